@@ -1,0 +1,77 @@
+#include "calendar/media/TextCollection.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "platform/base/Cp1252.h"
+#include "platform/base/FolderListing.h"
+#include "platform/base/NumberParsing.h"
+
+namespace {
+
+// The "*.TXT" pattern, which matches without regard to letter case.
+bool IsTextFileName(std::string_view name)
+{
+    constexpr std::string_view kExtension = ".txt";
+    if (name.size() < kExtension.size()) return false;
+    const std::string_view tail = name.substr(name.size() - kExtension.size());
+    return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
+        return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+    });
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return std::nullopt;
+    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    if (file.bad()) return std::nullopt;
+    return bytes;
+}
+
+// The file's bytes up to the first zero byte, ending in CR LF, as UTF-8.
+std::string TextFromBytes(std::string bytes)
+{
+    bytes.resize(std::min(bytes.find('\0'), bytes.size()));
+    if (!bytes.ends_with("\r\n")) bytes += "\r\n";
+    return BytesToUtf8(bytes);
+}
+
+}  // namespace
+
+TextCollection::TextCollection(std::string textFolder) : textFolder_(std::move(textFolder)) {}
+
+void TextCollection::LoadTexts()
+{
+    records_.clear();
+    lastRandomIndex_ = -1;
+    for (const FolderEntry& entry : ListFolder(textFolder_)) {
+        // A folder named like a text cannot be read as one.
+        if (entry.isFolder || !IsTextFileName(entry.name)) continue;
+        std::optional<std::string> bytes = ReadWholeFile(textFolder_ + entry.name);
+        if (!bytes) continue;
+        records_.push_back({ParseLeadingInt(entry.name), TextFromBytes(std::move(*bytes))});
+    }
+}
+
+std::optional<std::string> TextCollection::GetText(int number, CRuntimeRandom& random)
+{
+    if (records_.empty()) return std::nullopt;
+    if (number < 0) return RandomText(random);
+    const auto it = std::find_if(records_.begin(), records_.end(),
+                                 [number](const TextRecord& r) { return r.number == number; });
+    if (it == records_.end()) return std::nullopt;
+    return it->text;
+}
+
+std::optional<std::string> TextCollection::RandomText(CRuntimeRandom& random)
+{
+    const int count = static_cast<int>(records_.size());
+    if (count == 1) return records_.front().text;
+    int index = random.Next() % count;
+    while (index == lastRandomIndex_) index = random.Next() % count;
+    lastRandomIndex_ = index;
+    return records_[static_cast<std::size_t>(index)].text;
+}
