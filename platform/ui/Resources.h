@@ -1,0 +1,39 @@
+#pragma once
+
+// Resources by number, as the windows address them: the bitmaps and icons embedded in the
+// program, the string table and the popup menus. Each program has its own artwork, so the same
+// bitmap or icon number can exist in both sets; strings and menus share one table.
+
+#include <QByteArray>
+#include <QIcon>
+#include <QString>
+
+#include <vector>
+
+enum class ResourceSet { Calendar, Adder };
+
+// The whole .bmp file (file header, information header, pixel rows) of bitmap `id`; empty if the
+// set has no such bitmap.
+QByteArray LoadBitmapResource(int id, ResourceSet set = ResourceSet::Calendar);
+
+// Icon `id` with all its drawn sizes; a null icon if the set has no such icon.
+QIcon LoadIconResource(int id, ResourceSet set = ResourceSet::Calendar);
+
+// Text `id` of the string table; empty if there is none.
+QString LoadStringResource(int id);
+
+struct MenuItemResource {
+    int commandId = 0;
+    QString text;
+    bool isDefault = false;
+    bool isSeparator = false;
+    bool isChecked = false;
+};
+
+// The items of popup menu `id` (132 and 133 of the calendar, 134 of the adder) in order; empty if
+// there is no such menu.
+std::vector<MenuItemResource> LoadMenuResource(int id);
+
+// The product's web site address (a build setting) and its host name.
+QString ProductWebSiteAddress();
+QString ProductWebSiteHost();

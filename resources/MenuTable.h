@@ -1,0 +1,49 @@
+#pragma once
+
+// The popup menus of both programs, item by item. A text containing "%1" gets the host name of
+// the product's web site when the menu is loaded.
+
+#include <array>
+#include <span>
+
+#include "resources/ResourceIds.h"
+
+struct MenuItemRow {
+    int commandId = 0;  // 0 for a separator
+    const char* text = "";
+    bool isDefault = false;
+};
+
+inline constexpr std::array<MenuItemRow, 8> kCalendarContextMenu{{
+    {CalendarIds::kAboutCommand, "About Dovrin"},
+    {0, ""},
+    {CalendarIds::kHelpCommand, "Help"},
+    {0, ""},
+    {CalendarIds::kOptionsCommand, "Options"},
+    {CalendarIds::kShowNotesCommand, "Show notes"},
+    {0, ""},
+    {CalendarIds::kWebSiteCommand, "Connecting to %1 ..."},
+}};
+
+inline constexpr std::array<MenuItemRow, 4> kCalendarTrayMenu{{
+    {CalendarIds::kAboutCommand, "About Dovrin...", true},
+    {0, ""},
+    {CalendarIds::kOpenCommand, "Open"},
+    {CalendarIds::kExitCommand, "Exit"},
+}};
+
+inline constexpr std::array<MenuItemRow, 2> kAdderContextMenu{{
+    {AdderIds::kHelpCommand, "&Help"},
+    {AdderIds::kAboutCommand, "&About"},
+}};
+
+struct MenuResourceRow {
+    int id = 0;
+    std::span<const MenuItemRow> items;
+};
+
+inline constexpr std::array<MenuResourceRow, 3> kMenuTable{{
+    {CalendarIds::kContextMenu, kCalendarContextMenu},
+    {CalendarIds::kTrayMenu, kCalendarTrayMenu},
+    {AdderIds::kContextMenu, kAdderContextMenu},
+}};

@@ -1,0 +1,29 @@
+#pragma once
+
+// The string table of the programs: texts addressed by number. UTF-8.
+
+#include <array>
+
+#include "resources/ResourceIds.h"
+
+struct StringResource {
+    int id = 0;
+    const char* text = "";
+};
+
+inline constexpr std::array<StringResource, 11> kStringTable{{
+    {CalendarIds::kAboutMenuString, "&About Dovrin ..."},
+    {CalendarIds::kAppTitleString, "Dovrin"},
+    {CalendarIds::kLargeFontsString,
+     "Please use small fonts to run this program properly.\n\nChange font size now ?"},
+    {CalendarIds::kFewColoursString,
+     "Please use at least 'High Color (16-Bit)' to run this program properly.\n\n"
+     "Change color settings now ?"},
+    {CalendarIds::kHelpMenuString, "&Help"},
+    {CalendarIds::kNumberColumnString, "Number"},
+    {CalendarIds::kEntryExistsString, "This entry already exists."},
+    {CalendarIds::kConfirmDeleteString, "Are you sure you want to delete this entry ?"},
+    {CalendarIds::kPackFilterString, "Selfextracting Imagefile (*.exe)|*.exe||"},
+    {CalendarIds::kPackDialogTitleString, "Please select a Dovrin image file."},
+    {CalendarIds::kNotAPackString, "This is not a Dovrin image file."},
+}};

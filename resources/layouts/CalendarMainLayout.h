@@ -1,0 +1,111 @@
+#pragma once
+
+// Template 102 of the calendar: the main window. Everything at x 234 or more is the side panel,
+// visible only while the window is widened.
+
+#include <array>
+
+#include "resources/ResourceIds.h"
+#include "resources/layouts/DialogLayout.h"
+
+namespace CalendarMainLayout {
+
+inline constexpr int kWidth = 234;  // main part; the side panel reaches to kWidenedWidth
+inline constexpr int kHeight = 289;
+inline constexpr int kSidePanelLeft = 234;
+inline constexpr int kWidenedWidth = 390;
+
+// Month grid: 31 x 14 cells, 30 units apart, so neighbours share their frames.
+inline constexpr int kGridLeft = 10;
+inline constexpr int kGridHeaderTop = 178;
+inline constexpr int kGridDayTop = 193;
+inline constexpr int kGridColumnStep = 30;
+inline constexpr int kGridRowStep = 13;
+inline constexpr int kGridCellWidth = 31;
+inline constexpr int kGridCellHeight = 14;
+
+// Letter buttons: three rows of eight, 12 x 6 each, side by side from x 234.
+inline constexpr int kLetterLeft = 234;
+inline constexpr int kLetterStep = 12;
+inline constexpr int kLetterRowTops[3] = {165, 179, 192};
+inline constexpr const char* kLetterLabels[24] = {"A", "B", "C", "D", "E", "F", "G", "H",
+                                                  "I", "J", "K", "L", "M", "N", "O", "P",
+                                                  "Q", "R", "S", "T", "U", "V", "W", "XYZ"};
+
+namespace detail {
+
+using namespace ControlFlag;
+using K = ControlKind;
+
+inline constexpr std::size_t kControlCount = 22 + 7 + 35 + 24;
+
+constexpr std::array<DialogControl, kControlCount> MakeControls()
+{
+    std::array<DialogControl, kControlCount> rows{};
+    std::size_t n = 0;
+    auto add = [&](DialogControl row) { rows[n++] = row; };
+
+    add({1005, K::Frame, 6, 0, 220, 154, "", kSunken});
+    add({1008, K::Edit, 10, 160, 52, 12, "", kReadOnly});
+    add({1026, K::ScrollBar, 62, 160, 10, 12, "", kNone});
+    add({1009, K::Edit, 76, 160, 27, 12, "", kReadOnly});
+    add({1027, K::ScrollBar, 103, 160, 10, 12, "", kNone});
+    add({1086, K::BitmapButton, 176, 159, 45, 8, "TODAY", kOwnerDrawn,
+         CalendarIds::kTodayCaptionBitmap});
+    add({1012, K::PushButton, 176, 166, 46, 10, "Today", kNoText | kTabStop});
+    for (int column = 0; column < 7; ++column) {
+        add({CalendarIds::kFirstHeaderCell + column, K::Frame, kGridLeft + kGridColumnStep * column,
+             kGridHeaderTop, kGridCellWidth, kGridCellHeight, "", kSunken | kNotify});
+    }
+    for (int cell = 0; cell < 35; ++cell) {
+        add({CalendarIds::kFirstDayCell + cell, K::Frame,
+             kGridLeft + kGridColumnStep * (cell % 7), kGridDayTop + kGridRowStep * (cell / 7),
+             kGridCellWidth, kGridCellHeight, "", kSunken | kClickThrough});
+    }
+    add({1084, K::BitmapButton, 10, 265, 45, 8, "OPTIONS", kOwnerDrawn,
+         CalendarIds::kOptionsCaptionBitmap});
+    add({1010, K::PushButton, 10, 272, 45, 10, "Options", kNoText | kTabStop});
+    add({1088, K::Picture, 56, 259, 120, 30, "", kNone});
+    add({1085, K::BitmapButton, 176, 265, 45, 8, "NOTES", kOwnerDrawn,
+         CalendarIds::kNotesHiddenCaptionBitmap});
+    add({1011, K::PushButton, 176, 272, 46, 10, "Notes", kNoText | kTabStop});
+
+    // Side panel.
+    add({1106, K::Frame, 234, 4, 155, 43, "", kSunken});
+    add({1040, K::Static, 237, 8, 149, 10, "", kCentered});
+    add({1043, K::Static, 237, 21, 149, 9, "", kCentered});
+    add({1041, K::Static, 237, 33, 149, 8, "", kHyperlink | kNotify});
+    add({1035, K::ListView, 234, 59, 155, 94, "",
+         kReportView | kSingleSelection | kShowSelectionAlways | kNoColumnClick | kBorder |
+             kTabStop});
+    add({1087, K::BitmapButton, 376, 153, 14, 60, "", kOwnerDrawn | kTabStop,
+         CalendarIds::kPhoneBookLampBitmap});
+    for (int letter = 0; letter < 24; ++letter) {
+        add({CalendarIds::kLetterButtons[letter], K::PushButton,
+             kLetterLeft + kLetterStep * (letter % 8), kLetterRowTops[letter / 8], 12, 6,
+             kLetterLabels[letter], kNoText | kLabelOnBackground});
+    }
+    add({1036, K::PushButton, 336, 165, 30, 6, "Add", kNoText | kLabelOnBackground});
+    add({1037, K::PushButton, 336, 179, 30, 6, "Edit", kNoText | kLabelOnBackground});
+    add({1038, K::PushButton, 336, 192, 30, 6, "Delete", kNoText | kLabelOnBackground});
+    add({1051, K::ListBox, 234, 212, 156, 69, "",
+         kSorted | kNotify | kVScroll | kNoIntegralHeight | kBorder | kTabStop});
+
+    if (n != rows.size()) {
+        throw "control count does not match the rows";  // stops the constant evaluation
+    }
+    return rows;
+}
+
+}  // namespace detail
+
+inline constexpr std::array<DialogControl, detail::kControlCount> kControls =
+    detail::MakeControls();
+
+inline constexpr DialogLayout kLayout{
+    CalendarIds::kMainDialog, "", kWidth, kHeight,
+    DialogStyle::kCaption | DialogStyle::kSystemMenu | DialogStyle::kMinimizeBox |
+        DialogStyle::kModalFrame | DialogStyle::kCentered,
+    kControls};
+
+}  // namespace CalendarMainLayout
