@@ -1,0 +1,190 @@
+#include "calendar/datafile/DataFile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "calendar/datafile/Archive.h"
+#include "calendar/datafile/FileReplace.h"
+
+namespace {
+
+constexpr const char* kDamagedSuffix = ".damaged";
+
+enum class ReadFileResult { Read, Missing, Failed };
+
+ReadFileResult ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? ReadFileResult::Missing : ReadFileResult::Failed;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return ReadFileResult::Failed;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return ReadFileResult::Read;
+}
+
+void ReadStringList(ArchiveReader& archive, std::vector<std::string>& list)
+{
+    // Elements are appended one by one; nothing is reserved from a count that may be damaged.
+    const std::uint32_t count = archive.ReadCount();
+    for (std::uint32_t i = 0; i < count; ++i) list.push_back(archive.ReadString());
+}
+
+void WriteStringList(ArchiveWriter& archive, const std::vector<std::string>& list)
+{
+    if (list.size() > std::numeric_limits<std::uint32_t>::max()) {
+        throw ArchiveFormatError("a list is too long for the data file");
+    }
+    archive.WriteCount(static_cast<std::uint32_t>(list.size()));
+    for (const std::string& text : list) archive.WriteString(text);
+}
+
+void ReadRetained(ArchiveReader& archive, std::string& text, std::string& stored)
+{
+    const std::size_t start = archive.Position();
+    text = archive.ReadString();
+    stored = archive.StoredSince(start);
+}
+
+// The stored form is written back only while it still says the same text.
+void WriteRetained(ArchiveWriter& archive, const std::string& text, const std::string& stored)
+{
+    if (!stored.empty()) {
+        try {
+            ArchiveReader check(stored);
+            if (check.ReadString() == text && check.AtEnd()) {
+                archive.WriteStored(stored);
+                return;
+            }
+        } catch (const std::exception&) {
+            // Not a stored string after all: the text is written in the usual form.
+        }
+    }
+    archive.WriteString(text);
+}
+
+void ReadLinkedPicture(ArchiveReader& archive, DataFileContent& into)
+{
+    into.linkedPictureSize = archive.ReadInt32();
+    into.linkedPictureLink = archive.ReadString();
+    if (into.linkedPictureSize <= 0) return;
+    try {
+        into.linkedPictureBytes = archive.ReadBytes(static_cast<std::size_t>(into.linkedPictureSize));
+    } catch (const ArchiveEndOfFile&) {
+        // Part of a picture cannot be drawn: it is absent.
+        into.linkedPictureSize = -1;
+        throw;
+    }
+}
+
+void ReadItems(ArchiveReader& archive, DataFileContent& into)
+{
+    into.allocations.Serialize(archive);
+    ReadStringList(archive, into.names);
+    ReadStringList(archive, into.numbers);
+    ReadStringList(archive, into.headers);
+    ReadStringList(archive, into.messages);
+    ReadRetained(archive, into.retained1, into.retained1Stored);
+    ReadLinkedPicture(archive, into);
+    ReadRetained(archive, into.retained2, into.retained2Stored);
+}
+
+// The telephone book and the notes pair their two lists by position.
+void EqualizePair(std::vector<std::string>& a, std::vector<std::string>& b)
+{
+    const std::size_t size = std::max(a.size(), b.size());
+    a.resize(size);
+    b.resize(size);
+}
+
+}  // namespace
+
+DataFileDecodeResult DecodeDataFile(std::string_view bytes, DataFileContent& into)
+{
+    into.linkedPictureSize = -1;
+    into.linkedPictureBytes.clear();
+    ArchiveReader archive(bytes);
+    DataFileDecodeResult result = DataFileDecodeResult::Whole;
+    try {
+        ReadItems(archive, into);
+    } catch (const ArchiveEndOfFile&) {
+        result = DataFileDecodeResult::EndedEarly;
+    } catch (const ArchiveFormatError&) {
+        result = DataFileDecodeResult::Damaged;
+    }
+    EqualizePair(into.names, into.numbers);
+    EqualizePair(into.headers, into.messages);
+    return result;
+}
+
+DataFileLoadResult LoadDataFile(const std::string& path, DataFileContent& into)
+{
+    into.linkedPictureSize = -1;
+    into.linkedPictureBytes.clear();
+    std::string bytes;
+    switch (ReadWholeFile(path, bytes)) {
+    case ReadFileResult::Missing: return DataFileLoadResult::NoFile;
+    case ReadFileResult::Failed: return DataFileLoadResult::Unreadable;
+    case ReadFileResult::Read: break;
+    }
+    switch (DecodeDataFile(bytes, into)) {
+    case DataFileDecodeResult::Whole: return DataFileLoadResult::Loaded;
+    case DataFileDecodeResult::EndedEarly: return DataFileLoadResult::ShortFile;
+    case DataFileDecodeResult::Damaged: break;
+    }
+    // Kept for whoever wants to look at it, and out of the way of the next save.
+    return MoveAside(path, kDamagedSuffix) ? DataFileLoadResult::DamagedMovedAside
+                                           : DataFileLoadResult::DamagedLeftInPlace;
+}
+
+std::string EncodeDataFile(const DataFileContent& content)
+{
+    ArchiveWriter archive;
+    content.allocations.Serialize(archive);
+    WriteStringList(archive, content.names);
+    WriteStringList(archive, content.numbers);
+    WriteStringList(archive, content.headers);
+    WriteStringList(archive, content.messages);
+    WriteRetained(archive, content.retained1, content.retained1Stored);
+    if (content.linkedPictureSize > 0) {
+        const auto& picture = content.linkedPictureBytes;
+        if (picture.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+            throw ArchiveFormatError("the linked picture is too large for the data file");
+        }
+        archive.WriteInt32(static_cast<std::int32_t>(picture.size()));
+        archive.WriteString(content.linkedPictureLink);
+        archive.WriteBytes(picture);
+    } else {
+        archive.WriteInt32(content.linkedPictureSize);
+        archive.WriteString(content.linkedPictureLink);
+    }
+    WriteRetained(archive, content.retained2, content.retained2Stored);
+    return archive.TakeBytes();
+}
+
+bool SaveDataFile(const std::string& path, const DataFileContent& content)
+{
+    std::string bytes;
+    try {
+        bytes = EncodeDataFile(content);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return ReplaceFileContents(path, bytes);
+}

@@ -1,0 +1,104 @@
+#include "calendar/options/AllocationList.h"
+
+#include <algorithm>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+#include "calendar/datafile/Archive.h"
+#include "calendar/media/StillCollection.h"
+
+namespace {
+
+bool Contains(const AllocationEntry& entry, const CalendarDateTime& date)
+{
+    return entry.begin <= date && date <= entry.end;
+}
+
+}  // namespace
+
+const AllocationEntry* AllocationList::FindAllocation(const CalendarDateTime& date, int kind) const
+{
+    const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
+        return entry.kind == kind && Contains(entry, date);
+    });
+    return found == entries_.end() ? nullptr : &*found;
+}
+
+AllocationEntry* AllocationList::FindAllocation(const CalendarDateTime& date, int kind)
+{
+    return const_cast<AllocationEntry*>(std::as_const(*this).FindAllocation(date, kind));
+}
+
+std::string AllocationList::GetPictureForDate(const CalendarDateTime& date,
+                                              const StillCollection& stills) const
+{
+    for (const AllocationKind kind :
+         {AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month}) {
+        if (const AllocationEntry* entry = FindAllocation(date, static_cast<int>(kind))) {
+            return stills.FindStillNameByTitle(entry->title);
+        }
+    }
+    return {};
+}
+
+// For each picture in collection order: an entry with the same period (status and value) and
+// kind is taken over by a locked picture and left alone by an unlocked one; without such an
+// entry the picture's allocation is appended. Entries whose picture is gone stay.
+void AllocationList::MergeStillAllocations(const StillCollection& stills)
+{
+    for (const StillRecord& record : stills) {
+        const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
+            return entry.begin == record.begin && entry.end == record.end &&
+                   entry.kind == record.kind;
+        });
+        const bool locked = record.locked == 1;
+        if (same == entries_.end()) {
+            // Only the digit 1 locks; any other digit is an unlocked picture, not a locked state.
+            entries_.push_back({record.begin, record.end, record.kind, record.title,
+                                locked ? Locked : FromPicture});
+        } else if (locked) {
+            same->title = record.title;
+            same->state = Locked;
+        }
+    }
+}
+
+void AllocationList::Append(AllocationEntry entry) { entries_.push_back(std::move(entry)); }
+
+void AllocationList::RemoveAt(std::size_t index)
+{
+    if (index >= entries_.size()) throw std::out_of_range("no allocation entry at this index");
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void AllocationList::Serialize(ArchiveWriter& archive) const
+{
+    if (entries_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+        throw ArchiveFormatError("too many allocation entries for the data file");
+    }
+    archive.WriteInt32(static_cast<std::int32_t>(entries_.size()));
+    for (const AllocationEntry& entry : entries_) {
+        archive.WriteDate(entry.begin);
+        archive.WriteDate(entry.end);
+        archive.WriteInt32(entry.kind);
+        archive.WriteString(entry.title);
+        archive.WriteInt32(entry.state);
+    }
+}
+
+void AllocationList::Serialize(ArchiveReader& archive)
+{
+    const std::int32_t count = archive.ReadInt32();
+    // No room is reserved from the stored count: a damaged count must not claim memory, and
+    // reading stops at the end of the file anyway.
+    for (std::int32_t i = 0; i < count; ++i) {
+        AllocationEntry entry;
+        entry.begin = archive.ReadDate();
+        entry.end = archive.ReadDate();
+        entry.kind = archive.ReadInt32();
+        entry.title = archive.ReadString();
+        entry.state = archive.ReadInt32();
+        entries_.push_back(std::move(entry));
+    }
+}
