@@ -1,0 +1,54 @@
+#pragma once
+
+// JPEG files to packed 24-bit RGB buffers, and the buffer operations that prepare such a buffer
+// for drawing. A packed buffer holds width x height pixels of 3 bytes with no gap between rows.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace JpegFile {
+
+using Buffer = std::unique_ptr<unsigned char[]>;
+
+// What a file may make a read spend. A header that claims more pixels, or a decoder that
+// needs more working memory, ends the read before anything large is allocated.
+inline constexpr std::uint64_t kMaxPixels = 100'000'000;
+inline constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
+// Real progressive files have about ten scans; thousands only make the decoder spin.
+inline constexpr int kMaxScans = 500;
+
+// Decodes the whole file at full size into a new top-down RGB buffer. On failure the user
+// has been told why (message box), the result is empty and width and height are 0.
+Buffer ReadToRgb(std::string fileName, std::uint32_t& width, std::uint32_t& height);
+
+// Sizes of a scaled read: the picture's own size from its header and the decoded size.
+struct ScaledSize {
+    std::uint32_t imageWidth = 0;
+    std::uint32_t imageHeight = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+// Given the picture's own size, answers the DCT scale denominator: 1, 2, 4 or 8.
+using ScaleChooser = std::function<unsigned(std::uint32_t imageWidth, std::uint32_t imageHeight)>;
+
+// As ReadToRgb, decoding at 1/denominator of the size (each side rounded up).
+Buffer ReadToRgbScaled(std::string fileName, const ScaleChooser& chooseDenominator,
+                       ScaledSize& size);
+
+// Exchanges the first and third byte of every pixel. False when there is no buffer.
+bool SwapRedBlue(unsigned char* buffer, std::uint32_t width, std::uint32_t height);
+
+// Reverses the order of rows of rowBytes bytes each. False when there is no buffer.
+bool FlipRows(unsigned char* buffer, std::size_t rowBytes, std::uint32_t rows);
+
+// Row stride of an aligned copy: width x 3 rounded up to a multiple of 4.
+std::uint32_t AlignedStride(std::uint32_t width);
+
+// A copy whose rows start every AlignedStride(width) bytes; stride is set only on success.
+Buffer MakeAlignedCopy(const unsigned char* buffer, std::uint32_t width, std::uint32_t height,
+                       std::uint32_t& stride);
+
+}  // namespace JpegFile
