@@ -35,8 +35,10 @@ struct FolderContent {
 
 FolderContent ReadStillsFolder(const std::string& folder)
 {
+    const std::vector<FolderEntry> entries = ListFolder(folder);
     FolderContent content;
-    for (const FolderEntry& entry : ListFolder(folder)) {
+    content.records.reserve(entries.size());
+    for (const FolderEntry& entry : entries) {
         if (!QualifiesAsStill(entry.name)) continue;
         StillNameFields fields = DecodeStillName(entry.name);
         if (fields.hasTimer) {

@@ -23,10 +23,11 @@ constexpr Substitution kSubstitutions[] = {{"\\", "\xC3\x87"},
                                            {"\xC2\xA9", "\xC3\xA0"},
                                            {"?", "\xC3\xA5"}};
 
-std::string RestoreSubstitutedCharacters(std::string_view utf8)
+// In place: every stored character is two bytes and stands for one or two, so the text only
+// shrinks.
+void RestoreSubstitutedCharacters(std::string& utf8)
 {
-    std::string out;
-    out.reserve(utf8.size());
+    std::size_t out = 0;
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (utf8[i] == '\xC3' && i + 1 < utf8.size()) {
             const char second = utf8[i + 1];
@@ -34,14 +35,14 @@ std::string RestoreSubstitutedCharacters(std::string_view utf8)
                 std::begin(kSubstitutions), std::end(kSubstitutions),
                 [second](const Substitution& s) { return s.stored[1] == second; });
             if (match != std::end(kSubstitutions)) {
-                out += match->text;
+                for (const char byte : match->text) utf8[out++] = byte;
                 ++i;
                 continue;
             }
         }
-        out += utf8[i];
+        utf8[out++] = utf8[i];
     }
-    return out;
+    utf8.resize(out);
 }
 
 std::string SubstituteForStorage(std::string_view utf8)
@@ -167,7 +168,8 @@ std::string PeriodText(const CalendarDateTime& beginDay, const CalendarDateTime&
 
 StillNameFields DecodeStillName(std::string_view fileNameBytes)
 {
-    const std::string text = RestoreSubstitutedCharacters(BytesToUtf8(fileNameBytes));
+    std::string text = BytesToUtf8(fileNameBytes);
+    RestoreSubstitutedCharacters(text);
     FieldReader reader(text);
     StillNameFields fields;
     reader.UpTo("^");  // the prefix is not kept
