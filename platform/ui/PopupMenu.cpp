@@ -1,0 +1,33 @@
+#include "platform/ui/PopupMenu.h"
+
+std::unique_ptr<QMenu> BuildPopupMenu(const std::vector<MenuItemResource>& items, QWidget* parent,
+                                      std::function<void(int)> onCommand)
+{
+    auto menu = std::make_unique<QMenu>(parent);
+    for (const MenuItemResource& item : items) {
+        if (item.isSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(item.text);
+        action->setData(item.commandId);
+        if (item.isChecked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (item.isDefault) menu->setDefaultAction(action);
+        QObject::connect(action, &QAction::triggered, menu.get(),
+                         [onCommand, command = item.commandId] {
+                             if (onCommand) onCommand(command);
+                         });
+    }
+    return menu;
+}
+
+QAction* FindMenuCommand(const QMenu& menu, int commandId)
+{
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && action->data().toInt() == commandId) return action;
+    }
+    return nullptr;
+}

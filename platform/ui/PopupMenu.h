@@ -1,0 +1,17 @@
+#pragma once
+
+// A popup menu made from a menu resource: each action carries its command number as data(),
+// the default item is bold, and choosing an item calls onCommand with its number.
+
+#include <QMenu>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/Resources.h"
+
+std::unique_ptr<QMenu> BuildPopupMenu(const std::vector<MenuItemResource>& items, QWidget* parent,
+                                      std::function<void(int)> onCommand);
+
+// The action of a command in a menu made by BuildPopupMenu, or nullptr.
+QAction* FindMenuCommand(const QMenu& menu, int commandId);
