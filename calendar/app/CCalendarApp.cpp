@@ -1,0 +1,104 @@
+#include "calendar/app/CCalendarApp.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
+
+#include "calendar/app/DisplayChecks.h"
+#include "calendar/mainwindow/CCalendarDlg.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Resources.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+constexpr const char* kProgramName = "Dovrin";
+
+}  // namespace
+
+CCalendarApp::CCalendarApp(ProgramFolders folders)
+    : folders_(std::move(folders)), texts_(folders_.text), stills_(folders_.stills)
+{
+}
+
+CCalendarApp::~CCalendarApp() = default;
+
+std::string CCalendarApp::ProgramFolderOfThisRun()
+{
+    std::string folder;
+    if (const char* home = std::getenv("DOVRIN_HOME"); home && *home) {
+        folder = home;
+    } else {
+        std::error_code error;
+        folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
+    }
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+bool CCalendarApp::TakeSingleInstanceLock()
+{
+    return TakeSingleInstanceLock(SingleInstanceLock::DefaultFolder());
+}
+
+bool CCalendarApp::TakeSingleInstanceLock(const std::string& lockFolder)
+{
+    instanceLock_.emplace(kProgramName, lockFolder);
+    return instanceLock_->IsHeld();
+}
+
+bool CCalendarApp::InitInstance(const QStringList& arguments)
+{
+    if (!PassDisplayChecks()) return false;
+    SetEnglishLocale();
+    // The hand cursor of links comes from the desktop's cursor theme (platform/ui/Cursors.h),
+    // so there is no cursor file to load here.
+    LoadDayIcon();
+    ReadCommandLine(arguments);
+    RunMainWindow();
+    return false;
+}
+
+int CCalendarApp::ExitInstance()
+{
+    // The collections and the timer table live as long as this object; only the icon goes now.
+    dayIcon_ = QIcon();
+    return 0;
+}
+
+void CCalendarApp::SetEnglishLocale()
+{
+    // The title's month names come from the C library; British English where the system has
+    // it, else the C locale, whose names are the same English ones.
+    if (!std::setlocale(LC_ALL, "en_GB.UTF-8") && !std::setlocale(LC_ALL, "C.UTF-8")) {
+        std::setlocale(LC_ALL, "C");
+    }
+}
+
+int CCalendarApp::DayIconResourceId(int dayOfMonth) { return CalendarIds::DayIconId(dayOfMonth); }
+
+void CCalendarApp::LoadDayIcon()
+{
+    iconDay_ = LocalNow().Day();
+    dayIcon_ = LoadIconResource(DayIconResourceId(iconDay_));
+}
+
+QIcon CCalendarApp::UpdateDayIcon()
+{
+    if (LocalNow().Day() == iconDay_) return {};
+    LoadDayIcon();
+    return dayIcon_;
+}
+
+void CCalendarApp::ReadCommandLine(const QStringList& arguments)
+{
+    startMinimised_ = arguments.size() == 2 && arguments.at(1) == QLatin1String("-min");
+}
+
+bool CCalendarApp::TakeStartMinimised() { return std::exchange(startMinimised_, false); }
+
+void CCalendarApp::RunMainWindow()
+{
+    CCalendarDlg mainWindow(*this);
+    mainWindow.exec();
+}

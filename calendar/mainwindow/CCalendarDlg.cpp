@@ -1,0 +1,407 @@
+#include "calendar/mainwindow/CCalendarDlg.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QTreeWidget>
+#include <algorithm>
+
+#include "calendar/mainwindow/CalendarAppServices.h"
+#include "calendar/mainwindow/DateTitle.h"
+#include "calendar/mainwindow/HandControls.h"
+#include "calendar/media/TextCollection.h"
+#include "platform/base/CRuntimeRandom.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "resources/layouts/CalendarMainLayout.h"
+#include "shared/controls/CUrlStatic.h"
+
+namespace {
+
+constexpr int kFirstYear = 1900;
+constexpr int kLastYear = 2100;
+// Window timers never fire faster than this, as on the platform the timed pictures come from.
+constexpr int kShortestTimerMs = 10;
+constexpr QRgb kListBackground = qRgb(233, 233, 233);
+constexpr char kDataFileName[] = "Dovrin.db";
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+
+void UseListBackground(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Base, QColor(kListBackground));
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
+    : QDialog(parent, kWindowFlags), app_(app)
+{
+    const DialogLayout& layout = CalendarMainLayout::kLayout;
+    setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
+    setMouseTracking(true);
+    firstPaintAction_ = FirstPaintActionFromEnvironment();
+    CreateControls();
+    ConnectNavigation();
+    textPopup_ = new CTextPopup(this);
+    OnInitDialog();
+}
+
+CCalendarDlg::~CCalendarDlg() { SaveDataFile(); }
+
+QWidget* CCalendarDlg::Control(int id) const
+{
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QRect CCalendarDlg::ControlRect(int id) const
+{
+    const QWidget* control = Control(id);
+    return control ? control->geometry() : QRect();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void CCalendarDlg::CreateControls()
+{
+    grid_ = new CCalendarGrid(CCalendarGrid::Mode::FullSize, this);
+    for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
+        QWidget* control = CreateControl(row);
+        if (!control) continue;
+        control->setObjectName(QString::number(row.id));
+        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
+        controls_[row.id] = control;
+    }
+}
+
+QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
+{
+    using namespace CalendarIds;
+    switch (row.id) {
+    case kPictureFrame:
+    case kPictureTextFrame: {
+        auto* frame = new QFrame(this);
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return frame;
+    }
+    case kMonthField: return monthField_ = new CInertEdit(this);
+    case kYearField: return yearField_ = new CInertEdit(this);
+    case kMonthSpin: return monthSpin_ = new CHandScrollBar(this);
+    case kYearSpin: return yearSpin_ = new CHandScrollBar(this);
+    case kLinkedPicture: {
+        // Only an area: the window draws the linked picture into it and takes its clicks.
+        auto* area = new QWidget(this);
+        area->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return area;
+    }
+    case kPictureTitle: return pictureTitle_ = new QLabel(this);
+    case kPictureInfo: return pictureInfo_ = new QLabel(this);
+    case kPictureLink: return pictureLink_ = new CUrlStatic(this);
+    case kPhoneList: return phoneList_ = new QTreeWidget(this);
+    case kNotesList: return notesList_ = new QListWidget(this);
+    default: break;
+    }
+    // The grid draws its cells' frames itself (see AttachCells).
+    // The buttons (Options, Notes, Today, their captions, the telephone book's and the notes'
+    // buttons) come with their commands; until then the window has none of them.
+    return nullptr;
+}
+
+void CCalendarDlg::ConnectNavigation()
+{
+    connect(grid_, &CCalendarGrid::dayClicked, this, [this](int day) { SelectDay(day); });
+    connect(grid_, &CCalendarGrid::nextMonthCellClicked, this, [this] { StepMonth(+1); });
+    connect(monthSpin_, &CHandScrollBar::lineUp, this, [this] { StepMonth(+1); });
+    connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
+    connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });
+    connect(yearSpin_, &CHandScrollBar::lineDown, this, [this] { StepYear(-1); });
+}
+
+void CCalendarDlg::FillSidePanelLists()
+{
+    pictureLink_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    pictureLink_->Attach();
+    pictureLink_->SetHtmlFolder(QString::fromStdString(app_.Folders().html));
+    pictureTitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    pictureInfo_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont titleFont = font();
+    titleFont.setWeight(QFont::Medium);
+    pictureTitle_->setFont(titleFont);
+
+    phoneList_->setColumnCount(2);
+    phoneList_->setHeaderLabels(
+        {QStringLiteral("Name"), LoadStringResource(CalendarIds::kNumberColumnString)});
+    phoneList_->setRootIsDecorated(false);
+    phoneList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    phoneList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    phoneList_->header()->setSectionsClickable(false);
+    const QFontMetrics metrics(phoneList_->font());
+    phoneList_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXX")) + 15);
+    phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
+    QList<QTreeWidgetItem*> rows;
+    for (std::size_t i = 0; i < data_.names.size() && i < data_.numbers.size(); ++i) {
+        rows.append(new QTreeWidgetItem({QString::fromStdString(data_.names[i]),
+                                         QString::fromStdString(data_.numbers[i])}));
+    }
+    phoneList_->addTopLevelItems(rows);
+    UseListBackground(phoneList_);
+
+    notesList_->setSortingEnabled(true);
+    for (const std::string& header : data_.headers) {
+        notesList_->addItem(QString::fromStdString(header));
+    }
+    UseListBackground(notesList_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation and date
+
+void CCalendarDlg::OnInitDialog()
+{
+    StartTimer(CalendarIds::kDayTimer, CalendarIds::kDayTimerIntervalMs);
+    grid_->AttachCells(CalendarMainLayout::kLayout, CalendarIds::kFirstHeaderCell,
+                       CalendarIds::kFirstDayCell);
+    mainBackground_.LoadResource(CalendarIds::kMainBackgroundBitmap);
+    sidePanelBackground_.LoadResource(CalendarIds::kSidePanelBackgroundBitmap);
+    // A damaged data file has been moved aside by the reader; the window goes on with what was
+    // read, so the user still gets the calendar.
+    LoadDataFile();
+    setWindowIcon(LoadIconResource(CalendarIds::kWindowIcon));
+    FillSidePanelLists();
+    const QRect frame = ControlRect(CalendarIds::kPictureFrame);
+    picturePanel_.SetTargetSize(frame.size(), devicePixelRatioF());
+
+    app_.Texts().LoadTexts();
+    app_.Stills().ScanStills(*this);
+    data_.allocations.MergeStillAllocations(app_.Stills());
+    app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
+
+    lastRandomIndex_ = -1;
+    ShowDate(true);
+    // Not the user's minimise: nothing is saved for it (see changeEvent).
+    if (app_.TakeStartMinimised()) setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void CCalendarDlg::ShowDate(bool goToToday)
+{
+    if (goToToday) {
+        const CalendarDateTime now = LocalNow();
+        displayedDate_ = now.DateOnly();
+        displayedMonth_ = now.Month() - 1;
+        displayedYear_ = now.Year();
+    }
+    // A 31st becomes the last day of a shorter month.
+    const int day = std::min(displayedDate_.Day(),
+                             CalendarDateTime::DaysInMonth(displayedYear_, displayedMonth_ + 1));
+    displayedDate_ = CalendarDateTime::FromParts(displayedYear_, displayedMonth_ + 1, day);
+    setWindowTitle(WindowTitleForDate(displayedDate_));
+
+    setUpdatesEnabled(false);
+    grid_->SetDate(displayedDate_);
+    grid_->InvalidateForNewMonth(day);
+    monthField_->setText(EnglishMonthName(displayedMonth_));
+    yearField_->setText(QString::number(displayedYear_));
+    setUpdatesEnabled(true);
+
+    ShowPictureOfDisplayedDate();
+}
+
+void CCalendarDlg::ShowPictureOfDisplayedDate()
+{
+    if (!ShowAllocatedPicture()) ShowRandomPicture();
+    ShowTextOfDay(displayedDate_.DayOfYear());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+void CCalendarDlg::StepMonth(int direction)
+{
+    if (direction > 0) {
+        if (displayedMonth_ == 11) {
+            if (displayedYear_ >= kLastYear) return Beep();
+            ++displayedYear_;
+            displayedMonth_ = 0;
+        } else {
+            ++displayedMonth_;
+        }
+    } else {
+        if (displayedMonth_ == 0) {
+            if (displayedYear_ <= kFirstYear) return Beep();
+            --displayedYear_;
+            displayedMonth_ = 11;
+        } else {
+            --displayedMonth_;
+        }
+    }
+    ShowDate(false);
+}
+
+void CCalendarDlg::StepYear(int direction)
+{
+    if ((direction > 0 && displayedYear_ >= kLastYear) ||
+        (direction < 0 && displayedYear_ <= kFirstYear)) {
+        return Beep();
+    }
+    displayedYear_ += direction > 0 ? 1 : -1;
+    ShowDate(false);
+}
+
+void CCalendarDlg::OnLeftButtonUp(const QPoint& point)
+{
+    if (!linkedPicture_.Contains(point) || data_.linkedPictureLink.empty()) return;
+    const ScopedWaitCursor wait;
+    ShellOpen({QString::fromStdString(data_.linkedPictureLink),
+               QString::fromStdString(app_.Folders().html)});
+}
+
+void CCalendarDlg::SelectDay(int day)
+{
+    const int oldDay = displayedDate_.Day();
+    if (day == oldDay) return;
+    const CalendarDateTime date = CalendarDateTime::FromParts(displayedYear_, displayedMonth_ + 1, day);
+    if (!date.IsValid()) return;
+    displayedDate_ = date;
+    grid_->MoveSelection(day - 1, oldDay - 1);
+    ShowPictureOfDisplayedDate();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timers
+
+void CCalendarDlg::OnTimer(int id)
+{
+    if (id != CalendarIds::kDayTimer) return OnPictureTimer(id);
+    const QIcon icon = app_.UpdateDayIcon();
+    if (!icon.isNull()) emit DayIconChanged(icon);
+}
+
+void CCalendarDlg::StartTimer(int id, int intervalMs)
+{
+    QTimer*& timer = timers_[id];
+    if (!timer) {
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, id] { OnTimer(id); });
+    }
+    timer->start(std::max(intervalMs, kShortestTimerMs));
+}
+
+void CCalendarDlg::StopTimer(int id)
+{
+    if (const auto found = timers_.find(id); found != timers_.end()) found->second->stop();
+}
+
+bool CCalendarDlg::IsTimerRunning(int id) const
+{
+    const auto found = timers_.find(id);
+    return found != timers_.end() && found->second->isActive();
+}
+
+int CCalendarDlg::TimerInterval(int id) const
+{
+    const auto found = timers_.find(id);
+    return found == timers_.end() ? -1 : found->second->interval();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Data file
+
+void CCalendarDlg::LoadDataFile()
+{
+    data_.linkedPictureSize = -1;
+    data_.linkedPictureBytes.clear();
+    ::LoadDataFile(app_.Folders().program + kDataFileName, data_);
+    linkedPicture_.Load(data_.linkedPictureSize, data_.linkedPictureBytes);
+}
+
+void CCalendarDlg::SaveDataFile() { ::SaveDataFile(app_.Folders().program + kDataFileName, data_); }
+
+// ---------------------------------------------------------------------------------------------
+// Window events
+
+void CCalendarDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (mainBackground_.IsEmpty()) {
+        painter.fillRect(rect(), palette().window());
+    } else {
+        mainBackground_.Draw(painter, 0, 0);
+        if (sidePanelShown_) {
+            sidePanelBackground_.Draw(painter, mainBackground_.Width() - 10, 0);
+        }
+    }
+    picturePanel_.Draw(painter, ControlRect(CalendarIds::kPictureFrame));
+    linkedPicture_.Draw(painter, ControlRect(CalendarIds::kLinkedPicture));
+    ReportFirstPaint();
+}
+
+void CCalendarDlg::ReportFirstPaint()
+{
+    if (firstPaintDone_) return;
+    firstPaintDone_ = true;
+    if (firstPaintAction_ == FirstPaintAction::None) return;
+    WriteFirstPaintLine();
+    if (firstPaintAction_ == FirstPaintAction::ReportAndQuit) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+}
+
+void CCalendarDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) OnLeftButtonUp(event->position().toPoint());
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CCalendarDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (linkedPicture_.IsPresent()) {
+        if (linkedPicture_.Contains(event->position().toPoint())) {
+            setCursor(HandCursor());
+        } else {
+            unsetCursor();
+        }
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CCalendarDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (textPopup_->IsOpen()) textPopup_->Reposition(Control(CalendarIds::kPictureFrame));
+}
+
+void CCalendarDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Only the user's minimise (a spontaneous state change) saves; the "-min" start does not.
+    // Hiding the window behind the tray icon belongs to the tray: without a notification area
+    // the minimised window stays reachable through the task bar.
+    if (event->type() == QEvent::WindowStateChange && event->spontaneous() && isMinimized()) {
+        SaveDataFile();
+    }
+}
+
+void CCalendarDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter closes the window, as no button of it takes the key.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+// The calendar's one window (template 102): the picture of the day in its frame, the month and
+// year with their spin arrows, the month grid and the linked picture of the data file; the side
+// panel to the right holds the picture's texts, the telephone book and the notes and lies
+// outside the window while it has its narrow width.
+
+#include <QDialog>
+#include <QIcon>
+#include <map>
+#include <string>
+
+#include "calendar/datafile/DataFile.h"
+#include "calendar/mainwindow/CCalendarGrid.h"
+#include "calendar/mainwindow/FirstPaintReport.h"
+#include "calendar/mainwindow/LinkedPicture.h"
+#include "calendar/media/StillCollection.h"
+#include "platform/base/CalendarDateTime.h"
+#include "resources/layouts/DialogLayout.h"
+#include "shared/controls/CTextPopup.h"
+#include "shared/imaging/CDibImage.h"
+#include "shared/imaging/CPicturePanel.h"
+
+class CalendarAppServices;
+class CHandScrollBar;
+class CInertEdit;
+class CUrlStatic;
+class QLabel;
+class QListWidget;
+class QTimer;
+class QTreeWidget;
+
+class CCalendarDlg : public QDialog, public TimerHost {
+    Q_OBJECT
+
+public:
+    // Builds the window and runs its initialisation: timers, data file, texts, stills,
+    // allocations, random seed, today.
+    explicit CCalendarDlg(CalendarAppServices& app, QWidget* parent = nullptr);
+    // Writes the data file.
+    ~CCalendarDlg() override;
+
+    // The control of template 102 with this id, or nullptr (buttons whose commands are not
+    // part of this window yet are not created).
+    QWidget* Control(int id) const;
+
+    // Brings the whole window to the displayed date; first makes today the displayed date when
+    // goToToday is set.
+    void ShowDate(bool goToToday);
+    const CalendarDateTime& DisplayedDate() const { return displayedDate_; }
+    int DisplayedYear() const { return displayedYear_; }
+    int DisplayedMonth() const { return displayedMonth_; }  // 0 = January
+
+    // The spin arrows: +1 for the upper arrow, -1 for the lower one. The limits 1900 and 2100
+    // beep and change nothing.
+    void StepMonth(int direction);
+    void StepYear(int direction);
+    // A day of the month grid was clicked.
+    void SelectDay(int day);
+    // A left-button release on the window outside the grid (client coordinates): the linked
+    // picture's link.
+    void OnLeftButtonUp(const QPoint& point);
+    CCalendarGrid& Grid() { return *grid_; }
+
+    // Picture of the day.
+    bool ShowAllocatedPicture();
+    void ShowRandomPicture();
+    void ShowPicture(const std::string& name);
+    void ShowTextOfDay(int number);
+    // After the Options window closed: it drew its previews with the same picture panel.
+    void RefreshAfterOptions();
+    const std::string& CurrentPictureName() const { return currentPictureName_; }
+    const CPicturePanel& PicturePanel() const { return picturePanel_; }
+    CPicturePanel& PicturePanel() { return picturePanel_; }
+    const CTextPopup& TextPopup() const { return *textPopup_; }
+
+    // Timer 0 keeps the day icon current; timers 1 and up are the timed pictures.
+    void OnTimer(int id);
+    void StartTimer(int id, int intervalMs) override;
+    void StopTimer(int id) override;
+    bool IsTimerRunning(int id) const;
+    int TimerInterval(int id) const;  // -1 when the timer was never started
+
+    void LoadDataFile();
+    void SaveDataFile();
+    DataFileContent& Data() { return data_; }
+    const LinkedPicture& Linked() const { return linkedPicture_; }
+
+signals:
+    // The day of the month changed since the day icon was made (timer 0).
+    void DayIconChanged(const QIcon& icon);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateControl(const DialogControl& row);
+    void ConnectNavigation();
+    void OnInitDialog();
+    void FillSidePanelLists();
+    void ShowPictureOfDisplayedDate();
+    void ShowRecordTexts(const std::string& name);
+    void OnPictureTimer(int id);
+    QRect ControlRect(int id) const;
+    void ReportFirstPaint();
+
+    CalendarAppServices& app_;
+    DataFileContent data_;
+    LinkedPicture linkedPicture_;
+    int displayedYear_ = 0;
+    int displayedMonth_ = 0;
+    CPicturePanel picturePanel_;
+    CalendarDateTime displayedDate_;
+    std::string currentPictureName_;
+    std::string lastLoadedName_;
+    int lastRandomIndex_ = -1;
+    CCalendarGrid* grid_ = nullptr;
+    CTextPopup* textPopup_ = nullptr;
+    CDibImage mainBackground_;
+    CDibImage sidePanelBackground_;
+    bool sidePanelShown_ = false;
+    bool firstPaintDone_ = false;
+    FirstPaintAction firstPaintAction_ = FirstPaintAction::None;
+
+    std::map<int, QWidget*> controls_;
+    std::map<int, QTimer*> timers_;
+    CInertEdit* monthField_ = nullptr;
+    CInertEdit* yearField_ = nullptr;
+    CHandScrollBar* monthSpin_ = nullptr;
+    CHandScrollBar* yearSpin_ = nullptr;
+    QLabel* pictureTitle_ = nullptr;
+    QLabel* pictureInfo_ = nullptr;
+    CUrlStatic* pictureLink_ = nullptr;
+    QTreeWidget* phoneList_ = nullptr;
+    QListWidget* notesList_ = nullptr;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+// What the main window needs from the application object that runs it: the program and media
+// folders, the still and text collections, the one random generator of the run, the day icon
+// and the start-minimised request. The application object owns all of them; the window only
+// borrows them for its lifetime.
+
+#include <QIcon>
+#include <string>
+
+class CRuntimeRandom;
+class StillCollection;
+class TextCollection;
+
+// The program folder and the media folders below it, each ending in '/'.
+struct ProgramFolders {
+    std::string program;
+    std::string stills;
+    std::string html;
+    std::string packs;
+    std::string text;
+    std::string cal;
+
+    static ProgramFolders Below(std::string programFolder)
+    {
+        if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
+        return {programFolder,
+                programFolder + "Media/Stills/",
+                programFolder + "Media/Html/",
+                programFolder + "Media/Packs/",
+                programFolder + "Media/Text/",
+                programFolder + "Media/Cal/"};
+    }
+};
+
+class CalendarAppServices {
+public:
+    virtual ~CalendarAppServices() = default;
+
+    virtual const ProgramFolders& Folders() const = 0;
+    virtual StillCollection& Stills() = 0;
+    virtual TextCollection& Texts() = 0;
+    virtual CRuntimeRandom& Random() = 0;
+
+    // The new day icon once the local day of the month has changed since the last one, else a
+    // null icon.
+    virtual QIcon UpdateDayIcon() = 0;
+
+    // True once when the command line asked for a minimised start; the flag is cleared by
+    // reading it, so only the window's first initialisation sees it.
+    virtual bool TakeStartMinimised() = 0;
+};
