@@ -37,6 +37,11 @@ public:
     using const_iterator = std::vector<StillRecord>::const_iterator;
 
     explicit StillCollection(std::string stillsFolder);  // folder ends in '/'
+    // A copy's timer entries would point into the original's records.
+    StillCollection(const StillCollection&) = delete;
+    StillCollection& operator=(const StillCollection&) = delete;
+    StillCollection(StillCollection&&) = default;
+    StillCollection& operator=(StillCollection&&) = default;
 
     // Rebuilds the list and the timer table from the folder (entries in name order) and
     // restarts the picture timers on the host.
