@@ -7,7 +7,7 @@ namespace {
 
 // Days from 1 January of year 0 (proleptic Gregorian) to the given date; 30 Dec 1899 is the
 // epoch of the day value.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
+constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
 {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -37,7 +37,7 @@ CivilDate CivilFromDays(std::int64_t z)
     return {y + (m <= 2), m, d};
 }
 
-const std::int64_t kEpochFrom1970 = DaysFromCivil(1899, 12, 30);
+constexpr std::int64_t kEpochFrom1970 = DaysFromCivil(1899, 12, 30);
 constexpr double kHalfSecond = 0.5 / 86400.0;
 
 }  // namespace

@@ -25,48 +25,39 @@ std::optional<unsigned char> CodePointToCp1252Byte(char32_t cp)
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<std::u32string> Utf8ToCodePoints(std::string_view utf8)
+// Reads the code point at `i` and moves `i` past it; nothing when the bytes there are not UTF-8.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& i)
 {
-    std::u32string out;
-    out.reserve(utf8.size());
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t cp = 0;
-        char32_t minimum = 0;
-        if (lead < 0x80) {
-            cp = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            extra = 1, cp = lead & 0x1Fu, minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            extra = 2, cp = lead & 0x0Fu, minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            extra = 3, cp = lead & 0x07u, minimum = 0x10000;
-        } else {
-            return std::nullopt;
-        }
-        if (i + static_cast<std::size_t>(extra) >= utf8.size() && extra > 0) return std::nullopt;
-        for (int k = 1; k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) return std::nullopt;
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        if (extra > 0 && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) {
-            return std::nullopt;
-        }
-        out.push_back(cp);
-        i += static_cast<std::size_t>(extra) + 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        ++i;
+        return char32_t{lead};
     }
-    return out;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1, cp = lead & 0x1Fu, minimum = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2, cp = lead & 0x0Fu, minimum = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3, cp = lead & 0x07u, minimum = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (i + static_cast<std::size_t>(extra) >= utf8.size()) return std::nullopt;
+    for (int k = 1; k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (next & 0x3Fu);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
 }
 
-bool IsValidUtf8(std::string_view bytes) { return Utf8ToCodePoints(bytes).has_value(); }
-
-std::string CodePointToUtf8(char32_t cp)
+void AppendUtf8(std::string& out, char32_t cp)
 {
-    std::string out;
     if (cp < 0x80) {
         out += static_cast<char>(cp);
     } else if (cp < 0x800) {
@@ -82,6 +73,34 @@ std::string CodePointToUtf8(char32_t cp)
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+}  // namespace
+
+std::optional<std::u32string> Utf8ToCodePoints(std::string_view utf8)
+{
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto cp = NextCodePoint(utf8, i);
+        if (!cp) return std::nullopt;
+        out.push_back(*cp);
+    }
+    return out;
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        if (!NextCodePoint(bytes, i)) return false;
+    }
+    return true;
+}
+
+std::string CodePointToUtf8(char32_t cp)
+{
+    std::string out;
+    AppendUtf8(out, cp);
     return out;
 }
 
@@ -90,7 +109,7 @@ std::string Cp1252ToUtf8(std::string_view bytes)
     std::string out;
     out.reserve(bytes.size() * 2);
     for (const char byte : bytes) {
-        out += CodePointToUtf8(Cp1252ByteToCodePoint(static_cast<unsigned char>(byte)));
+        AppendUtf8(out, Cp1252ByteToCodePoint(static_cast<unsigned char>(byte)));
     }
     return out;
 }
