@@ -79,18 +79,14 @@ void WriteRetained(ArchiveWriter& archive, const std::string& text, const std::s
     archive.WriteString(text);
 }
 
+// The size counts only once the bytes it announces were read: part of a picture cannot be
+// drawn, so a file that ends before them leaves the picture absent.
 void ReadLinkedPicture(ArchiveReader& archive, DataFileContent& into)
 {
-    into.linkedPictureSize = archive.ReadInt32();
+    const std::int32_t size = archive.ReadInt32();
     into.linkedPictureLink = archive.ReadString();
-    if (into.linkedPictureSize <= 0) return;
-    try {
-        into.linkedPictureBytes = archive.ReadBytes(static_cast<std::size_t>(into.linkedPictureSize));
-    } catch (const ArchiveEndOfFile&) {
-        // Part of a picture cannot be drawn: it is absent.
-        into.linkedPictureSize = -1;
-        throw;
-    }
+    if (size > 0) into.linkedPictureBytes = archive.ReadBytes(static_cast<std::size_t>(size));
+    into.linkedPictureSize = size;
 }
 
 void ReadItems(ArchiveReader& archive, DataFileContent& into)
