@@ -27,6 +27,9 @@ void DrawEdge(QPainter& painter, const QRect& rect, EdgeStyle style, const QPale
     if (style == EdgeStyle::Raised) {
         Draw3dRect(painter, rect, midlight, shadow);
         Draw3dRect(painter, inner, light, dark);
+    } else if (style == EdgeStyle::Etched) {
+        Draw3dRect(painter, rect, dark, light);
+        Draw3dRect(painter, inner, light, dark);
     } else {
         Draw3dRect(painter, rect, dark, light);
         Draw3dRect(painter, inner, shadow, midlight);

@@ -10,7 +10,8 @@
 class QPainter;
 class QPalette;
 
-enum class EdgeStyle { Raised, Sunken };
+// Etched: the groove of a frame (sunken outside, raised inside).
+enum class EdgeStyle { Raised, Sunken, Etched };
 
 // A two-pixel edge just inside `rect`.
 void DrawEdge(QPainter& painter, const QRect& rect, EdgeStyle style, const QPalette& palette);

@@ -1,0 +1,86 @@
+#pragma once
+
+// The small control classes of the calendar's windows. Every clickable one shows the hand pointer
+// over its whole area; the month and year fields only display text, ignore clicks and keep the
+// arrow pointer.
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QWidget>
+
+#include "shared/controls/CBitmapButton.h"
+
+class CHandButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit CHandButton(const QString& text = QString(), QWidget* parent = nullptr);
+};
+
+// The option-button form of CHandButton (the Options window's period buttons).
+class CHandRadioButton : public QRadioButton {
+    Q_OBJECT
+
+public:
+    explicit CHandRadioButton(const QString& text = QString(), QWidget* parent = nullptr);
+};
+
+class CHandBitmapButton : public CBitmapButton {
+    Q_OBJECT
+
+public:
+    explicit CHandBitmapButton(QWidget* parent = nullptr);
+};
+
+// A pair of spin arrows stacked one above the other. A press on the upper arrow reports lineUp(),
+// on the lower one lineDown(); holding the button repeats while the pointer stays on that arrow.
+class CHandScrollBar : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kRepeatDelayMs = 400;
+    static constexpr int kRepeatIntervalMs = 100;
+
+    explicit CHandScrollBar(QWidget* parent = nullptr);
+
+    enum class Part { None, UpArrow, DownArrow };
+    Part PartAt(const QPoint& point) const;
+    Part PressedPart() const { return pressed_; }
+    // The repeat timer's handler: reports the held arrow again while the pointer is on it.
+    void OnRepeatTimer();
+
+signals:
+    void lineUp();
+    void lineDown();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void Report(Part part);
+    void DrawArrow(QPainter& painter, const QRect& box, Part part) const;
+
+    Part pressed_ = Part::None;
+    bool pointerOnPressed_ = false;
+    QTimer repeat_;
+};
+
+// A read-only field whose text only the program sets: clicks neither place a caret, select text
+// nor move the focus into it, and the pointer stays the arrow.
+class CInertEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit CInertEdit(QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
