@@ -20,7 +20,7 @@ bool ChooseToday(const QCommandLineParser& parser, const QCommandLineOption& opt
         today = LocalNow().DateOnly();
         return true;
     }
-    const QDate date = QDate::fromString(parser.value(option), Qt::ISODate);
+    const QDate date = QDate::fromString(parser.value(option), "yyyy-MM-dd");
     if (!date.isValid()) return false;
     today = CalendarDateTime::FromParts(date.year(), date.month(), date.day());
     return today.IsValid();
