@@ -1,0 +1,301 @@
+// The numbered resources: every bitmap and icon the windows name is embedded and has its size,
+// the string table and menus hold their texts, and the layout tables are consistent.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QtEndian>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Resources.h"
+#include "resources/ResourceIds.h"
+#include "resources/layouts/AdderAboutLayout.h"
+#include "resources/layouts/AdderMainLayout.h"
+#include "resources/layouts/CalendarAboutLayout.h"
+#include "resources/layouts/CalendarMainLayout.h"
+#include "resources/layouts/OptionsLayout.h"
+
+namespace {
+
+struct BmpHeader {
+    bool valid = false;
+    int width = 0;
+    int height = 0;
+    int bitCount = 0;
+    int compression = -1;
+};
+
+// Reads the file and information headers, checking what a Windows bitmap reader relies on.
+BmpHeader ReadBmpHeader(const QByteArray& bytes)
+{
+    BmpHeader header;
+    if (bytes.size() < 54 || !bytes.startsWith("BM")) {
+        return header;
+    }
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto fileSize = qFromLittleEndian<quint32>(data + 2);
+    const auto pixelOffset = qFromLittleEndian<quint32>(data + 10);
+    const auto infoSize = qFromLittleEndian<quint32>(data + 14);
+    header.width = qFromLittleEndian<qint32>(data + 18);
+    header.height = qFromLittleEndian<qint32>(data + 22);
+    header.bitCount = qFromLittleEndian<quint16>(data + 28);
+    header.compression = static_cast<int>(qFromLittleEndian<quint32>(data + 30));
+    const qint64 stride = ((static_cast<qint64>(header.width) * header.bitCount + 31) / 32) * 4;
+    header.valid = fileSize == static_cast<quint32>(bytes.size()) && infoSize == 40 &&
+                   static_cast<qint64>(pixelOffset) + stride * header.height <= bytes.size();
+    return header;
+}
+
+struct BitmapCase {
+    ResourceSet set;
+    int id;
+    int width;
+    int height;
+};
+
+const BitmapCase kBitmaps[] = {
+    {ResourceSet::Calendar, 216, 351, 470}, {ResourceSet::Calendar, 222, 256, 470},
+    {ResourceSet::Calendar, 217, 68, 13},   {ResourceSet::Calendar, 218, 68, 13},
+    {ResourceSet::Calendar, 219, 68, 13},   {ResourceSet::Calendar, 220, 68, 13},
+    {ResourceSet::Calendar, 223, 21, 97},   {ResourceSet::Calendar, 224, 21, 97},
+    {ResourceSet::Calendar, 226, 471, 247}, {ResourceSet::Calendar, 235, 96, 13},
+    {ResourceSet::Calendar, 236, 96, 13},   {ResourceSet::Calendar, 237, 96, 13},
+    {ResourceSet::Calendar, 238, 97, 13},   {ResourceSet::Calendar, 242, 72, 72},
+    {ResourceSet::Adder, 129, 351, 470},    {ResourceSet::Adder, 132, 72, 72},
+};
+
+class ResourcesTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "resources_tests";
+        static char* argv[] = {name, nullptr};
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+        if (QGuiApplication::instance() == nullptr) {
+            app_ = new QGuiApplication(argc, argv);
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete app_;
+        app_ = nullptr;
+    }
+
+private:
+    static inline QGuiApplication* app_ = nullptr;
+};
+
+TEST_F(ResourcesTest, EveryBitmapIsAWhole24BitFileOfItsSize)
+{
+    for (const BitmapCase& c : kBitmaps) {
+        SCOPED_TRACE(c.id);
+        const QByteArray bytes = LoadBitmapResource(c.id, c.set);
+        const BmpHeader header = ReadBmpHeader(bytes);
+        ASSERT_TRUE(header.valid);
+        EXPECT_EQ(header.width, c.width);
+        EXPECT_EQ(header.height, c.height);  // positive: bottom-up rows
+        EXPECT_EQ(header.bitCount, 24);
+        EXPECT_EQ(header.compression, 0);
+        const QImage image = QImage::fromData(bytes, "BMP");
+        EXPECT_EQ(image.size(), QSize(c.width, c.height));
+    }
+}
+
+TEST_F(ResourcesTest, EachProgramSeesOnlyItsOwnArtwork)
+{
+    EXPECT_TRUE(LoadBitmapResource(129).isEmpty());
+    EXPECT_TRUE(LoadBitmapResource(216, ResourceSet::Adder).isEmpty());
+    EXPECT_TRUE(LoadBitmapResource(999).isEmpty());
+    EXPECT_TRUE(LoadIconResource(154).isNull());
+    EXPECT_TRUE(LoadIconResource(186).isNull());
+
+    const QImage calendar = LoadIconResource(128).pixmap(32).toImage();
+    const QImage adder = LoadIconResource(128, ResourceSet::Adder).pixmap(32).toImage();
+    ASSERT_FALSE(calendar.isNull());
+    ASSERT_FALSE(adder.isNull());
+    EXPECT_NE(calendar, adder);
+}
+
+TEST_F(ResourcesTest, BitmapsNamedByTheLayoutsLoad)
+{
+    const std::pair<DialogLayout, ResourceSet> layouts[] = {
+        {CalendarMainLayout::kLayout, ResourceSet::Calendar},
+        {CalendarAboutLayout::kLayout, ResourceSet::Calendar},
+        {OptionsLayout::kLayout, ResourceSet::Calendar},
+        {AdderMainLayout::kLayout, ResourceSet::Adder},
+        {AdderAboutLayout::kLayout, ResourceSet::Adder},
+    };
+    int named = 0;
+    for (const auto& [layout, set] : layouts) {
+        for (const DialogControl& control : layout.controls) {
+            if (control.bitmap != 0) {
+                SCOPED_TRACE(control.bitmap);
+                EXPECT_TRUE(ReadBmpHeader(LoadBitmapResource(control.bitmap, set)).valid);
+                ++named;
+            }
+        }
+    }
+    EXPECT_EQ(named, 9);
+}
+
+TEST_F(ResourcesTest, WindowAndDayIconsHaveTraySizes)
+{
+    std::vector<int> ids{CalendarIds::kWindowIcon};
+    for (int day = 1; day <= 31; ++day) {
+        ids.push_back(CalendarIds::DayIconId(day));
+    }
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        const QIcon icon = LoadIconResource(id);
+        ASSERT_FALSE(icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int size : {16, 24, 32, 48, 64, 128}) {
+            EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
+        }
+        EXPECT_EQ(icon.pixmap(22).toImage().isNull(), false);
+    }
+    EXPECT_EQ(CalendarIds::DayIconId(1), 155);
+    EXPECT_EQ(CalendarIds::DayIconId(31), 185);
+    // Each day has its own picture.
+    EXPECT_NE(LoadIconResource(155).pixmap(16).toImage(), LoadIconResource(156).pixmap(16).toImage());
+}
+
+TEST_F(ResourcesTest, StringTableHoldsItsTexts)
+{
+    const std::pair<int, const char*> expected[] = {
+        {101, "&About Dovrin ..."},
+        {57344, "Dovrin"},
+        {57345, "Please use small fonts to run this program properly.\n\nChange font size now ?"},
+        {57346, "Please use at least 'High Color (16-Bit)' to run this program properly.\n\n"
+                "Change color settings now ?"},
+        {57347, "&Help"},
+        {57350, "Number"},
+        {57352, "This entry already exists."},
+        {57353, "Are you sure you want to delete this entry ?"},
+        {57354, "Selfextracting Imagefile (*.exe)|*.exe||"},
+        {57355, "Please select a Dovrin image file."},
+        {57356, "This is not a Dovrin image file."},
+    };
+    for (const auto& [id, text] : expected) {
+        EXPECT_EQ(LoadStringResource(id).toStdString(), text) << id;
+    }
+    EXPECT_TRUE(LoadStringResource(57348).isEmpty());
+}
+
+std::vector<int> Commands(const std::vector<MenuItemResource>& items)
+{
+    std::vector<int> commands;
+    for (const MenuItemResource& item : items) {
+        commands.push_back(item.isSeparator ? 0 : item.commandId);
+    }
+    return commands;
+}
+
+TEST_F(ResourcesTest, ContextMenuNamesTheWebSiteHost)
+{
+    const auto items = LoadMenuResource(132);
+    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32777, 0, 1010, 32772, 0, 32771}));
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[0].text, "About Dovrin");
+    EXPECT_EQ(items[5].text, "Show notes");
+    EXPECT_FALSE(items[5].isChecked);
+    EXPECT_EQ(items[7].text, "Connecting to " + ProductWebSiteHost() + " ...");
+    EXPECT_FALSE(ProductWebSiteHost().isEmpty());
+    EXPECT_FALSE(ProductWebSiteHost().contains('/'));
+    for (const auto& item : items) {
+        EXPECT_FALSE(item.isDefault);
+    }
+}
+
+TEST_F(ResourcesTest, TrayMenuDefaultsToAbout)
+{
+    const auto items = LoadMenuResource(133);
+    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32775, 57665}));
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0].text, "About Dovrin...");
+    EXPECT_TRUE(items[0].isDefault);
+    EXPECT_FALSE(items[2].isDefault);
+    EXPECT_EQ(items[2].text, "Open");
+    EXPECT_EQ(items[3].text, "Exit");
+}
+
+TEST_F(ResourcesTest, AdderMenuAndUnknownMenu)
+{
+    const auto items = LoadMenuResource(134);
+    EXPECT_EQ(Commands(items), (std::vector<int>{32777, 16}));
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "&Help");
+    EXPECT_EQ(items[1].text, "&About");
+    EXPECT_TRUE(LoadMenuResource(135).empty());
+}
+
+struct LayoutCase {
+    const char* name;
+    DialogLayout layout;
+    int usableWidth;  // the calendar's main window widens to show its side panel
+};
+
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, IdsAreUniqueAndControlsFitTheDialog)
+{
+    const LayoutCase& c = GetParam();
+    std::set<int> seen;
+    for (const DialogControl& control : c.layout.controls) {
+        SCOPED_TRACE(control.id);
+        EXPECT_NE(control.id, 0);
+        if (control.id != CommonIds::kStatic) {
+            EXPECT_TRUE(seen.insert(control.id).second) << "duplicate id";
+        }
+        EXPECT_GT(control.width, 0);
+        EXPECT_GT(control.height, 0);
+        EXPECT_GE(control.x, 0);
+        EXPECT_GE(control.y, 0);
+        EXPECT_LE(control.x + control.width, c.usableWidth);
+        // A drop-down list's height includes its open list; its field still has to fit.
+        const int height = control.kind == ControlKind::ComboBox ? 12 : control.height;
+        EXPECT_LE(control.y + height, c.layout.height);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, LayoutTest,
+    ::testing::Values(
+        LayoutCase{"CalendarMain", CalendarMainLayout::kLayout, CalendarMainLayout::kWidenedWidth},
+        LayoutCase{"CalendarAbout", CalendarAboutLayout::kLayout, CalendarAboutLayout::kWidth},
+        LayoutCase{"Options", OptionsLayout::kLayout, OptionsLayout::kWidth},
+        LayoutCase{"AdderMain", AdderMainLayout::kLayout, AdderMainLayout::kWidth},
+        LayoutCase{"AdderAbout", AdderAboutLayout::kLayout, AdderAboutLayout::kWidth}),
+    [](const ::testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });
+
+TEST(LayoutTables, MainWindowHoldsEveryNumberedControl)
+{
+    const DialogLayout& layout = CalendarMainLayout::kLayout;
+    EXPECT_EQ(layout.controls.size(), 88u);
+    for (int id : CalendarIds::kLetterButtons) {
+        EXPECT_NE(layout.Find(id), nullptr) << id;
+    }
+    for (int id = CalendarIds::kFirstDayCell; id <= CalendarIds::kLastDayCell; ++id) {
+        EXPECT_NE(layout.Find(id), nullptr) << id;
+    }
+    // The main part ends where the side panel begins.
+    for (const DialogControl& control : layout.controls) {
+        const bool side = control.x >= CalendarMainLayout::kSidePanelLeft;
+        EXPECT_LE(control.x + control.width, side ? CalendarMainLayout::kWidenedWidth
+                                                   : CalendarMainLayout::kWidth)
+            << control.id;
+    }
+    const DialogControl* lastCell = layout.Find(CalendarIds::kLastDayCell);
+    ASSERT_NE(lastCell, nullptr);
+    EXPECT_EQ(lastCell->x, 10 + 30 * 6);
+    EXPECT_EQ(lastCell->y, 193 + 13 * 4);
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "tools/artwork/ArtworkOutput.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+QString SetFolder(ArtworkSet set)
+{
+    return set == ArtworkSet::Adder ? QStringLiteral("adder") : QStringLiteral("calendar");
+}
+
+void AppendLe16(QByteArray& bytes, std::uint16_t value)
+{
+    char le[2];
+    qToLittleEndian(value, le);
+    bytes.append(le, 2);
+}
+
+void AppendLe32(QByteArray& bytes, std::uint32_t value)
+{
+    char le[4];
+    qToLittleEndian(value, le);
+    bytes.append(le, 4);
+}
+
+}  // namespace
+
+QByteArray EncodeBmp24(const QImage& image)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    const auto width = static_cast<std::uint32_t>(rgb.width());
+    const auto height = static_cast<std::uint32_t>(rgb.height());
+    const std::uint32_t stride = ((width * 24 + 31) / 32) * 4;
+    const std::uint32_t pixelBytes = stride * height;
+    constexpr std::uint32_t kHeaders = 14 + 40;
+
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(kHeaders + pixelBytes));
+    bytes.append("BM", 2);
+    AppendLe32(bytes, kHeaders + pixelBytes);
+    AppendLe32(bytes, 0);  // two reserved words
+    AppendLe32(bytes, kHeaders);
+    AppendLe32(bytes, 40);
+    AppendLe32(bytes, width);
+    AppendLe32(bytes, height);  // positive: rows bottom-up
+    AppendLe16(bytes, 1);
+    AppendLe16(bytes, 24);
+    AppendLe32(bytes, 0);  // BI_RGB
+    AppendLe32(bytes, pixelBytes);
+    AppendLe32(bytes, 2835);  // 72 dpi
+    AppendLe32(bytes, 2835);
+    AppendLe32(bytes, 0);
+    AppendLe32(bytes, 0);
+
+    QByteArray row(static_cast<qsizetype>(stride), '\0');
+    for (int y = rgb.height() - 1; y >= 0; --y) {
+        const uchar* source = rgb.constScanLine(y);
+        for (std::uint32_t x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<char>(source[3 * x + 2]);
+            row[3 * x + 1] = static_cast<char>(source[3 * x + 1]);
+            row[3 * x + 2] = static_cast<char>(source[3 * x]);
+        }
+        bytes.append(row);
+    }
+    return bytes;
+}
+
+ArtworkOutput::ArtworkOutput(QString folder) : folder_(std::move(folder)) {}
+
+bool ArtworkOutput::WriteBitmap(ArtworkSet set, int id, const QImage& image)
+{
+    return Store(QStringLiteral("%1/bitmaps/%2.bmp").arg(SetFolder(set)).arg(id),
+                 EncodeBmp24(image));
+}
+
+bool ArtworkOutput::WriteIcon(ArtworkSet set, int id, const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG", 9)) {
+        return false;
+    }
+    return Store(QStringLiteral("%1/icons/%2/%3.png").arg(SetFolder(set)).arg(id).arg(image.width()),
+                 png);
+}
+
+bool ArtworkOutput::Store(const QString& relativePath, const QByteArray& bytes)
+{
+    const QString path = folder_ + QLatin1Char('/') + relativePath;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        return false;
+    }
+    files_.append(relativePath);
+    return true;
+}
+
+bool ArtworkOutput::WriteQrc() const
+{
+    QFile file(folder_ + QStringLiteral("/artwork.qrc"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+        return false;
+    }
+    QByteArray text = "<!-- Written by tools/artwork (dovrin_artwork); do not edit. -->\n"
+                      "<RCC>\n  <qresource prefix=\"/\">\n";
+    for (const QString& relativePath : files_) {
+        text += "    <file>" + relativePath.toUtf8() + "</file>\n";
+    }
+    text += "  </qresource>\n</RCC>\n";
+    return file.write(text) == text.size();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// Writes the drawn pictures where the resource loader expects them and lists every file in the
+// resource collection file artwork.qrc:
+//   calendar/bitmaps/<id>.bmp, calendar/icons/<id>/<size>.png, and the same under adder/.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+enum class ArtworkSet { Calendar, Adder };
+
+class ArtworkOutput {
+public:
+    explicit ArtworkOutput(QString folder);
+
+    // Stores `image` as an uncompressed 24-bit Windows bitmap.
+    bool WriteBitmap(ArtworkSet set, int id, const QImage& image);
+    bool WriteIcon(ArtworkSet set, int id, const QImage& image);
+    bool WriteQrc() const;
+
+private:
+    bool Store(const QString& relativePath, const QByteArray& bytes);
+
+    QString folder_;
+    QStringList files_;
+};
+
+// The bytes of a bottom-up 24-bit BI_RGB bitmap file of `image`.
+QByteArray EncodeBmp24(const QImage& image);
