@@ -11,15 +11,19 @@ function(dovrin_library target)
   dovrin_warnings(${target})
 endfunction()
 
-# A GoogleTest executable registered with CTest. Window tests set QT_QPA_PLATFORM=offscreen.
+# A GoogleTest executable registered with CTest. Its main (tests/support/TestMain.cpp) runs
+# every test in UTC with Qt offscreen; ENV adds variables for the test processes.
 function(dovrin_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   dovrin_warnings(${target})
-  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "TZ=UTC;QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${ARG_ENV}")
+  if(ARG_ENV)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENV}")
+  else()
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()
 
 # A benchmark program: not built by default, part of the "benchmarks" target.
