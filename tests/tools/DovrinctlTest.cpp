@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "calendar/datafile/DataFile.h"
+#include "tests/datafile/DataFileTestSupport.h"
+
+using datafile_test::ReadFileBytes;
+using datafile_test::TempFolder;
+using datafile_test::WriteFileBytes;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+// Runs dovrinctl (or a copy of it) with the arguments; DOVRIN_HOME is set only when given.
+RunResult RunCtl(const std::vector<std::string>& arguments, const char* dovrinHome = nullptr,
+              const std::string& program = DOVRINCTL)
+{
+    TempFolder capture;
+    const std::string outPath = capture.File("out"), errPath = capture.File("err");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (dovrinHome != nullptr) {
+            ::setenv("DOVRIN_HOME", dovrinHome, 1);
+        } else {
+            ::unsetenv("DOVRIN_HOME");
+        }
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.out = ReadFileBytes(outPath);
+    result.err = ReadFileBytes(errPath);
+    return result;
+}
+
+// A program folder with two stills, one text and a data file that reassigns one day.
+class ProgramFolder {
+public:
+    ProgramFolder()
+    {
+        namespace fs = std::filesystem;
+        fs::create_directories(folder_.File("Media/Stills"));
+        fs::create_directories(folder_.File("Media/Text"));
+        WriteFileBytes(folder_.File("Media/Stills/" + kMarchStill), "");
+        WriteFileBytes(folder_.File("Media/Stills/" + kTulipStill), "");
+        WriteFileBytes(folder_.File("Media/Text/64.TXT"), "Leap day soon\r\n");
+        DataFileContent content;
+        content.allocations.Append({CalendarDateTime::FromParts(2000, 3, 10),
+                                    CalendarDateTime::FromParts(2000, 3, 10),
+                                    2, "Tulip", Added});
+        SaveDataFile(folder_.File("Dovrin.db"), content);
+    }
+    std::string Path() const { return folder_.Path(); }
+    std::string File(const std::string& name) const { return folder_.File(name); }
+
+    static inline const std::string kMarchStill = "^Harbour^^^0951868800-954460800^0";
+    static inline const std::string kTulipStill = "^Tulip^^^3^0";
+
+private:
+    TempFolder folder_;
+};
+
+}  // namespace
+
+TEST(Dovrinctl, HelpNamesEveryCommand)
+{
+    const RunResult result = RunCtl({"--help"});
+    EXPECT_EQ(result.exitCode, 0);
+    for (const char* command : {"decode", "clear", "db dump", "db write", "show", "--home"}) {
+        EXPECT_NE(result.out.find(command), std::string::npos) << command;
+    }
+}
+
+TEST(Dovrinctl, DecodePrintsOneObjectPerName)
+{
+    const RunResult result = RunCtl({"decode", "^Harbour at dawn^Boats\xE2 early light^harbour\xE9"
+                                  "day.htm^0951868800-954460800^0",
+                                  "7^Lighthouse^^^2951868800^1^90-5-0-1", "^caf\xE8^^^x^0"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out,
+              "{\"title\":\"Harbour at dawn\",\"info\":\"Boats: early light\","
+              "\"link\":\"harbour/day.htm\",\"kind\":0,"
+              "\"begin\":{\"date\":\"2000-03-01T00:00:00\",\"status\":\"valid\"},"
+              "\"end\":{\"date\":\"2000-03-31T00:00:00\",\"status\":\"valid\"},\"locked\":0}\n"
+              "{\"title\":\"Lighthouse\",\"info\":\"\",\"link\":\"\",\"kind\":2,"
+              "\"begin\":{\"date\":\"2000-03-01T00:00:00\",\"status\":\"valid\"},"
+              "\"end\":{\"date\":\"2000-03-01T00:00:00\",\"status\":\"valid\"},\"locked\":1,"
+              "\"first_delay_ms\":90000,\"display_time_ms\":300000}\n"
+              "{\"title\":\"caf\xC3\xA8\",\"info\":\"\",\"link\":\"\",\"kind\":0,"
+              "\"begin\":{\"date\":\"1970-01-01T00:00:00\",\"status\":\"valid\"},"
+              "\"end\":{\"date\":\"1970-01-01T00:00:00\",\"status\":\"valid\"},\"locked\":0}\n");
+}
+
+TEST(Dovrinctl, ClearPrintsTheNewNameOrSaysThereIsNone)
+{
+    const RunResult cleared = RunCtl({"clear", "x^A^B^C^2951868800^0.jpg"});
+    EXPECT_EQ(cleared.exitCode, 0);
+    EXPECT_EQ(cleared.out, "x^A^B^C^3^0.jpg\n");
+    const RunResult none = RunCtl({"clear", "^A^B^C"});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("no new name"), std::string::npos);
+}
+
+TEST(Dovrinctl, DbWriteGivesTheCalendarsBytesAndDumpReadsThemBack)
+{
+    TempFolder folder;
+    const std::string json =
+        "{\"allocations\":[{\"begin\":{\"date\":\"2000-03-05T00:00:00\",\"status\":\"valid\"},"
+        "\"end\":{\"date\":\"2000-03-05T00:00:00\",\"status\":\"null\"},\"kind\":2,"
+        "\"title\":\"Daisy \xD0\x96\",\"state\":-2}],\"names\":[\"Ann\"],\"numbers\":[\"1\"],"
+        "\"headers\":[\"h\"],\"messages\":[\"m\\r\\nline\"],\"retained1\":\"r1\","
+        "\"retained2\":\"r2\",\"linked_picture\":{\"size\":2,\"link\":\"http://x\"}}";
+    const std::string withBytes = json.substr(0, json.size() - 2) + ",\"bytes_hex\":\"424d\"}}";
+    ASSERT_EQ(RunCtl({"db", "write", withBytes, folder.File("a.db")}).exitCode, 0);
+
+    DataFileContent expected;
+    expected.allocations.Append({CalendarDateTime::FromParts(2000, 3, 5),
+                                 {CalendarDateTime::FromParts(2000, 3, 5).Value(),
+                                  CalendarDateTime::Status::Null},
+                                 2, "Daisy \xD0\x96", Added});
+    expected.names = {"Ann"};
+    expected.numbers = {"1"};
+    expected.headers = {"h"};
+    expected.messages = {"m\r\nline"};
+    expected.retained1 = "r1";
+    expected.retained2 = "r2";
+    expected.linkedPictureSize = 2;
+    expected.linkedPictureLink = "http://x";
+    expected.linkedPictureBytes = {'B', 'M'};
+    EXPECT_EQ(ReadFileBytes(folder.File("a.db")), EncodeDataFile(expected));
+
+    const RunResult dump = RunCtl({"db", "dump", folder.File("a.db")});
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_EQ(dump.out, json + "\n");
+
+    // Nothing at all is the 19-byte empty file.
+    ASSERT_EQ(RunCtl({"db", "write", "{}", folder.File("empty.db")}).exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(folder.File("empty.db")).size(), 19u);
+}
+
+TEST(Dovrinctl, DumpShowsWhatAShortOrDamagedFileHoldsAndLeavesItAlone)
+{
+    TempFolder folder;
+    DataFileContent content;
+    content.names = {"Ann", "Bob"};
+    content.numbers = {"1", "2"};
+    const std::string whole = EncodeDataFile(content);
+    WriteFileBytes(folder.File("Dovrin.db"), whole.substr(0, 4 + 2 + 4 + 2));  // inside "Bob"
+    const RunResult dump = RunCtl({"db", "dump", "--home", folder.Path()});
+    EXPECT_EQ(dump.exitCode, 0);
+    EXPECT_NE(dump.out.find("\"names\":[\"Ann\"],\"numbers\":[\"\"]"), std::string::npos)
+        << dump.out;
+    EXPECT_NE(dump.err.find("ends early"), std::string::npos);
+
+    std::string damaged = EncodeDataFile(datafile_test::SampleContent(1));
+    damaged[4] = 9;  // the first begin's status
+    WriteFileBytes(folder.File("Dovrin.db"), damaged);
+    const RunResult damagedDump = RunCtl({"db", "dump"}, folder.Path().c_str());
+    EXPECT_EQ(damagedDump.exitCode, 0);
+    EXPECT_NE(damagedDump.err.find("damaged"), std::string::npos);
+    EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db")), damaged);
+}
+
+TEST(Dovrinctl, ShowChoosesAsTheCalendarDoesAtStartUp)
+{
+    const ProgramFolder home;
+    struct Case {
+        const char* date;
+        std::string expected;
+    } const cases[] = {
+        {"2000-03-04", "{\"date\":\"2000-03-04\",\"still\":\"" + ProgramFolder::kMarchStill +
+                           "\",\"text\":64}\n"},
+        // The data file's day allocation beats the month the still's name carries.
+        {"2000-03-10", "{\"date\":\"2000-03-10\",\"still\":\"" + ProgramFolder::kTulipStill +
+                           "\",\"text\":null}\n"},
+        {"2000-04-01", "{\"date\":\"2000-04-01\",\"still\":null,\"text\":null}\n"},
+    };
+    for (const Case& c : cases) {
+        const RunResult result = RunCtl({"show", c.date, "--home", home.Path()});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.expected);
+    }
+    // The data file is only read.
+    DataFileContent after;
+    EXPECT_EQ(LoadDataFile(home.File("Dovrin.db"), after), DataFileLoadResult::Loaded);
+    EXPECT_EQ(after.allocations.Count(), 1u);
+}
+
+TEST(Dovrinctl, ProgramFolderFromHomeEnvironmentOrExecutable)
+{
+    const ProgramFolder home;
+    const std::string expected = "{\"date\":\"2000-03-04\",\"still\":\"" +
+                                 ProgramFolder::kMarchStill + "\",\"text\":64}\n";
+    EXPECT_EQ(RunCtl({"show", "2000-03-04"}, home.Path().c_str()).out, expected);
+    // --home wins over DOVRIN_HOME.
+    EXPECT_EQ(RunCtl({"--home", home.Path(), "show", "2000-03-04"}, "/nonexistent").out, expected);
+    // Without either, the folder the program lies in.
+    const std::string copy = home.File("dovrinctl");
+    std::filesystem::copy_file(DOVRINCTL, copy);
+    EXPECT_EQ(RunCtl({"show", "2000-03-04"}, nullptr, copy).out, expected);
+}
+
+TEST(Dovrinctl, BadInputIsOneLineOnStderrAndExitTwo)
+{
+    TempFolder folder;
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frobnicate"},
+        {"decode"},
+        {"clear"},
+        {"show", "2000-02-30"},
+        {"show", "yesterday"},
+        {"show", "2000-03-04", "--home"},
+        {"db"},
+        {"db", "dump", folder.File("missing.db")},
+        {"db", "write", "{\"names\":", folder.File("x.db")},
+        {"db", "write", "{\"names\":[1]}", folder.File("x.db")},
+        {"db", "write", "{\"allocations\":[{\"begin\":{\"date\":\"2000-02-30T00:00:00\"}}]}",
+         folder.File("x.db")},
+        {"db", "write", "{\"linked_picture\":{\"size\":4}}", folder.File("x.db")},
+        {"db", "write", "{\"allocations\":[{\"begin\":{},\"end\":{},\"kind\":1e99}]}",
+         folder.File("x.db")},
+        {"db", "write", std::string(100000, '['), folder.File("x.db")},
+        {"db", "write", folder.File("missing.json"), folder.File("x.db")},
+    };
+    for (const auto& arguments : cases) {
+        const RunResult result = RunCtl(arguments);
+        std::string shown;
+        for (const auto& argument : arguments) shown += argument.substr(0, 40) + " ";
+        EXPECT_EQ(result.exitCode, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << shown;
+        EXPECT_EQ(result.err.rfind("dovrinctl: ", 0), 0u) << shown;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.File("x.db")));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+// The commands of dovrinctl. Each takes the arguments after its name, writes its result to
+// stdout and returns the exit code; bad input throws UsageError (exit 2).
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+using Arguments = std::vector<std::string>;
+
+int RunDecode(const Arguments& names);
+int RunClear(const Arguments& arguments);
+int RunDbDump(const Arguments& arguments, const std::optional<std::string>& home);
+int RunDbWrite(const Arguments& arguments);
+int RunShow(const Arguments& arguments, const std::optional<std::string>& home);
+
+// --home, else DOVRIN_HOME, else the folder of this executable; always ending in '/'.
+std::string ProgramFolder(const std::optional<std::string>& home);

@@ -1,0 +1,87 @@
+#include "tools/dovrinctl/DateJson.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+constexpr std::array<const char*, 3> kStatusNames = {"valid", "invalid", "null"};
+
+// Reads exactly `count` digits at text[at...].
+std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count)
+{
+    if (at + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = at; i < at + count; ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+std::optional<CalendarDateTime> ParseDateTime(std::string_view text)
+{
+    if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':') {
+        return std::nullopt;
+    }
+    const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2),
+               hour = Digits(text, 11, 2), minute = Digits(text, 14, 2),
+               second = Digits(text, 17, 2);
+    if (!year || !month || !day || !hour || !minute || !second) return std::nullopt;
+    const auto date = CalendarDateTime::FromParts(*year, *month, *day, *hour, *minute, *second);
+    if (!date.IsValid()) return std::nullopt;
+    return date;
+}
+
+}  // namespace
+
+JsonValue DateToJson(const CalendarDateTime& date)
+{
+    // The parts of the day value, whatever the status says about it.
+    const CalendarDateTime parts(date.Value(), CalendarDateTime::Status::Valid);
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", parts.Year(), parts.Month(),
+                  parts.Day(), parts.Hour(), parts.Minute(), parts.Second());
+    const auto status = static_cast<std::size_t>(date.GetStatus());
+    return JsonValue::Object{{"date", std::string(text)},
+                             {"status", status < kStatusNames.size() ? kStatusNames[status] : "?"}};
+}
+
+CalendarDateTime DateFromJson(const JsonValue& json, std::string_view what)
+{
+    json.AsObject(what);
+    const JsonValue* statusJson = json.Find("status");
+    const std::string statusName =
+        statusJson == nullptr ? "valid" : statusJson->AsString(std::string(what) + ".status");
+    std::size_t status = 0;
+    while (status < kStatusNames.size() && statusName != kStatusNames[status]) ++status;
+    if (status == kStatusNames.size()) {
+        throw JsonError(std::string(what) + ".status must be valid, invalid or null");
+    }
+    double value = 0;
+    if (const JsonValue* valueJson = json.Find("value")) {
+        value = valueJson->AsNumber(std::string(what) + ".value");
+    } else if (const JsonValue* dateJson = json.Find("date")) {
+        const auto date = ParseDateTime(dateJson->AsString(std::string(what) + ".date"));
+        if (!date) throw JsonError(std::string(what) + ".date must be YYYY-MM-DDTHH:MM:SS");
+        value = date->Value();
+    } else {
+        throw JsonError(std::string(what) + " needs a date");
+    }
+    return {value, static_cast<CalendarDateTime::Status>(status)};
+}
+
+std::optional<CalendarDateTime> ParseDay(std::string_view text)
+{
+    if (text.size() != 10) return std::nullopt;
+    const auto date = ParseDateTime(std::string(text) + "T00:00:00");
+    return date;
+}
+
+std::string FormatDay(const CalendarDateTime& date)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year(), date.Month(), date.Day());
+    return text;
+}

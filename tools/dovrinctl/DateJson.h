@@ -1,0 +1,18 @@
+#pragma once
+
+// Calendar dates in dovrinctl's JSON: {"date":"YYYY-MM-DDTHH:MM:SS","status":"valid|invalid|null"}.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/base/CalendarDateTime.h"
+#include "tools/dovrinctl/Json.h"
+
+JsonValue DateToJson(const CalendarDateTime& date);
+// Also takes an optional "value" member, the day count itself, which then wins over "date".
+CalendarDateTime DateFromJson(const JsonValue& json, std::string_view what);
+
+// "YYYY-MM-DD" as a valid day at 00:00, or nothing.
+std::optional<CalendarDateTime> ParseDay(std::string_view text);
+std::string FormatDay(const CalendarDateTime& date);

@@ -1,0 +1,75 @@
+// dovrinctl: the calendar's core from the command line, for tests, demos and repairs.
+
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <optional>
+
+#include "tools/dovrinctl/Commands.h"
+#include "tools/dovrinctl/Json.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: dovrinctl COMMAND ...\n"
+    "\n"
+    "  decode NAME...          decode still picture file names (raw bytes), one JSON object\n"
+    "                          per name\n"
+    "  clear NAME              print the name with its allocation cleared (exit 1: none)\n"
+    "  db dump [FILE]          print the data file as one JSON object\n"
+    "                          (FILE defaults to Dovrin.db in the program folder)\n"
+    "  db write JSON FILE      write a data file from JSON (inline, a file, or - for stdin)\n"
+    "  show DATE               the still and the text for a day (YYYY-MM-DD), as the\n"
+    "                          calendar chooses them at start-up\n"
+    "\n"
+    "options:\n"
+    "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
+    "                          folder)\n"
+    "  --help                  this text\n";
+
+int Dispatch(Arguments arguments)
+{
+    std::optional<std::string> home;
+    for (std::size_t i = 0; i < arguments.size();) {
+        if (arguments[i] == "--home") {
+            if (i + 1 >= arguments.size()) throw UsageError("--home needs a folder");
+            home = arguments[i + 1];
+            arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
+                            arguments.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        } else {
+            ++i;
+        }
+    }
+    if (arguments.empty()) throw UsageError("no command; see dovrinctl --help");
+    const std::string command = arguments.front();
+    const Arguments rest(arguments.begin() + 1, arguments.end());
+    if (command == "--help" || command == "-h") {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (command == "decode") return RunDecode(rest);
+    if (command == "clear") return RunClear(rest);
+    if (command == "show") return RunShow(rest, home);
+    if (command == "db" && !rest.empty()) {
+        const Arguments dbRest(rest.begin() + 1, rest.end());
+        if (rest.front() == "dump") return RunDbDump(dbRest, home);
+        if (rest.front() == "write") return RunDbWrite(dbRest);
+    }
+    throw UsageError("unknown command '" + command + "'; see dovrinctl --help");
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Dispatch(Arguments(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        std::cerr << "dovrinctl: " << error.what() << '\n';
+    } catch (const JsonError& error) {
+        std::cerr << "dovrinctl: " << error.what() << '\n';
+    } catch (const std::exception& error) {
+        std::cerr << "dovrinctl: " << error.what() << '\n';
+    }
+    return 2;
+}
