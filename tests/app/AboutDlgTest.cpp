@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "calendar/app/CAboutDlg.h"
+#include "platform/ui/Resources.h"
+#include "shared/controls/CLinkLabel.h"
+#include "tests/mainwindow/CalendarTestFolder.h"
+
+namespace {
+
+TEST(AboutDlgTest, ShowsLogoVersionInFourteenPixelsAndTheWebSite)
+{
+    calendar_test::TestApplication();
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Dovrin"));
+
+    CLinkLabel* version = about.VersionLabel();
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->objectName(), QStringLiteral("1110"));
+    EXPECT_EQ(version->text(), QStringLiteral("3.1"));
+    EXPECT_EQ(version->font().pixelSize(), 14);
+
+    bool webSiteShown = false;
+    bool logoShown = false;
+    for (const QLabel* label : about.findChildren<QLabel*>()) {
+        webSiteShown |= label->text() == ProductWebSiteAddress();
+        logoShown |= !label->pixmap().isNull();
+    }
+    EXPECT_FALSE(ProductWebSiteAddress().isEmpty());
+    EXPECT_TRUE(webSiteShown);
+    EXPECT_TRUE(logoShown);
+
+    auto* ok = about.findChild<QPushButton*>(QStringLiteral("1"));
+    ASSERT_NE(ok, nullptr);
+    ok->click();
+    EXPECT_EQ(about.result(), QDialog::Accepted);
+}
+
+}  // namespace
