@@ -1,0 +1,61 @@
+#include "adder/CAdderAboutDlg.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/Resources.h"
+#include "resources/ResourceIds.h"
+#include "resources/layouts/AdderAboutLayout.h"
+#include "shared/controls/CLinkLabel.h"
+
+namespace {
+
+constexpr int kVersionFontPixels = 14;
+
+}  // namespace
+
+CAdderAboutDlg::CAdderAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QString::fromUtf8(AdderAboutLayout::kLayout.caption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(DluToPixelsX(AdderAboutLayout::kWidth), DluToPixelsY(AdderAboutLayout::kHeight));
+    for (const DialogControl& row : AdderAboutLayout::kControls) {
+        QWidget* control = CreateControl(row.id, static_cast<int>(row.kind), row.text, row.flags,
+                                         row.bitmap);
+        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
+    }
+    version_->SetFontSize(kVersionFontPixels);
+}
+
+QWidget* CAdderAboutDlg::CreateControl(int id, int kind, const char* text, std::uint32_t flags,
+                                       int bitmap)
+{
+    const QString caption = (flags & ControlFlag::kWebSiteAddress) != 0
+                                ? ProductWebSiteAddress()
+                                : QString::fromUtf8(text);
+    if (id == AdderIds::kVersionLabel) {
+        version_ = new CLinkLabel(this);
+        version_->setText(caption);
+        return version_;
+    }
+    switch (static_cast<ControlKind>(kind)) {
+    case ControlKind::PushButton: {
+        auto* button = new QPushButton(caption, this);
+        button->setDefault((flags & ControlFlag::kDefault) != 0);
+        if (id == CommonIds::kOk) connect(button, &QPushButton::clicked, this, &QDialog::accept);
+        return button;
+    }
+    case ControlKind::Picture: {
+        auto* picture = new QLabel(this);
+        QPixmap logo;
+        logo.loadFromData(LoadBitmapResource(bitmap, ResourceSet::Adder), "BMP");
+        picture->setPixmap(logo);
+        return picture;
+    }
+    default: break;
+    }
+    return new QLabel(caption, this);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+// Fotavel's About box (template 130): the logo, the version in a larger link label, the maker
+// and the product's web site.
+
+#include <QDialog>
+
+class CLinkLabel;
+
+class CAdderAboutDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CAdderAboutDlg(QWidget* parent = nullptr);
+
+    CLinkLabel* VersionLabel() const { return version_; }
+
+private:
+    QWidget* CreateControl(int id, int kind, const char* text, std::uint32_t flags, int bitmap);
+
+    CLinkLabel* version_ = nullptr;
+};

@@ -1,0 +1,345 @@
+#include "adder/CPictureAdderDlg.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <cstring>
+
+#include "adder/CAdderAboutDlg.h"
+#include "adder/CDatePicker.h"
+#include "adder/CEdgeButton.h"
+#include "adder/CPreviewFrame.h"
+#include "adder/PeriodRules.h"
+#include "adder/StillMover.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "resources/layouts/AdderMainLayout.h"
+#include "shared/controls/CTextPopup.h"
+
+namespace {
+
+constexpr int kSuccessLifetimeMs = 3000;
+const QColor kGreyBrush(233, 233, 233);
+
+void SetLimitedText(QLineEdit* edit, const QString& text, int limit)
+{
+    // Typing stops at the limit; a longer text the program put there stays whole, so that the
+    // add command can see it and refuse it instead of cutting it short.
+    edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+    edit->setText(text);
+}
+
+}  // namespace
+
+CPictureAdderDlg::CPictureAdderDlg(AdderFolders folders, QWidget* parent)
+    : QDialog(parent),
+      folders_(std::move(folders)),
+      held_(EmptyForm(NowSeconds())),
+      popup_(new CTextPopup(this, TextPopupVariant::Adder())),
+      defaultPicture_(folders_.newStills + QStringLiteral("Default.jpg")),
+      modalRunner_([](QDialog& dialog) { return dialog.exec(); })
+{
+    setWindowTitle(QString::fromUtf8(AdderMainLayout::kLayout.caption));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(DluToPixelsX(AdderMainLayout::kWidth), DluToPixelsY(AdderMainLayout::kHeight));
+    setWindowIcon(LoadIconResource(AdderIds::kWindowIcon, ResourceSet::Adder));
+    background_.LoadResource(AdderIds::kBackgroundBitmap, ResourceSet::Adder);
+
+    CreateControls();
+    ConnectControls();
+    PutValues();
+    ShowPicture(defaultPicture_);
+}
+
+CPictureAdderDlg::~CPictureAdderDlg() = default;
+
+void CPictureAdderDlg::CreateControls()
+{
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, kGreyBrush);
+    setPalette(palette);
+
+    periods_ = new QButtonGroup(this);
+    for (const DialogControl& row : AdderMainLayout::kControls) {
+        QWidget* control = CreateControl(row.id, static_cast<int>(row.kind), row.text, row.flags);
+        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
+        if (!row.Has(ControlFlag::kTabStop)) control->setFocusPolicy(Qt::NoFocus);
+        if (row.id != CommonIds::kStatic) controls_.insert(row.id, control);
+    }
+}
+
+QWidget* CPictureAdderDlg::CreateControl(int id, int kind, const char* text, std::uint32_t flags)
+{
+    const QString caption = QString::fromUtf8(text);
+    switch (static_cast<ControlKind>(kind)) {
+    case ControlKind::Frame: return new CPreviewFrame(preview_, this);
+    case ControlKind::Edit: return new QLineEdit(this);
+    case ControlKind::DatePicker: return new CDatePicker(this);
+    case ControlKind::CheckBox: return new QCheckBox(caption, this);
+    case ControlKind::RadioButton: {
+        auto* radio = new QRadioButton(caption, this);
+        periods_->addButton(radio, id - AdderIds::kMonthRadio);
+        return radio;
+    }
+    case ControlKind::PushButton:
+        if ((flags & ControlFlag::kNoText) != 0) {
+            auto* button = new CEdgeButton(this);
+            button->setAccessibleName(caption);
+            return button;
+        } else {
+            auto* button = new QPushButton(caption, this);
+            button->setAutoDefault(false);
+            return button;
+        }
+    default: break;
+    }
+    return new QLabel(caption, this);
+}
+
+void CPictureAdderDlg::ConnectControls()
+{
+    auto clicked = [this](int id, auto handler) {
+        connect(ControlAs<QAbstractButton>(id), &QAbstractButton::clicked, this, handler);
+    };
+    clicked(AdderIds::kPickButton, &CPictureAdderDlg::OnPickPicture);
+    clicked(AdderIds::kAddButton, &CPictureAdderDlg::OnAddPicture);
+    clicked(AdderIds::kCloseButton, &QDialog::reject);
+    connect(periods_, &QButtonGroup::idClicked, this, &CPictureAdderDlg::OnPeriodClicked);
+    connect(ControlAs<CDatePicker>(AdderIds::kBeginPicker), &QDateTimeEdit::dateTimeChanged, this,
+            &CPictureAdderDlg::OnBeginChanged);
+    connect(ControlAs<CDatePicker>(AdderIds::kEndPicker), &QDateTimeEdit::dateTimeChanged, this,
+            &CPictureAdderDlg::OnEndChanged);
+}
+
+AdderForm CPictureAdderDlg::TakeValues() const
+{
+    AdderForm form;
+    form.end = ControlAs<CDatePicker>(AdderIds::kEndPicker)->Seconds();
+    form.begin = ControlAs<CDatePicker>(AdderIds::kBeginPicker)->Seconds();
+    form.info = ControlAs<QLineEdit>(AdderIds::kInfoEdit)->text();
+    form.title = ControlAs<QLineEdit>(AdderIds::kTitleEdit)->text();
+    form.hyperlink = ControlAs<QLineEdit>(AdderIds::kLinkEdit)->text();
+    form.locked = ControlAs<QCheckBox>(AdderIds::kLockedCheck)->isChecked();
+    // No radio button checked reads as -1, as the platform's radio exchange has it.
+    form.period = periods_->checkedId();
+    form.file = ControlAs<QLineEdit>(AdderIds::kFileEdit)->text();
+    return form;
+}
+
+void CPictureAdderDlg::PutValues()
+{
+    // Putting values is not a change by the user: the pickers' change rules must not run.
+    const QSignalBlocker endBlocker(Control(AdderIds::kEndPicker));
+    const QSignalBlocker beginBlocker(Control(AdderIds::kBeginPicker));
+    ControlAs<CDatePicker>(AdderIds::kEndPicker)->SetSeconds(held_.end);
+    ControlAs<CDatePicker>(AdderIds::kBeginPicker)->SetSeconds(held_.begin);
+    SetLimitedText(ControlAs<QLineEdit>(AdderIds::kInfoEdit), held_.info, kInfoLimit);
+    SetLimitedText(ControlAs<QLineEdit>(AdderIds::kTitleEdit), held_.title, kTitleLimit);
+    SetLimitedText(ControlAs<QLineEdit>(AdderIds::kLinkEdit), held_.hyperlink, kHyperlinkLimit);
+    ControlAs<QCheckBox>(AdderIds::kLockedCheck)->setChecked(held_.locked);
+    if (QAbstractButton* radio = periods_->button(held_.period)) radio->setChecked(true);
+    ControlAs<QLineEdit>(AdderIds::kFileEdit)->setText(held_.file);
+}
+
+void CPictureAdderDlg::OnPeriodClicked(int period)
+{
+    ApplyPeriod(static_cast<AllocationKind>(period));
+}
+
+void CPictureAdderDlg::OnBeginChanged()
+{
+    const int period = periods_->checkedId();
+    ApplyPeriod(period == 0   ? AllocationKind::Month
+                : period == 1 ? AllocationKind::UserDefined
+                              : AllocationKind::Day);
+}
+
+void CPictureAdderDlg::ApplyPeriod(AllocationKind period)
+{
+    held_ = TakeValues();
+    PeriodDates dates{held_.begin, held_.end};
+    ApplyPeriodRule(period, dates, held_.locked);
+    held_.begin = dates.begin;
+    held_.end = dates.end;
+    const PeriodControls enabled = EnabledControlsFor(period);
+    Control(AdderIds::kLockedCheck)->setEnabled(enabled.locked);
+    Control(AdderIds::kBeginPicker)->setEnabled(enabled.begin);
+    Control(AdderIds::kEndPicker)->setEnabled(enabled.end);
+    PutValues();
+}
+
+void CPictureAdderDlg::OnEndChanged()
+{
+    held_ = TakeValues();
+    PeriodDates dates{held_.begin, held_.end};
+    if (!ApplyEndDateRule(static_cast<AllocationKind>(held_.period), dates)) return;
+    held_.end = dates.end;
+    PutValues();
+}
+
+void CPictureAdderDlg::OnPickPicture()
+{
+    const QString path = GetOpenFileName(
+        this, FileDialogRequest{QStringLiteral("Select picture"), folders_.newStills,
+                                QStringLiteral("JPEG files (*.jpg)")});
+    if (path.isEmpty()) return;
+    held_.title = TitleFromFileName(path);
+    held_.file = path;
+    ShowPicture(path);
+    PutValues();
+}
+
+void CPictureAdderDlg::ShowPicture(const QString& path)
+{
+    if (path == shownPicture_) return;
+    if (auto* frame = Control(AdderIds::kPreviewFrame)) {
+        preview_.SetTargetSize(static_cast<QFrame*>(frame)->contentsRect().size(),
+                               frame->devicePixelRatioF());
+        preview_.Load(path);
+        frame->update();
+    }
+    shownPicture_ = path;
+}
+
+void CPictureAdderDlg::OnAddPicture()
+{
+    const AdderForm taken = TakeValues();
+    const auto plan = PlanAdd(taken, folders_.stills);
+    if (const auto* problem = std::get_if<QString>(&plan)) return Refuse(*problem);
+    held_ = taken;
+
+    const AddPlan& where = std::get<AddPlan>(plan);
+    const QString stillName = QFile::decodeName(QByteArray::fromStdString(where.target))
+                                  .mid(folders_.stills.size());
+    bool replace = false;
+    if (QFile::exists(QFile::decodeName(QByteArray::fromStdString(where.target)))) {
+        if (!ConfirmReplace(stillName)) return;
+        replace = true;
+    }
+    const MoveResult moved = MoveStill(where.source, where.target, replace);
+    if (moved.outcome == MoveOutcome::TargetExists) {
+        return Refuse(QStringLiteral("A picture with the same name has just appeared in\n%1\n"
+                                     "Nothing was changed.")
+                          .arg(folders_.stills));
+    }
+    if (moved.outcome == MoveOutcome::Failed) {
+        return Refuse(QStringLiteral("The picture could not be moved into\n%1\n\n%2")
+                          .arg(folders_.stills, QString::fromLocal8Bit(std::strerror(moved.error))));
+    }
+
+    ShowPicture(defaultPicture_);
+    if (!held_.title.isEmpty()) ShowSuccess(held_.title);
+    held_ = EmptyForm(NowSeconds());
+    PutValues();
+}
+
+bool CPictureAdderDlg::ConfirmReplace(const QString& stillName)
+{
+    const MessageBoxResult answer = ShowMessageBox(
+        this, MessageBoxRequest{
+                  QStringLiteral("The collection already holds a picture with the same title, "
+                                 "info, hyperlink and period:\n%1\n\n"
+                                 "Replace it with the new picture?")
+                      .arg(stillName),
+                  windowTitle(), MessageBoxButtons::YesNo, MessageBoxIcon::Question});
+    return answer == MessageBoxResult::Yes;
+}
+
+void CPictureAdderDlg::Refuse(const QString& text)
+{
+    ShowMessageBox(this, MessageBoxRequest{text, windowTitle(), MessageBoxButtons::Ok,
+                                           MessageBoxIcon::Warning});
+}
+
+void CPictureAdderDlg::ShowSuccess(const QString& title)
+{
+    popup_->Show(Control(AdderIds::kPreviewFrame), SuccessText(title), kSuccessLifetimeMs);
+}
+
+std::unique_ptr<QMenu> CPictureAdderDlg::MakeContextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    for (const MenuItemResource& item : LoadMenuResource(AdderIds::kContextMenu)) {
+        if (item.isSeparator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(item.text);
+        action->setData(item.commandId);
+        connect(action, &QAction::triggered, this,
+                [this, command = item.commandId] { OnCommand(command); });
+    }
+    return menu;
+}
+
+void CPictureAdderDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = MakeContextMenu();
+    menu->exec(event->globalPos());
+}
+
+void CPictureAdderDlg::OnCommand(int command)
+{
+    if (command == AdderIds::kHelpCommand) OpenHelp();
+    if (command == AdderIds::kAboutCommand) ShowAbout();
+}
+
+void CPictureAdderDlg::OpenHelp()
+{
+    const ScopedWaitCursor wait;
+    // Characters that mean something in an address (a '#' or '%' in a folder name) are escaped.
+    const QString page = folders_.html + QStringLiteral("fotavelhelp.htm");
+    ShellOpen(ShellOpenRequest{
+        QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(page, "/")),
+        folders_.html});
+}
+
+void CPictureAdderDlg::ShowAbout()
+{
+    CAdderAboutDlg about(this);
+    modalRunner_(about);
+}
+
+void CPictureAdderDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    background_.Draw(painter, 0, 0);
+}
+
+void CPictureAdderDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter is the dialog's OK, as everywhere in the classic dialog: a focused button takes it
+    // as a click, anything else ends the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+            button != nullptr && !qobject_cast<QRadioButton*>(button) &&
+            !qobject_cast<QCheckBox*>(button)) {
+            button->click();
+        } else {
+            accept();
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

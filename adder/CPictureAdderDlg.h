@@ -1,0 +1,89 @@
+#pragma once
+
+// Fotavel's one window: the user picks a JPEG, sees it in the preview frame, gives it a title,
+// an info line, a hyperlink and an allocation period, and adds it to the calendar's still
+// pictures under a name that carries all of that.
+
+#include <QDialog>
+#include <QHash>
+#include <functional>
+#include <memory>
+
+#include "adder/AdderFolders.h"
+#include "adder/AdderForm.h"
+#include "calendar/media/AllocationKind.h"
+#include "shared/imaging/CDibImage.h"
+#include "shared/imaging/CPicturePanel.h"
+
+class QButtonGroup;
+class QMenu;
+class CTextPopup;
+
+class CPictureAdderDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CPictureAdderDlg(AdderFolders folders, QWidget* parent = nullptr);
+    ~CPictureAdderDlg() override;
+
+    // Runs a modal box of this window (the About box). Tests replace it so nothing blocks.
+    using ModalRunner = std::function<int(QDialog&)>;
+    void SetModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
+
+    // The control of template 102 with number `id`, or nullptr.
+    QWidget* Control(int id) const { return controls_.value(id); }
+    template <typename T>
+    T* ControlAs(int id) const
+    {
+        return qobject_cast<T*>(Control(id));
+    }
+
+    const AdderFolders& Folders() const { return folders_; }
+    const AdderForm& Held() const { return held_; }
+    const QString& ShownPicture() const { return shownPicture_; }
+    const CPicturePanel& Preview() const { return preview_; }
+    CTextPopup& Popup() const { return *popup_; }
+
+    // The context menu's items, each action carrying its command number as data.
+    std::unique_ptr<QMenu> MakeContextMenu();
+
+    void OnPickPicture();
+    void OnAddPicture();
+    void OnPeriodClicked(int period);
+    void OnBeginChanged();
+    void OnEndChanged();
+    void OnCommand(int command);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateControl(int id, int kind, const char* text, std::uint32_t flags);
+    void ConnectControls();
+
+    // The data exchange between the held values and the controls.
+    AdderForm TakeValues() const;
+    void PutValues();
+
+    void ApplyPeriod(AllocationKind period);
+    void ShowPicture(const QString& path);
+    bool ConfirmReplace(const QString& stillName);
+    void Refuse(const QString& text);
+    void ShowSuccess(const QString& title);
+    void OpenHelp();
+    void ShowAbout();
+
+    AdderFolders folders_;
+    AdderForm held_;
+    QHash<int, QWidget*> controls_;
+    QButtonGroup* periods_ = nullptr;
+    CDibImage background_;
+    CPicturePanel preview_;
+    CTextPopup* popup_ = nullptr;
+    QString defaultPicture_;
+    QString shownPicture_;
+    ModalRunner modalRunner_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+// Moves a picture into the still picture folder so that no picture is ever lost: on one file
+// system a rename, across file systems a copy to a hidden temporary name in the target folder,
+// flushed to disk and renamed into place, and only then the source removed. Paths are bytes.
+
+#include <string>
+
+enum class MoveOutcome {
+    Moved,         // the picture is in place and the source is gone
+    SourceKept,    // the picture is in place; the source could not be removed
+    TargetExists,  // nothing done: replacing was not allowed and the target exists
+    Failed,        // nothing done; error says why
+};
+
+struct MoveResult {
+    MoveOutcome outcome = MoveOutcome::Failed;
+    int error = 0;  // errno of the failing step
+};
+
+MoveResult MoveStill(const std::string& source, const std::string& target, bool replaceExisting);
+
+// The cross-file-system way of MoveStill, used when a rename cannot reach the target.
+MoveResult CopyStillInto(const std::string& source, const std::string& target,
+                         bool replaceExisting);

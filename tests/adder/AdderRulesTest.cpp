@@ -1,0 +1,325 @@
+// The adder's rules without its window: folders, period dates, the form's checks and names, and
+// the safe move into the still picture folder.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+
+#include "adder/AdderFolders.h"
+#include "adder/AdderForm.h"
+#include "adder/PeriodRules.h"
+#include "adder/StillMover.h"
+#include "tests/adder/AdderTestSupport.h"
+
+namespace {
+
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const QByteArray& value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name))
+    {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        if (had_) {
+            qputenv(name_, previous_);
+        } else {
+            qunsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    bool had_;
+    QByteArray previous_;
+};
+
+TEST(AdderFolders, LieBelowTheExecutablesFolder)
+{
+    const ScopedEnvironment noHome("DOVRIN_HOME", QByteArray());
+    const AdderFolders folders = AdderFolders::ForExecutableFolder(QStringLiteral("/opt/Cal"));
+    EXPECT_EQ(folders.program, "/opt/Cal/");
+    EXPECT_EQ(folders.stills, "/opt/Cal/Media/Stills/");
+    EXPECT_EQ(folders.newStills, "/opt/Cal/Media/New Stills/");
+    EXPECT_EQ(folders.html, "/opt/Cal/Media/Html/");
+}
+
+TEST(AdderFolders, DovrinHomeNamesTheProgramFolder)
+{
+    const ScopedEnvironment home("DOVRIN_HOME", "/srv/demo/");
+    const AdderFolders folders = AdderFolders::ForExecutableFolder(QStringLiteral("/opt/Cal/"));
+    EXPECT_EQ(folders.program, "/srv/demo/");
+    EXPECT_EQ(folders.stills, "/srv/demo/Media/Stills/");
+}
+
+// --- periods -----------------------------------------------------------------------------
+
+TEST(PeriodRules, EnableTable)
+{
+    struct Row {
+        AllocationKind period;
+        bool locked, begin, end;
+    };
+    for (const Row& row : {Row{AllocationKind::Month, true, true, false},
+                           Row{AllocationKind::UserDefined, true, true, true},
+                           Row{AllocationKind::Day, true, true, false},
+                           Row{AllocationKind::None, false, false, false}}) {
+        const PeriodControls enabled = EnabledControlsFor(row.period);
+        EXPECT_EQ(enabled.locked, row.locked) << static_cast<int>(row.period);
+        EXPECT_EQ(enabled.begin, row.begin) << static_cast<int>(row.period);
+        EXPECT_EQ(enabled.end, row.end) << static_cast<int>(row.period);
+    }
+}
+
+TEST(PeriodRules, DatesOfEachPeriod)
+{
+    const ScopedTimeZone utc("UTC");
+    struct Row {
+        const char* name;
+        AllocationKind period;
+        std::int64_t begin, end;
+        std::int64_t wantBegin, wantEnd;
+        bool wantLocked;
+    };
+    const Row rows[] = {
+        {"month in March", AllocationKind::Month, Local(2001, 3, 15, 10, 20), 0,
+         Local(2001, 3, 1), Local(2001, 3, 31), true},
+        {"month in December", AllocationKind::Month, Local(2001, 12, 24, 18, 0), 0,
+         Local(2001, 12, 1), Local(2001, 12, 31), true},
+        {"month in a leap February", AllocationKind::Month, Local(2000, 2, 10), 0,
+         Local(2000, 2, 1), Local(2000, 2, 29), true},
+        {"user defined", AllocationKind::UserDefined, Local(2001, 5, 10, 14, 30), 0,
+         Local(2001, 5, 10, 14, 30), Local(2001, 5, 11, 14, 30), true},
+        {"user defined at the year's end", AllocationKind::UserDefined,
+         Local(2001, 12, 31, 9, 0), 0, Local(2001, 12, 31, 9, 0), Local(2002, 1, 1, 9, 0), true},
+        {"day", AllocationKind::Day, Local(2001, 5, 10, 14, 30), Local(2001, 6, 1),
+         Local(2001, 5, 10, 14, 30), Local(2001, 5, 10, 14, 30), true},
+        {"none", AllocationKind::None, Local(2001, 5, 10, 14, 30), Local(2001, 6, 1),
+         Local(2001, 5, 10, 14, 30), Local(2001, 5, 10, 14, 30), false},
+    };
+    for (const Row& row : rows) {
+        PeriodDates dates{row.begin, row.end};
+        bool locked = true;
+        ApplyPeriodRule(row.period, dates, locked);
+        EXPECT_EQ(dates.begin, row.wantBegin) << row.name;
+        EXPECT_EQ(dates.end, row.wantEnd) << row.name;
+        EXPECT_EQ(locked, row.wantLocked) << row.name;
+    }
+}
+
+// A day that is 23 or 25 hours long must not cost a month its last day or stretch a period.
+TEST(PeriodRules, DaylightSavingChangesMoveNoDay)
+{
+    const ScopedTimeZone berlin("Europe/Berlin");
+    PeriodDates march2002{Local(2002, 3, 12, 8, 0), 0};  // clocks go forward on 31 March
+    bool locked = false;
+    ApplyPeriodRule(AllocationKind::Month, march2002, locked);
+    EXPECT_EQ(march2002.begin, Local(2002, 3, 1));
+    EXPECT_EQ(march2002.end, Local(2002, 3, 31));
+
+    PeriodDates beforeChange{Local(2002, 3, 30, 23, 30), 0};
+    ApplyPeriodRule(AllocationKind::UserDefined, beforeChange, locked);
+    EXPECT_EQ(beforeChange.end, Local(2002, 3, 31, 23, 30));
+}
+
+TEST(PeriodRules, EndDateRuleKeepsAUserDefinedPeriodAtLeastOneDayLong)
+{
+    const ScopedTimeZone utc("UTC");
+    const std::int64_t begin = Local(2001, 5, 10, 14, 30);
+    PeriodDates earlier{begin, Local(2001, 5, 10, 14, 30)};
+    EXPECT_TRUE(ApplyEndDateRule(AllocationKind::UserDefined, earlier));
+    EXPECT_EQ(earlier.end, Local(2001, 5, 11, 14, 30));
+
+    PeriodDates later{begin, Local(2001, 5, 20)};
+    EXPECT_FALSE(ApplyEndDateRule(AllocationKind::UserDefined, later));
+    EXPECT_EQ(later.end, Local(2001, 5, 20));
+
+    PeriodDates otherPeriod{begin, Local(2001, 5, 1)};
+    EXPECT_FALSE(ApplyEndDateRule(AllocationKind::Day, otherPeriod));
+    EXPECT_EQ(otherPeriod.end, Local(2001, 5, 1));
+}
+
+// --- the form ----------------------------------------------------------------------------
+
+TEST(AdderForm, TitleIsTheFileNameUpToItsLastDot)
+{
+    EXPECT_EQ(TitleFromFileName(QStringLiteral("/x/My.Holiday.jpg")), "My.Holiday");
+    EXPECT_EQ(TitleFromFileName(QStringLiteral("/x.y/Sunset")), "Sunset");
+    EXPECT_EQ(TitleFromFileName(QStringLiteral("/x/.jpg")), "");
+}
+
+TEST(AdderForm, LengthProblemNamesTheFirstFieldOverItsLimit)
+{
+    AdderForm form;
+    form.title = QString(37, QLatin1Char('t'));
+    form.info = QString(37, QLatin1Char('i'));
+    form.hyperlink = QString(128, QLatin1Char('h'));
+    EXPECT_FALSE(LengthProblem(form));
+
+    form.title += QLatin1Char('t');
+    ASSERT_TRUE(LengthProblem(form));
+    EXPECT_TRUE(LengthProblem(form)->contains(QLatin1String("title has 38 characters")));
+
+    form.title.chop(1);
+    form.hyperlink += QLatin1Char('h');
+    ASSERT_TRUE(LengthProblem(form));
+    EXPECT_TRUE(LengthProblem(form)->contains(QLatin1String("hyperlink has 129")));
+}
+
+TEST(AdderForm, SuccessText)
+{
+    EXPECT_EQ(SuccessText(QStringLiteral("Sunset")),
+              "The picture\r\n\r\n'Sunset'\r\n\r\nhas been successfully added to Dovrin\r\n");
+}
+
+class PlanAddTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form_ = EmptyForm(Local(2000, 5, 2));
+        form_.title = QStringLiteral("Sunset");
+        form_.file = folder_.NewStills() + QStringLiteral("sunset.jpg");
+        ASSERT_TRUE(WriteJpeg(form_.file, 32, 24));
+    }
+    QString Problem() const
+    {
+        const auto plan = PlanAdd(form_, folder_.Stills());
+        return std::holds_alternative<QString>(plan) ? std::get<QString>(plan) : QString();
+    }
+
+    ScopedTimeZone utc_{"UTC"};
+    ScratchProgramFolder folder_;
+    AdderForm form_;
+};
+
+TEST_F(PlanAddTest, PlansTheMoveIntoTheStillsFolder)
+{
+    const auto plan = PlanAdd(form_, folder_.Stills());
+    ASSERT_TRUE(std::holds_alternative<AddPlan>(plan)) << Problem().toStdString();
+    EXPECT_EQ(std::get<AddPlan>(plan).source, form_.file.toStdString());
+    EXPECT_EQ(std::get<AddPlan>(plan).target, (folder_.Stills() + "^Sunset^^^3^0").toStdString());
+}
+
+TEST_F(PlanAddTest, SaysWhyAPictureCannotBeAdded)
+{
+    AdderForm noFile = form_;
+    noFile.file.clear();
+    AdderForm gone = form_;
+    gone.file += QStringLiteral(".gone");
+    AdderForm longName = form_;
+    // Every field at its limit in two-byte characters: far beyond 255 bytes.
+    longName.title = QString(kTitleLimit, QChar(0xE4));
+    longName.info = QString(kInfoLimit, QChar(0xE4));
+    longName.hyperlink = QString(kHyperlinkLimit, QChar(0xE4));
+    struct Row {
+        const char* name;
+        AdderForm form;
+        QString stills;
+        const char* words;
+    };
+    const Row rows[] = {
+        {"no file", noFile, folder_.Stills(), "No picture is chosen"},
+        {"file gone", gone, folder_.Stills(), "no longer exists"},
+        {"folder missing", form_, folder_.Program() + "Media/Gone/", "is missing"},
+        {"name too long", longName, folder_.Stills(), "at most 255"},
+    };
+    for (const Row& row : rows) {
+        const auto plan = PlanAdd(row.form, row.stills);
+        ASSERT_TRUE(std::holds_alternative<QString>(plan)) << row.name;
+        EXPECT_TRUE(std::get<QString>(plan).contains(QLatin1String(row.words)))
+            << row.name << ": " << std::get<QString>(plan).toStdString();
+    }
+}
+
+// --- the move ----------------------------------------------------------------------------
+
+class StillMoverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("from"));
+        ASSERT_TRUE(QDir(dir_.path()).mkpath("to"));
+        WriteFile(source_, "new picture");
+    }
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QStringList TargetFolder() const
+    {
+        return QDir(dir_.path() + "/to").entryList(QDir::Files | QDir::Hidden);
+    }
+
+    QTemporaryDir dir_;
+    QString source_ = dir_.path() + "/from/pick.jpg";
+    QString target_ = dir_.path() + "/to/^A^^^3^0";
+};
+
+TEST_F(StillMoverTest, MovesAndReplacesOnlyWhenAllowed)
+{
+    using Move = MoveResult (*)(const std::string&, const std::string&, bool);
+    // The rename of one file system and the copy that crosses file systems.
+    for (Move move : {Move{&MoveStill}, Move{&CopyStillInto}}) {
+        WriteFile(source_, "new picture");
+        WriteFile(target_, "old picture");
+        EXPECT_EQ(move(source_.toStdString(), target_.toStdString(), false).outcome,
+                  MoveOutcome::TargetExists);
+        EXPECT_EQ(ReadAll(target_), "old picture");
+        EXPECT_EQ(ReadAll(source_), "new picture");
+
+        EXPECT_EQ(move(source_.toStdString(), target_.toStdString(), true).outcome,
+                  MoveOutcome::Moved);
+        EXPECT_EQ(ReadAll(target_), "new picture");
+        EXPECT_FALSE(QFile::exists(source_));
+        EXPECT_EQ(TargetFolder(), QStringList{"^A^^^3^0"}) << "no temporary file is left";
+        QFile::remove(target_);
+    }
+}
+
+TEST_F(StillMoverTest, CopyKeepsTheSourcesPermissions)
+{
+    ASSERT_TRUE(QFile::setPermissions(source_, QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_EQ(CopyStillInto(source_.toStdString(), target_.toStdString(), false).outcome,
+              MoveOutcome::Moved);
+    struct stat info {};
+    ASSERT_EQ(::stat(target_.toLocal8Bit().constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST_F(StillMoverTest, AFailedMoveLeavesTheSourceAndNoTrace)
+{
+    const QString intoMissing = dir_.path() + "/gone/^A^^^3^0";
+    for (auto move : {&MoveStill, &CopyStillInto}) {
+        const MoveResult result = move(source_.toStdString(), intoMissing.toStdString(), false);
+        EXPECT_EQ(result.outcome, MoveOutcome::Failed);
+        EXPECT_EQ(result.error, ENOENT);
+        EXPECT_EQ(ReadAll(source_), "new picture");
+    }
+    EXPECT_EQ(MoveStill(source_.toStdString() + "x", target_.toStdString(), false).outcome,
+              MoveOutcome::Failed);
+    EXPECT_TRUE(TargetFolder().isEmpty());
+}
+
+TEST_F(StillMoverTest, ASourceThatCannotBeRemovedStays)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    ASSERT_TRUE(QFile::setPermissions(dir_.path() + "/from", QFile::ReadOwner | QFile::ExeOwner));
+    const MoveResult result = CopyStillInto(source_.toStdString(), target_.toStdString(), false);
+    QFile::setPermissions(dir_.path() + "/from",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(result.outcome, MoveOutcome::SourceKept);
+    EXPECT_EQ(ReadAll(target_), "new picture");
+    EXPECT_EQ(ReadAll(source_), "new picture");
+}
+
+}  // namespace

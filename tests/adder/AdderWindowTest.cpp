@@ -1,0 +1,372 @@
+// Fotavel's window, offscreen: layout, periods and their dates, the picker and preview, adding a
+// picture, the success popup, the emptied form, refusals, menu, help and About.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+
+#include "adder/CAdderAboutDlg.h"
+#include "adder/CDatePicker.h"
+#include "adder/CPictureAdderDlg.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "shared/controls/CLinkLabel.h"
+#include "shared/controls/CTextPopup.h"
+#include "tests/adder/AdderTestSupport.h"
+
+namespace {
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[8] = "adder";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QApplication> application_;
+};
+[[maybe_unused]] auto* const kQtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+using namespace AdderIds;
+
+// Public, so the tables of cases can reach the helpers.
+class AdderWindowTest : public ::testing::Test {
+public:
+    // The window opens at 15 March 2001 10:20 in a UTC zone.
+    AdderWindowTest() : utc_("UTC"), clock_(Local(2001, 3, 15, 10, 20)) {}
+
+    void SetUp() override
+    {
+        dialog_ = std::make_unique<CPictureAdderDlg>(
+            AdderFolders::ForProgramFolder(folder_.Program()));
+    }
+
+    QLineEdit* Edit(int id) const { return dialog_->ControlAs<QLineEdit>(id); }
+    CDatePicker* Picker(int id) const { return dialog_->ControlAs<CDatePicker>(id); }
+    QAbstractButton* Button(int id) const { return dialog_->ControlAs<QAbstractButton>(id); }
+    void Click(int id) const { Button(id)->click(); }
+
+    // A picture in New Stills, picked through the file dialog.
+    QString Pick(const QString& fileName, int width = 64, int height = 48)
+    {
+        const QString path = folder_.NewStills() + fileName;
+        EXPECT_TRUE(WriteJpeg(path, width, height));
+        const ScopedSeam<FileDialogSeam> dialog([&](const FileDialogRequest&) { return path; });
+        Click(kPickButton);
+        return path;
+    }
+
+    // The form of the Part's examples: «Sunset», «Beach», «holiday.htm».
+    QString FillExample()
+    {
+        const QString path = Pick(QStringLiteral("Sunset.jpg"));
+        Edit(kInfoEdit)->setText(QStringLiteral("Beach"));
+        Edit(kLinkEdit)->setText(QStringLiteral("holiday.htm"));
+        return path;
+    }
+
+    void SetBegin(std::int64_t seconds) const { Picker(kBeginPicker)->SetSeconds(seconds); }
+
+    ScopedTimeZone utc_;
+    ScopedClockOverride clock_;
+    ScratchProgramFolder folder_;
+    std::unique_ptr<CPictureAdderDlg> dialog_;
+};
+
+TEST_F(AdderWindowTest, OpensWithTheTemplatesLayoutAndAnEmptyForm)
+{
+    EXPECT_EQ(dialog_->windowTitle(), "Fotavel");
+    EXPECT_EQ(dialog_->size(), QSize(351, 470));
+    EXPECT_EQ(dialog_->Control(kFileEdit)->geometry(), DluRect(92, 160, 120, 12));
+    EXPECT_EQ(dialog_->Control(kEndPicker)->geometry(), DluRect(163, 248, 59, 12));
+    EXPECT_EQ(dialog_->Control(kPreviewFrame)->contentsRect().size(), QSize(324, 244));
+    EXPECT_EQ(Button(kMonthRadio)->text(), " month ");
+    EXPECT_FALSE(dialog_->windowIcon().isNull());
+
+    EXPECT_TRUE(Button(kNoneRadio)->isChecked());
+    for (int id : {kLockedCheck, kBeginPicker, kEndPicker}) {
+        EXPECT_TRUE(dialog_->Control(id)->isEnabled()) << id;
+    }
+    EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 3, 15, 10, 20));
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 3, 15, 10, 20));
+    EXPECT_EQ(dialog_->ShownPicture(), folder_.NewStills() + "Default.jpg");
+    EXPECT_EQ(dialog_->Preview().Width(), 160);
+}
+
+TEST_F(AdderWindowTest, MonthTakesTheWholeMonthOfBegin)
+{
+    Click(kMonthRadio);
+    EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 3, 1));
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 3, 31));
+    EXPECT_FALSE(dialog_->Control(kEndPicker)->isEnabled());
+    EXPECT_TRUE(dialog_->Control(kBeginPicker)->isEnabled());
+    EXPECT_TRUE(dialog_->Control(kLockedCheck)->isEnabled());
+
+    // Choosing another begin date keeps the month rule.
+    Picker(kBeginPicker)->setDate(QDate(2001, 12, 20));
+    EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 12, 1));
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 12, 31));
+}
+
+TEST_F(AdderWindowTest, UserDefinedLastsAtLeastADay)
+{
+    SetBegin(Local(2001, 5, 10, 14, 30));
+    Click(kUserDefinedRadio);
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 5, 11, 14, 30));
+    EXPECT_TRUE(dialog_->Control(kEndPicker)->isEnabled());
+
+    Picker(kEndPicker)->setDate(QDate(2001, 5, 10));
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 5, 11, 14, 30));
+    Picker(kEndPicker)->setDate(QDate(2001, 5, 20));
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 5, 20, 14, 30));
+}
+
+TEST_F(AdderWindowTest, DayEndFollowsBeginAndNoneClearsTheLock)
+{
+    Click(kDayRadio);
+    Picker(kBeginPicker)->setDate(QDate(2001, 7, 4));
+    EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 7, 4, 10, 20));
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 7, 4, 10, 20));
+    EXPECT_FALSE(dialog_->Control(kEndPicker)->isEnabled());
+
+    Click(kLockedCheck);
+    Click(kNoneRadio);
+    EXPECT_FALSE(Button(kLockedCheck)->isChecked());
+    for (int id : {kLockedCheck, kBeginPicker, kEndPicker}) {
+        EXPECT_FALSE(dialog_->Control(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(AdderWindowTest, PickingAPictureSetsTitleFileAndPreview)
+{
+    FileDialogRequest asked;
+    const QString path = folder_.NewStills() + "My.Holiday.jpg";
+    ASSERT_TRUE(WriteJpeg(path, 320, 240));
+    Edit(kInfoEdit)->setText(QStringLiteral("typed, not yet taken"));
+    {
+        const ScopedSeam<FileDialogSeam> seam([&](const FileDialogRequest& request) {
+            asked = request;
+            return path;
+        });
+        Click(kPickButton);
+    }
+    EXPECT_EQ(asked.title, "Select picture");
+    EXPECT_EQ(asked.startFolder, folder_.NewStills());
+    EXPECT_EQ(asked.filter, "JPEG files (*.jpg)");
+    EXPECT_EQ(Edit(kTitleEdit)->text(), "My.Holiday");
+    EXPECT_EQ(Edit(kFileEdit)->text(), path);
+    EXPECT_EQ(Edit(kInfoEdit)->text(), "") << "the held values replace typed text";
+    EXPECT_EQ(dialog_->ShownPicture(), path);
+    EXPECT_EQ(dialog_->Preview().Width(), 320);
+
+    // The same path again is not reloaded, even though the file changed; Cancel changes nothing.
+    ASSERT_TRUE(WriteJpeg(path, 100, 80));
+    Pick(QStringLiteral("My.Holiday.jpg"), 100, 80);
+    EXPECT_EQ(dialog_->Preview().Width(), 320);
+    const ScopedSeam<FileDialogSeam> cancel([](const FileDialogRequest&) { return QString(); });
+    Click(kPickButton);
+    EXPECT_EQ(Edit(kFileEdit)->text(), path);
+}
+
+// The names of the examples, byte for byte, in a UTC zone.
+TEST_F(AdderWindowTest, AddWritesTheEncodedName)
+{
+    struct Row {
+        const char* name;
+        std::function<void(AdderWindowTest&)> choose;
+        QByteArray stillName;
+    };
+    const Row rows[] = {
+        {"none", [](AdderWindowTest&) {}, "^Sunset^Beach^holiday.htm^3^0"},
+        {"day at midnight",
+         [](AdderWindowTest& t) {
+             t.Click(kDayRadio);
+             t.SetBegin(Local(2000, 5, 2));
+         },
+         "^Sunset^Beach^holiday.htm^2957225600^0"},
+        {"day at 14:30",
+         [](AdderWindowTest& t) {
+             t.Click(kDayRadio);
+             t.SetBegin(Local(2000, 5, 2, 14, 30));
+         },
+         "^Sunset^Beach^holiday.htm^2957225600-957225600^0"},
+        {"month, locked",
+         [](AdderWindowTest& t) {
+             t.SetBegin(Local(2000, 5, 17, 9, 0));
+             t.Click(kMonthRadio);
+             t.Click(kLockedCheck);
+         },
+         "^Sunset^Beach^holiday.htm^0957139200-959731200^1"},
+        {"hyperlink with a slash",
+         [](AdderWindowTest& t) { t.Edit(kLinkEdit)->setText(QStringLiteral("pages/sea.htm")); },
+         "^Sunset^Beach^pages\xC3\xA9sea.htm^3^0"},
+    };
+    for (const Row& row : rows) {
+        const QString source = FillExample();
+        row.choose(*this);
+        const ScopedMessageBoxResponder boxes;
+        Click(kAddButton);
+        EXPECT_TRUE(boxes.Requests().empty()) << row.name;
+        const QString target = folder_.Stills() + QFile::decodeName(row.stillName);
+        EXPECT_TRUE(QFile::exists(target)) << row.name << ": " << folder_.StillNames().join(' ').toStdString();
+        EXPECT_FALSE(QFile::exists(source)) << row.name << ": the picture is moved";
+        QFile::remove(target);
+    }
+}
+
+TEST_F(AdderWindowTest, SuccessShowsFiveLinesForThreeSecondsAndEmptiesTheForm)
+{
+    Click(kMonthRadio);
+    FillExample();
+    Click(kLockedCheck);
+    Click(kAddButton);
+
+    CTextPopup& popup = dialog_->Popup();
+    ASSERT_TRUE(popup.IsOpen());
+    EXPECT_EQ(popup.Variant().size, QSize(320, 240));
+    EXPECT_EQ(popup.Variant().offset, 5);
+    EXPECT_EQ(popup.Variant().maxCharacters, 511);
+    std::vector<QString> lines;
+    for (const TextPopupLine& line : LayoutTextPopupLines(popup.Text(), 240, 16)) {
+        lines.push_back(line.text);
+    }
+    EXPECT_EQ(lines, (std::vector<QString>{"The picture", "", "'Sunset'", "",
+                                           "has been successfully added to Dovrin"}));
+    popup.OnTimer(popup.TimerId());
+    EXPECT_FALSE(popup.IsOpen());
+
+    for (int id : {kTitleEdit, kInfoEdit, kLinkEdit, kFileEdit}) {
+        EXPECT_EQ(Edit(id)->text(), "") << id;
+    }
+    EXPECT_TRUE(Button(kNoneRadio)->isChecked());
+    EXPECT_FALSE(Button(kLockedCheck)->isChecked());
+    EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 3, 15, 10, 20));
+    EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 3, 15, 10, 20));
+    EXPECT_EQ(dialog_->ShownPicture(), folder_.NewStills() + "Default.jpg");
+    EXPECT_EQ(dialog_->Preview().Width(), 160);
+    // The enabled state stays as the last period rule left it.
+    EXPECT_FALSE(dialog_->Control(kEndPicker)->isEnabled());
+}
+
+TEST_F(AdderWindowTest, AnEmptyTitleIsAddedWithoutPopup)
+{
+    Pick(QStringLiteral("x.jpg"));
+    Edit(kTitleEdit)->clear();
+    Click(kAddButton);
+    EXPECT_EQ(folder_.StillNames(), QStringList{"^^^^3^0"});
+    EXPECT_FALSE(dialog_->Popup().IsOpen());
+}
+
+// A refused add says why, writes nothing and leaves the form as the user left it.
+TEST_F(AdderWindowTest, RefusedAddsKeepTheForm)
+{
+    struct Row {
+        const char* name;
+        std::function<void(AdderWindowTest&)> arrange;
+        const char* words;
+    };
+    const Row rows[] = {
+        {"no file chosen", [](AdderWindowTest& t) { t.Edit(kFileEdit)->clear(); },
+         "No picture is chosen"},
+        {"file gone",
+         [](AdderWindowTest& t) { QFile::remove(t.Edit(kFileEdit)->text()); },
+         "no longer exists"},
+        {"folder missing", [](AdderWindowTest& t) { QDir(t.folder_.Stills()).removeRecursively(); },
+         "is missing"},
+        {"name too long",
+         [](AdderWindowTest& t) {
+             t.Edit(kInfoEdit)->setText(QString(kInfoLimit, QChar(0x263A)));
+             t.Edit(kLinkEdit)->setText(QString(kHyperlinkLimit, QChar(0x263A)));
+         },
+         "at most 255"},
+        {"title from a long file name",
+         [](AdderWindowTest& t) { t.Pick(QString(40, QLatin1Char('L')) + ".jpg"); },
+         "title has 40 characters"},
+    };
+    for (const Row& row : rows) {
+        FillExample();
+        row.arrange(*this);
+        const QString title = Edit(kTitleEdit)->text();
+        const QString file = Edit(kFileEdit)->text();
+        const ScopedMessageBoxResponder boxes;
+        Click(kAddButton);
+        ASSERT_EQ(boxes.Requests().size(), 1u) << row.name;
+        EXPECT_TRUE(boxes.Requests()[0].text.contains(QLatin1String(row.words)))
+            << row.name << ": " << boxes.Requests()[0].text.toStdString();
+        EXPECT_TRUE(folder_.StillNames().isEmpty()) << row.name;
+        EXPECT_EQ(Edit(kTitleEdit)->text(), title) << row.name;
+        EXPECT_EQ(Edit(kFileEdit)->text(), file) << row.name;
+        EXPECT_FALSE(dialog_->Popup().IsOpen()) << row.name;
+        QDir(folder_.Program()).mkpath("Media/Stills");
+    }
+}
+
+TEST_F(AdderWindowTest, AnExistingPictureIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString target = folder_.Stills() + "^Sunset^Beach^holiday.htm^3^0";
+    ASSERT_TRUE(WriteJpeg(target, 8, 8));
+    const QByteArray old = ReadAll(target);
+
+    const QString source = FillExample();
+    {
+        const ScopedMessageBoxResponder no(MessageBoxResult::No);
+        Click(kAddButton);
+        ASSERT_EQ(no.Requests().size(), 1u);
+        EXPECT_EQ(no.Requests()[0].buttons, MessageBoxButtons::YesNo);
+    }
+    EXPECT_EQ(ReadAll(target), old);
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(Edit(kTitleEdit)->text(), "Sunset");
+    EXPECT_EQ(Edit(kFileEdit)->text(), source);
+
+    const QByteArray picked = ReadAll(source);
+    const ScopedMessageBoxResponder yes(MessageBoxResult::Yes);
+    Click(kAddButton);
+    EXPECT_EQ(ReadAll(target), picked);
+    EXPECT_FALSE(QFile::exists(source));
+    EXPECT_TRUE(dialog_->Popup().IsOpen());
+}
+
+TEST_F(AdderWindowTest, ContextMenuHelpAndAbout)
+{
+    const std::unique_ptr<QMenu> menu = dialog_->MakeContextMenu();
+    const QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[0]->text(), "&Help");
+    EXPECT_EQ(actions[1]->text(), "&About");
+
+    const ScopedShellRecorder shell;
+    actions[0]->trigger();
+    ASSERT_EQ(shell.Opened().size(), 1u);
+    EXPECT_EQ(shell.Opened()[0].target, "file:" + folder_.Html() + "fotavelhelp.htm");
+    EXPECT_EQ(shell.Opened()[0].workingFolder, folder_.Html());
+
+    QString caption;
+    QString version;
+    int versionPixels = 0;
+    dialog_->SetModalRunner([&](QDialog& box) {
+        caption = box.windowTitle();
+        if (auto* about = qobject_cast<CAdderAboutDlg*>(&box)) {
+            version = about->VersionLabel()->text();
+            versionPixels = about->VersionLabel()->font().pixelSize();
+        }
+        return 1;
+    });
+    actions[1]->trigger();
+    EXPECT_EQ(caption, "About Fotavel");
+    EXPECT_EQ(version, "1.0");
+    EXPECT_EQ(versionPixels, 14);
+}
+
+}  // namespace
