@@ -1,6 +1,5 @@
 #include "shared/controls/CTextPopup.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimerEvent>
@@ -55,7 +54,7 @@ void CTextPopup::Show(QWidget* frame, const QString& text, int lifetimeMs)
     text_ = variant_.maxCharacters >= 0 ? text.left(variant_.maxCharacters) : text;
     resize(variant_.size);
     PlaceOver(frame);
-    focusBefore_ = QApplication::focusWidget();
+    focusBefore_ = window()->focusWidget();
     open_ = true;
     show();
     raise();
@@ -83,7 +82,7 @@ void CTextPopup::Close()
     if (timerId_ != 0) killTimer(std::exchange(timerId_, 0));
     if (!open_) return;
     open_ = false;
-    const bool hadFocus = hasFocus();
+    const bool hadFocus = window()->focusWidget() == this;
     hide();
     if (hadFocus && focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
 }
