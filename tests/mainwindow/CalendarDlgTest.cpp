@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTreeWidget>
+#include <memory>
+#include <optional>
+
+#include "calendar/app/CCalendarApp.h"
+#include "calendar/mainwindow/CCalendarDlg.h"
+#include "calendar/mainwindow/HandControls.h"
+#include "calendar/media/StillName.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "tests/mainwindow/CalendarTestFolder.h"
+
+using namespace calendar_test;
+
+namespace {
+
+CalendarDateTime Day(int year, int month, int day)
+{
+    return CalendarDateTime::FromParts(year, month, day);
+}
+
+AllocationEntry Entry(AllocationKind kind, CalendarDateTime begin, CalendarDateTime end,
+                      const std::string& title)
+{
+    return {begin, end, static_cast<int>(kind), title, AllocationState::Added};
+}
+
+class CalendarDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override { CCalendarApp::SetEnglishLocale(); }
+
+    // Starts the window at noon of the given day.
+    void StartOn(int year, int month, int day, QStringList arguments = {"dovrin"})
+    {
+        window_.reset();  // it borrows the application object
+        clock_.emplace(SecondsFromLocal(year, month, day, 12).value());
+        app_ = std::make_unique<CCalendarApp>(folder_.Folders());
+        app_->ReadCommandLine(arguments);
+        window_ = std::make_unique<CCalendarDlg>(*app_);
+    }
+
+    CCalendarDlg& Window() { return *window_; }
+    std::string StillShown() const { return window_->CurrentPictureName(); }
+    QString FieldText(int id) const
+    {
+        return static_cast<QLineEdit*>(window_->Control(id))->text();
+    }
+    CHandScrollBar* Spin(int id) const { return static_cast<CHandScrollBar*>(window_->Control(id)); }
+
+    // A press and release of the left button in day cell `index` (0..34) of the grid.
+    void ClickCell(int index)
+    {
+        CCalendarGrid& grid = window_->Grid();
+        const QPointF local = grid.DayCellRect(index).center() - grid.pos();
+        const QPointF global = grid.mapToGlobal(local);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &press);
+        QApplication::sendEvent(&grid, &release);
+    }
+
+    CalendarTestFolder folder_;
+    ScopedMessageBoxResponder boxes_;
+    ScopedShellRecorder shell_;
+    ScopedBeepCounter beeps_;
+    std::optional<ScopedClockOverride> clock_;
+    std::unique_ptr<CCalendarApp> app_;
+    std::unique_ptr<CCalendarDlg> window_;
+};
+
+TEST_F(CalendarDlgTest, StartsOnTodayWithTitleFieldsAndDayTimer)
+{
+    StartOn(2000, 3, 5);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral(" March 5, 2000"));
+    EXPECT_EQ(FieldText(CalendarIds::kMonthField), QStringLiteral("March"));
+    EXPECT_EQ(FieldText(CalendarIds::kYearField), QStringLiteral("2000"));
+    EXPECT_TRUE(Window().IsTimerRunning(0));
+    EXPECT_EQ(Window().TimerInterval(0), 5000);
+    EXPECT_EQ(Window().size(), QSize(351, 470));
+    EXPECT_FALSE(Window().isMinimized());
+}
+
+TEST_F(CalendarDlgTest, SidePanelControlsLieOutsideTheNarrowWindow)
+{
+    StartOn(2000, 3, 5);
+    for (int id : {CalendarIds::kPictureTextFrame, CalendarIds::kPictureTitle,
+                   CalendarIds::kPictureLink, CalendarIds::kPhoneList, CalendarIds::kNotesList}) {
+        ASSERT_NE(Window().Control(id), nullptr) << id;
+        EXPECT_GE(Window().Control(id)->geometry().left(), Window().width()) << id;
+    }
+    // Buttons whose commands the window does not have yet are not there at all.
+    EXPECT_EQ(Window().Control(CalendarIds::kOptionsButton), nullptr);
+}
+
+TEST_F(CalendarDlgTest, DataFileIsReadBeforeTheStillsAreMerged)
+{
+    // The data file already holds the March period with the title "Data"; an unlocked still
+    // carrying the same period must not take it over.
+    const std::string dataStill = UnallocatedStillName("Data");
+    const std::string namedStill = MonthStillName("Named", 2000, 3);
+    folder_.AddStill(dataStill, Qt::red);
+    folder_.AddStill(namedStill, Qt::blue);
+    const StillNameFields period = DecodeStillName(namedStill);
+    DataFileContent content;
+    content.allocations.Append(Entry(AllocationKind::Month, period.begin, period.end, "Data"));
+    folder_.WriteDataFile(content);
+
+    StartOn(2000, 3, 5);
+    EXPECT_EQ(StillShown(), dataStill);
+}
+
+TEST_F(CalendarDlgTest, StillsAreScannedAndMergedAndTextsLoadedBeforeTodayIsShown)
+{
+    const std::string dayStill = DayStillName("Harbour", 2000, 3, 5);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::green);
+    folder_.AddStill(dayStill, Qt::red);
+    folder_.AddText("065.TXT", "Day sixty-five\r\n");  // 5 March 2000 is day 65
+
+    StartOn(2000, 3, 5);
+    EXPECT_EQ(StillShown(), dayStill);
+    ASSERT_TRUE(Window().TextPopup().IsOpen());
+    EXPECT_EQ(Window().TextPopup().Text(), QStringLiteral("Day sixty-five\r\n"));
+    const auto* title = static_cast<QLabel*>(Window().Control(CalendarIds::kPictureTitle));
+    EXPECT_EQ(title->text(), QStringLiteral("Harbour"));
+}
+
+TEST_F(CalendarDlgTest, MonthUpFromThe31stTakesTheLastDayOfFebruary)
+{
+    struct Case {
+        int year;
+        int expectedDay;
+        const char* title;
+    };
+    for (const Case& c : {Case{2000, 29, " February 29, 2000"}, Case{2001, 28, " February 28, 2001"},
+                          Case{1900, 28, " February 28, 1900"}}) {
+        StartOn(c.year, 1, 31);
+        emit Spin(CalendarIds::kMonthSpin)->lineUp();
+        EXPECT_EQ(Window().DisplayedDate(), Day(c.year, 2, c.expectedDay)) << c.year;
+        EXPECT_EQ(Window().windowTitle(), QString::fromLatin1(c.title));
+        EXPECT_EQ(FieldText(CalendarIds::kMonthField), QStringLiteral("February"));
+    }
+}
+
+TEST_F(CalendarDlgTest, YearSpinStepsTheYear)
+{
+    StartOn(2000, 2, 29);
+    emit Spin(CalendarIds::kYearSpin)->lineUp();
+    EXPECT_EQ(Window().DisplayedDate(), Day(2001, 2, 28));
+    EXPECT_EQ(FieldText(CalendarIds::kYearField), QStringLiteral("2001"));
+    emit Spin(CalendarIds::kMonthSpin)->lineDown();
+    EXPECT_EQ(Window().DisplayedDate(), Day(2001, 1, 28));
+}
+
+TEST_F(CalendarDlgTest, TheYears1900And2100AreTheLimits)
+{
+    struct Case {
+        CalendarDateTime start;
+        int spin;
+        bool up;
+        bool beeps;
+        CalendarDateTime expected;
+    };
+    const Case cases[] = {
+        {Day(2100, 12, 15), CalendarIds::kMonthSpin, true, true, Day(2100, 12, 15)},
+        {Day(1900, 1, 15), CalendarIds::kMonthSpin, false, true, Day(1900, 1, 15)},
+        {Day(2100, 6, 15), CalendarIds::kYearSpin, true, true, Day(2100, 6, 15)},
+        {Day(1900, 6, 15), CalendarIds::kYearSpin, false, true, Day(1900, 6, 15)},
+        {Day(2099, 12, 15), CalendarIds::kMonthSpin, true, false, Day(2100, 1, 15)},
+        {Day(1901, 1, 15), CalendarIds::kMonthSpin, false, false, Day(1900, 12, 15)},
+    };
+    for (const Case& c : cases) {
+        StartOn(c.start.Year(), c.start.Month(), c.start.Day());
+        const int beepsBefore = beeps_.Count();
+        CHandScrollBar* spin = Spin(c.spin);
+        if (c.up) {
+            emit spin->lineUp();
+        } else {
+            emit spin->lineDown();
+        }
+        EXPECT_EQ(beeps_.Count() - beepsBefore, c.beeps ? 1 : 0) << c.start.Year();
+        EXPECT_EQ(Window().DisplayedDate(), c.expected) << c.start.Year();
+    }
+}
+
+TEST_F(CalendarDlgTest, GreyCellGoesToTheNextMonthKeepingTheDay)
+{
+    StartOn(2000, 1, 31);
+    ClickCell(32);  // the grey 2 after January's 31 days
+    EXPECT_EQ(Window().DisplayedDate(), Day(2000, 2, 29));
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral(" February 29, 2000"));
+
+    StartOn(2000, 12, 5);
+    ClickCell(33);
+    EXPECT_EQ(Window().DisplayedDate(), Day(2001, 1, 5));
+
+    StartOn(2100, 12, 5);
+    const int beepsBefore = beeps_.Count();
+    ClickCell(33);
+    EXPECT_EQ(beeps_.Count(), beepsBefore + 1);
+    EXPECT_EQ(Window().DisplayedDate(), Day(2100, 12, 5));
+}
+
+TEST_F(CalendarDlgTest, DayClickChangesDateAndPictureButNotTheTitle)
+{
+    const std::string tenth = DayStillName("Tenth", 2000, 3, 10);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::green);
+    folder_.AddStill(tenth, Qt::red);
+    StartOn(2000, 3, 5);
+    ASSERT_NE(StillShown(), tenth);
+
+    ClickCell(9);
+    EXPECT_EQ(Window().DisplayedDate(), Day(2000, 3, 10));
+    EXPECT_EQ(Window().Grid().SelectedDay(), 10);
+    EXPECT_EQ(StillShown(), tenth);
+    EXPECT_EQ(Window().windowTitle(), QStringLiteral(" March 5, 2000"));
+}
+
+TEST_F(CalendarDlgTest, ADayAllocationWinsOverTheMonth)
+{
+    const std::string dayStill = DayStillName("Day", 2000, 3, 5);
+    folder_.AddStill(MonthStillName("Month", 2000, 3), Qt::blue);
+    folder_.AddStill(dayStill, Qt::red);
+    StartOn(2000, 3, 5);
+    EXPECT_EQ(StillShown(), dayStill);
+}
+
+TEST_F(CalendarDlgTest, ADayAllocationWithoutItsPictureGivesARandomPicture)
+{
+    folder_.AddStill(MonthStillName("Month", 2000, 3), Qt::blue);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::green);
+    DataFileContent content;
+    content.allocations.Append(Entry(AllocationKind::Day, Day(2000, 3, 5), Day(2000, 3, 5), "Gone"));
+    folder_.WriteDataFile(content);
+
+    StartOn(2000, 3, 5);
+    EXPECT_FALSE(Window().ShowAllocatedPicture());
+    EXPECT_FALSE(StillShown().empty());
+}
+
+TEST_F(CalendarDlgTest, RandomPicturesAlternateBetweenTwoStills)
+{
+    const std::string first = UnallocatedStillName("First");
+    const std::string second = UnallocatedStillName("Second");
+    folder_.AddStill(first, Qt::red);
+    folder_.AddStill(second, Qt::blue);
+    StartOn(2000, 3, 5);
+    std::string previous = StillShown();
+    for (int draw = 0; draw < 6; ++draw) {
+        Window().ShowRandomPicture();
+        EXPECT_NE(StillShown(), previous) << draw;
+        EXPECT_TRUE(StillShown() == first || StillShown() == second);
+        previous = StillShown();
+    }
+}
+
+TEST_F(CalendarDlgTest, OneStillIsShownOnceAndThenKept)
+{
+    const std::string only = UnallocatedStillName("Only");
+    folder_.AddStill(only, Qt::red);
+    StartOn(2000, 3, 5);
+    EXPECT_EQ(StillShown(), only);
+    Window().ShowRandomPicture();
+    EXPECT_EQ(StillShown(), only);
+}
+
+TEST_F(CalendarDlgTest, TimedPictureInterruptsAndTheDatesPictureReturns)
+{
+    const std::string dayStill = DayStillName("Beach", 2000, 3, 5);
+    const std::string timed = "7^Lighthouse^^^3^0^90-5-0-1";  // after 90 s, for 5 min
+    folder_.AddStill(dayStill, Qt::red);
+    folder_.AddStill(timed, Qt::blue);
+    StartOn(2000, 3, 5);
+    ASSERT_EQ(StillShown(), dayStill);
+    EXPECT_TRUE(Window().IsTimerRunning(1));
+    EXPECT_EQ(Window().TimerInterval(1), 90000);
+
+    Window().OnTimer(1);  // the first delay is over
+    EXPECT_EQ(StillShown(), timed);
+    EXPECT_EQ(Window().TimerInterval(1), 300000);
+
+    Window().OnTimer(1);  // the display time is over; the only timed picture starts again
+    EXPECT_EQ(StillShown(), dayStill);
+    EXPECT_TRUE(Window().IsTimerRunning(1));
+    EXPECT_EQ(Window().TimerInterval(1), 90000);
+}
+
+TEST_F(CalendarDlgTest, MinStartIsMinimisedWithoutSaving)
+{
+    StartOn(2000, 3, 5, {"dovrin", "-min"});
+    EXPECT_TRUE(Window().windowState().testFlag(Qt::WindowMinimized));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder_.DataFilePath())));
+}
+
+TEST_F(CalendarDlgTest, TelephoneBookComesFromTheDataFileAndGoesBackOnClose)
+{
+    DataFileContent content;
+    content.names = {"Ann", "Bob"};
+    content.numbers = {"111", "222"};
+    content.headers = {"Note"};
+    content.messages = {"Text"};
+    content.retained1 = "kept";
+    folder_.WriteDataFile(content);
+
+    StartOn(2000, 3, 5);
+    auto* phoneList = static_cast<QTreeWidget*>(Window().Control(CalendarIds::kPhoneList));
+    ASSERT_EQ(phoneList->topLevelItemCount(), 2);
+    EXPECT_EQ(phoneList->topLevelItem(1)->text(1), QStringLiteral("222"));
+    QFile::remove(QString::fromStdString(folder_.DataFilePath()));
+
+    window_.reset();
+    DataFileContent saved;
+    ASSERT_EQ(LoadDataFile(folder_.DataFilePath(), saved), DataFileLoadResult::Loaded);
+    EXPECT_EQ(saved.names, content.names);
+    EXPECT_EQ(saved.messages, content.messages);
+    EXPECT_EQ(saved.retained1, "kept");
+}
+
+TEST_F(CalendarDlgTest, PictureFrameShowsTheStill)
+{
+    folder_.AddStill(DayStillName("Red", 2000, 3, 5), QColor(200, 30, 30));
+    StartOn(2000, 3, 5);
+    const QImage shot = Window().grab().toImage();
+    const QRect frame = Window().Control(CalendarIds::kPictureFrame)->geometry();
+    const QColor centre = shot.pixelColor(frame.center());
+    EXPECT_NEAR(centre.red(), 200, 12);
+    EXPECT_NEAR(centre.green(), 30, 12);
+    EXPECT_NEAR(centre.blue(), 30, 12);
+}
+
+TEST_F(CalendarDlgTest, RefreshAfterOptionsLoadsThePictureAgain)
+{
+    const std::string dayStill = DayStillName("Day", 2000, 3, 5);
+    folder_.AddStill(dayStill, Qt::red);
+    StartOn(2000, 3, 5);
+    // Another picture in the shared panel, as the Options window's preview leaves it.
+    Window().PicturePanel().Load(QString::fromStdString(folder_.Folders().stills + "none.jpg"));
+    folder_.AddStill("preview.jpg", Qt::blue, {160, 120});
+    Window().PicturePanel().Load(QString::fromStdString(folder_.Folders().stills + "preview.jpg"));
+    Window().RefreshAfterOptions();
+    EXPECT_EQ(StillShown(), dayStill);
+    EXPECT_EQ(Window().PicturePanel().Width(), 320);
+}
+
+}  // namespace
