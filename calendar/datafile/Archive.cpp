@@ -54,6 +54,15 @@ std::u16string CodePointsToUtf16(const std::u32string& codePoints)
     return out;
 }
 
+// Plain ASCII is the same in UTF-8 and Windows-1252, and it is most of what the file holds.
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+}
+
 std::uint32_t CheckedLength(std::size_t length)
 {
     if (length > std::numeric_limits<std::uint32_t>::max()) {
@@ -122,8 +131,8 @@ std::string ArchiveReader::ReadString()
     bool wide = false;
     const std::uint32_t length = ReadLength(true, wide);
     if (!wide) {
-        const std::uint8_t* p = Take(length);
-        return Cp1252ToUtf8({reinterpret_cast<const char*>(p), length});
+        const std::string_view bytes(reinterpret_cast<const char*>(Take(length)), length);
+        return IsAscii(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
     }
     // Checked before doubling: a length near 2^32 would not fit a 32-bit size.
     if (length > Remaining() / 2) throw ArchiveEndOfFile();
@@ -192,6 +201,11 @@ void ArchiveWriter::WriteLength(std::uint32_t length)
 
 void ArchiveWriter::WriteString(std::string_view utf8)
 {
+    if (IsAscii(utf8)) {
+        WriteLength(CheckedLength(utf8.size()));
+        bytes_.append(utf8);
+        return;
+    }
     std::optional<std::string> singleByte = Utf8ToCp1252(utf8);
     const std::optional<std::u32string> codePoints =
         singleByte ? std::nullopt : Utf8ToCodePoints(utf8);

@@ -75,6 +75,9 @@ public:
     // Bytes that already are a stored item (for example a string kept in its original form).
     void WriteStored(std::string_view stored);
 
+    // Room for this many bytes in all, so that a large file is not copied as it grows.
+    void Reserve(std::size_t size) { bytes_.reserve(size); }
+
     const std::string& Bytes() const { return bytes_; }
     std::string TakeBytes() { return std::move(bytes_); }
 

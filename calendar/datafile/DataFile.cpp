@@ -21,28 +21,33 @@ ReadFileResult ReadWholeFile(const std::string& path, std::string& bytes)
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadFileResult::Missing : ReadFileResult::Failed;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    char buffer[65536];
+    const std::size_t expected =
+        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    // Read straight into place; a file that grows meanwhile is read on in further blocks.
+    bytes.resize(expected + 1);
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
             ::close(fd);
             return ReadFileResult::Failed;
         }
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        filled += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(filled);
     return ReadFileResult::Read;
 }
 
 void ReadStringList(ArchiveReader& archive, std::vector<std::string>& list)
 {
-    // Elements are appended one by one; nothing is reserved from a count that may be damaged.
+    // Every string takes at least one byte, so the rest of the file bounds the room a damaged
+    // count can claim.
     const std::uint32_t count = archive.ReadCount();
+    list.reserve(list.size() + std::min<std::size_t>(count, archive.Remaining()));
     for (std::uint32_t i = 0; i < count; ++i) list.push_back(archive.ReadString());
 }
 
@@ -109,6 +114,22 @@ void EqualizePair(std::vector<std::string>& a, std::vector<std::string>& b)
     b.resize(size);
 }
 
+// About the size of the file: each string's bytes and a prefix, and the fixed-size fields.
+std::size_t EstimatedSize(const DataFileContent& content)
+{
+    constexpr std::size_t kEntryFields = 12 + 12 + 4 + 4;
+    constexpr std::size_t kPrefix = 3;
+    std::size_t size = 64 + content.retained1.size() + content.retained2.size() +
+                       content.linkedPictureLink.size() + content.linkedPictureBytes.size();
+    for (const AllocationEntry& entry : content.allocations) {
+        size += kEntryFields + kPrefix + entry.title.size();
+    }
+    for (const auto* list : {&content.names, &content.numbers, &content.headers, &content.messages}) {
+        for (const std::string& text : *list) size += kPrefix + text.size();
+    }
+    return size;
+}
+
 }  // namespace
 
 DataFileDecodeResult DecodeDataFile(std::string_view bytes, DataFileContent& into)
@@ -152,6 +173,7 @@ DataFileLoadResult LoadDataFile(const std::string& path, DataFileContent& into)
 std::string EncodeDataFile(const DataFileContent& content)
 {
     ArchiveWriter archive;
+    archive.Reserve(EstimatedSize(content));
     content.allocations.Serialize(archive);
     WriteStringList(archive, content.names);
     WriteStringList(archive, content.numbers);

@@ -90,8 +90,13 @@ void AllocationList::Serialize(ArchiveWriter& archive) const
 void AllocationList::Serialize(ArchiveReader& archive)
 {
     const std::int32_t count = archive.ReadInt32();
-    // No room is reserved from the stored count: a damaged count must not claim memory, and
-    // reading stops at the end of the file anyway.
+    // Room only for as many entries as the rest of the file can hold: a damaged count must not
+    // claim memory, and reading stops at the end of the file anyway.
+    constexpr std::size_t kSmallestEntry = 12 + 12 + 4 + 1 + 4;
+    if (count > 0) {
+        entries_.reserve(entries_.size() + std::min(static_cast<std::size_t>(count),
+                                                    archive.Remaining() / kSmallestEntry));
+    }
     for (std::int32_t i = 0; i < count; ++i) {
         AllocationEntry entry;
         entry.begin = archive.ReadDate();

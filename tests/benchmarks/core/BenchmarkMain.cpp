@@ -14,6 +14,7 @@ struct Benchmark {
 
 constexpr Benchmark kBenchmarks[] = {
     {"scan", RunScanBenchmark},
+    {"datafile", RunDataFileBenchmark},
 };
 
 bool Wanted(const char* name, int argc, char** argv)

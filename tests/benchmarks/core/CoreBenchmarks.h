@@ -4,3 +4,4 @@
 // not run (for example when its input could not be made).
 
 int RunScanBenchmark();
+int RunDataFileBenchmark();
