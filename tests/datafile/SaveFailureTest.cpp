@@ -81,6 +81,39 @@ TEST(DataFileSave, ReadOnlyFolderLeavesTheOldFile)
     EXPECT_EQ(folder.Listing(), "Dovrin.db ");
 }
 
+TEST(DataFileLoad, DamagedFileThatCannotBeMovedStaysInPlace)
+{
+    TempFolder folder;
+    const std::string path = folder.File("Dovrin.db");
+    std::string damaged = EncodeDataFile(SampleContent(1));
+    damaged[4] = 5;  // the first begin's status
+    datafile_test::WriteFileBytes(path, damaged);
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms(0555));
+    std::filesystem::permissions(path, std::filesystem::perms(0644));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        BecomeUnprivileged();
+        DataFileContent content;
+        ::_exit(static_cast<int>(LoadDataFile(path, content)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(DataFileLoadResult::DamagedLeftInPlace));
+    EXPECT_EQ(ReadFileBytes(path), damaged);
+    EXPECT_EQ(folder.Listing(), "Dovrin.db ");
+}
+
+TEST(DataFileLoad, FileThatCannotBeReadIsNotTakenForMissing)
+{
+    TempFolder folder;
+    std::filesystem::create_directory(folder.File("Dovrin.db"));
+    DataFileContent content;
+    EXPECT_EQ(LoadDataFile(folder.File("Dovrin.db"), content), DataFileLoadResult::Unreadable);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("Dovrin.db")));
+}
+
 TEST(DataFileSave, UnwritableTemporaryPlaceFailsWithoutTouchingTheFile)
 {
     TempFolder folder;
