@@ -32,7 +32,9 @@ int Bottom(const QRect& rect) { return rect.top() + rect.height(); }
 }  // namespace
 
 CMonthPicker::CMonthPicker(QWidget* owner)
-    : QWidget(owner, Qt::Popup), yearFont_(YearFont()), arrowFont_(SmallFont())
+    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint),
+      yearFont_(YearFont()),
+      arrowFont_(SmallFont())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
