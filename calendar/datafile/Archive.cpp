@@ -199,23 +199,19 @@ void ArchiveWriter::WriteLength(std::uint32_t length)
     }
 }
 
+void ArchiveWriter::WriteSingleByte(std::string_view bytes)
+{
+    WriteLength(CheckedLength(bytes.size()));
+    bytes_.append(bytes);
+}
+
 void ArchiveWriter::WriteString(std::string_view utf8)
 {
-    if (IsAscii(utf8)) {
-        WriteLength(CheckedLength(utf8.size()));
-        bytes_.append(utf8);
-        return;
-    }
-    std::optional<std::string> singleByte = Utf8ToCp1252(utf8);
-    const std::optional<std::u32string> codePoints =
-        singleByte ? std::nullopt : Utf8ToCodePoints(utf8);
-    if (!codePoints) {
-        // Bytes that are not UTF-8 have no characters to convert; they are kept as they are.
-        const std::string_view bytes = singleByte ? std::string_view(*singleByte) : utf8;
-        WriteLength(CheckedLength(bytes.size()));
-        bytes_.append(bytes);
-        return;
-    }
+    if (IsAscii(utf8)) return WriteSingleByte(utf8);
+    if (const auto cp1252 = Utf8ToCp1252(utf8)) return WriteSingleByte(*cp1252);
+    const auto codePoints = Utf8ToCodePoints(utf8);
+    // Bytes that are not UTF-8 have no characters to convert; they are kept as they are.
+    if (!codePoints) return WriteSingleByte(utf8);
     const std::u16string units = CodePointsToUtf16(*codePoints);
     bytes_ += static_cast<char>(kLongLength);
     WriteUInt16(kWideMarker);

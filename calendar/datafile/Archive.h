@@ -85,6 +85,7 @@ private:
     void WriteUInt16(std::uint16_t value);
     void WriteUInt32(std::uint32_t value);
     void WriteLength(std::uint32_t length);
+    void WriteSingleByte(std::string_view bytes);
 
     std::string bytes_;
 };

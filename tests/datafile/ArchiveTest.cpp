@@ -84,6 +84,8 @@ TEST(Archive, SingleByteStringsAreWindows1252)
     // "café €" is stored in one byte per character.
     EXPECT_EQ(Written("caf\xC3\xA9 \xE2\x82\xAC"), Bytes({6, 'c', 'a', 'f', 0xE9, ' ', 0x80}));
     EXPECT_EQ(ReadOne(Bytes({2, 0xE9, 0x9F})), "\xC3\xA9\xC5\xB8");
+    // Bytes that are not UTF-8 have no characters; they are stored as they are.
+    EXPECT_EQ(Written("\xE9x"), Bytes({2, 0xE9, 'x'}));
     // Every byte keeps its identity through reading and writing again.
     std::string all = Bytes({0xFF, 0x00, 0x01});
     for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
