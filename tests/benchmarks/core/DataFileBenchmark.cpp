@@ -93,7 +93,13 @@ int RunDataFileBenchmark()
     const auto syncedStdio = [&] {
         ok = WriteWithStdio(plainPath, bytes, true) && ReadWithStdio(plainPath) == bytes.size() && ok;
     };
+    // The file's share without the disk: encoding and decoding in memory.
+    const auto inMemory = [&] {
+        DataFileContent decoded;
+        ok = DecodeDataFile(EncodeDataFile(content), decoded) == DataFileDecodeResult::Whole && ok;
+    };
     const MedianPair plain = CompareMedians(plainStdio, saveAndLoad, kRepetitions);
+    const MedianPair memory = CompareMedians(plainStdio, inMemory, kRepetitions);
     const MedianPair synced = CompareMedians(syncedStdio, saveAndLoad, kRepetitions);
     fs::remove_all(folder);
     if (!ok) {
@@ -107,6 +113,7 @@ int RunDataFileBenchmark()
     std::printf("stdio write + read:             %8.2f ms\n", plain.baselineMs);
     std::printf("stdio write + fsync + read:     %8.2f ms\n", synced.baselineMs);
     std::printf("SaveDataFile + LoadDataFile:    %8.2f ms\n", plain.candidateMs);
+    std::printf("encode + decode in memory:      %8.2f ms\n", memory.candidateMs);
     std::printf("ratio to plain stdio:           %8.2f (aim: at most 5)\n",
                 plain.candidateMs / plain.baselineMs);
     std::printf("ratio to stdio with fsync:      %8.2f\n", synced.candidateMs / synced.baselineMs);
