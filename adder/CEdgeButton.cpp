@@ -14,6 +14,7 @@ CEdgeButton::CEdgeButton(QWidget* parent) : QAbstractButton(parent)
 void CEdgeButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    painter.fillRect(rect(), palette().button());
     DrawEdge(painter, rect(), isDown() ? EdgeStyle::Raised : EdgeStyle::Sunken, palette());
     if (hasFocus()) {
         QStyleOptionFocusRect option;

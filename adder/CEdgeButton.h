@@ -1,7 +1,7 @@
 #pragma once
 
-// A push button without a face of its own: only a sunken edge over the window's background
-// picture, which carries the button's label.
+// A push button without a caption: a plain face in a sunken edge. The window's background
+// picture carries its label beside it.
 
 #include <QAbstractButton>
 

@@ -45,6 +45,12 @@ void SetLimitedText(QLineEdit* edit, const QString& text, int limit)
     edit->setText(text);
 }
 
+// A picker the user is typing into keeps its cursor when its value does not change.
+void SetPickerValue(CDatePicker* picker, std::int64_t seconds)
+{
+    if (picker->Seconds() != seconds) picker->SetSeconds(seconds);
+}
+
 }  // namespace
 
 CPictureAdderDlg::CPictureAdderDlg(AdderFolders folders, QWidget* parent)
@@ -74,7 +80,7 @@ CPictureAdderDlg::~CPictureAdderDlg() = default;
 void CPictureAdderDlg::CreateControls()
 {
     QFont font = this->font();
-    font.setPixelSize(11);
+    font.setPixelSize(10);
     setFont(font);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, kGreyBrush);
@@ -152,8 +158,8 @@ void CPictureAdderDlg::PutValues()
     // Putting values is not a change by the user: the pickers' change rules must not run.
     const QSignalBlocker endBlocker(Control(AdderIds::kEndPicker));
     const QSignalBlocker beginBlocker(Control(AdderIds::kBeginPicker));
-    ControlAs<CDatePicker>(AdderIds::kEndPicker)->SetSeconds(held_.end);
-    ControlAs<CDatePicker>(AdderIds::kBeginPicker)->SetSeconds(held_.begin);
+    SetPickerValue(ControlAs<CDatePicker>(AdderIds::kEndPicker), held_.end);
+    SetPickerValue(ControlAs<CDatePicker>(AdderIds::kBeginPicker), held_.begin);
     SetLimitedText(ControlAs<QLineEdit>(AdderIds::kInfoEdit), held_.info, kInfoLimit);
     SetLimitedText(ControlAs<QLineEdit>(AdderIds::kTitleEdit), held_.title, kTitleLimit);
     SetLimitedText(ControlAs<QLineEdit>(AdderIds::kLinkEdit), held_.hyperlink, kHyperlinkLimit);

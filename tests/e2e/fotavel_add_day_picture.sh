@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Drives the real fotavel on the X display that xvfb-run gives it: picks a picture through the
+# file dialog, chooses " day " and a begin date, presses the add button and closes the window.
+#
+#   fotavel_add_day_picture.sh FOTAVEL PICTURE DDMMYYYY PICK_XY DAY_XY BEGIN_XY ADD_XY
+#
+# The points are in window coordinates ("x,y"). DOVRIN_HOME names the program folder; the date is
+# typed in the en_GB short form the script sets. Exits non-zero when a step does not happen.
+set -euo pipefail
+
+fotavel=$1 picture=$2 date=$3
+IFS=, read -r pick_x pick_y <<<"$4"
+IFS=, read -r day_x day_y <<<"$5"
+IFS=, read -r begin_x begin_y <<<"$6"
+IFS=, read -r add_x add_y <<<"$7"
+
+export LC_ALL=en_GB.UTF-8
+"$fotavel" &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+# Waits (up to about 10 s) until a window with exactly this title is shown; prints its id.
+wait_for_window() {
+    for _ in $(seq 100); do
+        if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "no window '$1'" >&2
+    return 1
+}
+
+wait_until_gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    echo "window '$1' stayed open" >&2
+    return 1
+}
+
+click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+
+window=$(wait_for_window Fotavel)
+click "$pick_x" "$pick_y"
+wait_for_window 'Select picture' >/dev/null
+xdotool type --delay 10 "$picture"
+xdotool key Return
+wait_until_gone 'Select picture'
+
+click "$day_x" "$day_y"
+# The day section of the begin date: select it, then type day, month and year; each full
+# section moves on to the next.
+click "$begin_x" "$begin_y"
+xdotool key Home shift+Right shift+Right
+xdotool type --delay 10 "$date"
+
+click "$add_x" "$add_y"
+# Escape closes the success message first, then the window, and with it the program.
+for attempt in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    [ $((attempt % 10)) -eq 1 ] && { xdotool key --window "$window" Escape 2>/dev/null || true; }
+    sleep 0.1
+done
+trap - EXIT
+wait "$pid"
