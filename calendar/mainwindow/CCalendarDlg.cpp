@@ -40,11 +40,21 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint;
 
-void UseListBackground(QWidget* widget)
+// Lists and the read-only fields sit on a light grey, as on the window's artwork.
+void UseControlBackground(QWidget* widget)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Base, QColor(kListBackground));
     widget->setPalette(palette);
+}
+
+// The month and year fields only show the date; the focus never rests in them.
+CInertEdit* MakeDateField(QWidget* parent)
+{
+    auto* field = new CInertEdit(parent);
+    field->setFocusPolicy(Qt::NoFocus);
+    UseControlBackground(field);
+    return field;
 }
 
 }  // namespace
@@ -102,8 +112,8 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
         frame->setAttribute(Qt::WA_TransparentForMouseEvents);
         return frame;
     }
-    case kMonthField: return monthField_ = new CInertEdit(this);
-    case kYearField: return yearField_ = new CInertEdit(this);
+    case kMonthField: return monthField_ = MakeDateField(this);
+    case kYearField: return yearField_ = MakeDateField(this);
     case kMonthSpin: return monthSpin_ = new CHandScrollBar(this);
     case kYearSpin: return yearSpin_ = new CHandScrollBar(this);
     case kLinkedPicture: {
@@ -162,13 +172,13 @@ void CCalendarDlg::FillSidePanelLists()
                                          QString::fromStdString(data_.numbers[i])}));
     }
     phoneList_->addTopLevelItems(rows);
-    UseListBackground(phoneList_);
+    UseControlBackground(phoneList_);
 
     notesList_->setSortingEnabled(true);
     for (const std::string& header : data_.headers) {
         notesList_->addItem(QString::fromStdString(header));
     }
-    UseListBackground(notesList_);
+    UseControlBackground(notesList_);
 }
 
 // ---------------------------------------------------------------------------------------------
