@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QString>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -85,10 +86,17 @@ void ShowFatalError(j_common_ptr cinfo)
 void StopRunawayScans(j_common_ptr cinfo)
 {
     if (!cinfo->is_decompressor) return;
-    if (reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number <= kMaxScans) return;
+    const auto* dinfo = reinterpret_cast<j_decompress_ptr>(cinfo);
+    const int limit = ScanLimit(dinfo->image_width, dinfo->image_height);
+    if (dinfo->input_scan_number <= limit) return;
     cinfo->err->msg_code = kTooManyScansCode;
-    cinfo->err->msg_parm.i[0] = kMaxScans;
+    cinfo->err->msg_parm.i[0] = limit;
     (*cinfo->err->error_exit)(cinfo);
+}
+
+unsigned ValidDenominator(unsigned denominator)
+{
+    return denominator == 2 || denominator == 4 || denominator == 8 ? denominator : 1;
 }
 
 Buffer TryAllocate(std::size_t bytes, bool zeroed)
@@ -163,7 +171,8 @@ Outcome Decode(DecodeJob& job)
     }
     if (job.choose && *job.choose) {
         job.cinfo.scale_num = 1;
-        job.cinfo.scale_denom = (*job.choose)(job.cinfo.image_width, job.cinfo.image_height);
+        job.cinfo.scale_denom =
+            ValidDenominator((*job.choose)(job.cinfo.image_width, job.cinfo.image_height));
     }
     jpeg_start_decompress(&job.cinfo);
 
@@ -200,6 +209,14 @@ Buffer Read(const std::string& fileName, const ScaleChooser* choose, ScaledSize&
 }
 
 }  // namespace
+
+int ScanLimit(std::uint32_t imageWidth, std::uint32_t imageHeight)
+{
+    const std::uint64_t pixels =
+        std::max<std::uint64_t>(1, std::uint64_t{imageWidth} * imageHeight);
+    return static_cast<int>(
+        std::clamp<std::uint64_t>(kScanPixelBudget / pixels, kMinScans, kMaxScans));
+}
 
 Buffer ReadToRgb(std::string fileName, std::uint32_t& width, std::uint32_t& height)
 {

@@ -17,8 +17,13 @@ using Buffer = std::unique_ptr<unsigned char[]>;
 // needs more working memory, ends the read before anything large is allocated.
 inline constexpr std::uint64_t kMaxPixels = 100'000'000;
 inline constexpr long kMaxDecoderMemory = 512L * 1024 * 1024;
-// Real progressive files have about ten scans; thousands only make the decoder spin.
+// Real progressive files have about ten scans; hundreds only make the decoder spin, and each
+// scan costs time in proportion to the picture's size. A file may have up to kMaxScans scans,
+// fewer when scans x pixels would pass kScanPixelBudget, but never fewer than kMinScans.
 inline constexpr int kMaxScans = 500;
+inline constexpr int kMinScans = 16;
+inline constexpr std::uint64_t kScanPixelBudget = 1'500'000'000;
+int ScanLimit(std::uint32_t imageWidth, std::uint32_t imageHeight);
 
 // Decodes the whole file at full size into a new top-down RGB buffer. On failure the user
 // has been told why (message box), the result is empty and width and height are 0.

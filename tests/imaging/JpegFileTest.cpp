@@ -230,6 +230,25 @@ TEST_F(JpegFileTest, ProgressiveFileWithEndlessScansIsStopped)
               "Too many scans in progressive JPEG file (more than 500)");
 }
 
+TEST_F(JpegFileTest, ScanLimitShrinksForLargePictures)
+{
+    EXPECT_EQ(JpegFile::ScanLimit(16, 16), 500);
+    EXPECT_EQ(JpegFile::ScanLimit(1000, 1000), 500);
+    EXPECT_EQ(JpegFile::ScanLimit(2000, 2000), 375);
+    EXPECT_EQ(JpegFile::ScanLimit(4000, 3000), 125);
+    EXPECT_EQ(JpegFile::ScanLimit(10000, 10000), 16);
+    EXPECT_EQ(JpegFile::ScanLimit(0, 0), 500);
+
+    // The same many-scan file claiming camera size is stopped sooner.
+    Bytes jpeg = EncodeManyScanJpeg(16, 16);
+    PatchJpegSize(jpeg, 4000, 3000);
+    const Read r = ReadFile(Write("big-scans.jpg", jpeg));
+    EXPECT_EQ(r.pixels, nullptr);
+    ASSERT_EQ(boxes_.Requests().size(), 1u);
+    EXPECT_EQ(boxes_.Requests()[0].text,
+              "Too many scans in progressive JPEG file (more than 125)");
+}
+
 TEST_F(JpegFileTest, TruncatedFilesDecodeWhatIsThere)
 {
     for (JpegKind kind : {JpegKind::Baseline, JpegKind::Progressive}) {
