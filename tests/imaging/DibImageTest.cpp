@@ -294,6 +294,16 @@ TEST_F(DibImageTest, ResourceConversion)
     EXPECT_EQ(dib.Palette()->size(), 256u);
 }
 
+TEST_F(DibImageTest, ArtworkResourceLoads)
+{
+    CDibImage dib;
+    ASSERT_TRUE(dib.LoadResource(216));  // the main window's background
+    EXPECT_EQ(dib.Width(), 351);
+    EXPECT_EQ(dib.Height(), 470);
+    EXPECT_EQ(dib.BitCount(), 24);
+    EXPECT_EQ(dib.Pixels().size(), dib.AlignedRowSize() * 470);
+}
+
 TEST_F(DibImageTest, MissingResourceLeavesTheObjectAsItWas)
 {
     CDibImage dib;
