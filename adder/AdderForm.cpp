@@ -35,6 +35,22 @@ std::optional<QString> LengthProblem(const AdderForm& form)
     return std::nullopt;
 }
 
+// A '^' would end its field early in the name, and the calendar would read a different title and
+// lose the picture's period.
+std::optional<QString> SeparatorProblem(const AdderForm& form)
+{
+    const std::pair<const QString*, const char*> fields[] = {
+        {&form.title, "title"}, {&form.info, "info"}, {&form.hyperlink, "hyperlink"}};
+    for (const auto& [text, name] : fields) {
+        if (text->contains(QLatin1Char('^'))) {
+            return QStringLiteral("The %1 contains '^', which separates the fields of a picture's "
+                                  "name.\nPlease remove it and add the picture again.")
+                .arg(QLatin1String(name));
+        }
+    }
+    return std::nullopt;
+}
+
 StillNameInput NameInputFor(const AdderForm& form)
 {
     return StillNameInput{form.title.toStdString(),
@@ -72,6 +88,7 @@ std::variant<AddPlan, QString> PlanAdd(const AdderForm& form, const QString& sti
     if (!QFileInfo(stillsFolder).isDir()) {
         return QStringLiteral("The still picture folder\n%1\nis missing.").arg(stillsFolder);
     }
+    if (auto problem = SeparatorProblem(form)) return *problem;
     const std::string name = EncodeStillName(NameInputFor(form));
     if (name.size() > kMaxNameBytes) {
         return QStringLiteral("The picture's file name would be %1 bytes long, but a file name "

@@ -34,6 +34,9 @@ AdderForm EmptyForm(std::int64_t now);
 // The first text field, in exchange order, that holds more than its limit, said in words.
 std::optional<QString> LengthProblem(const AdderForm& form);
 
+// The first text field that holds the name's field separator '^'.
+std::optional<QString> SeparatorProblem(const AdderForm& form);
+
 StillNameInput NameInputFor(const AdderForm& form);
 
 // The picked file's name up to its last dot.

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "adder/TemplateFont.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
@@ -22,6 +23,7 @@ CAdderAboutDlg::CAdderAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DluToPixelsX(AdderAboutLayout::kWidth), DluToPixelsY(AdderAboutLayout::kHeight));
+    ApplyTemplateFont(*this);
     for (const DialogControl& row : AdderAboutLayout::kControls) {
         QWidget* control = CreateControl(row.id, static_cast<int>(row.kind), row.text, row.flags,
                                          row.bitmap);

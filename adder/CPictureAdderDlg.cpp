@@ -21,6 +21,7 @@
 #include "adder/CPreviewFrame.h"
 #include "adder/PeriodRules.h"
 #include "adder/StillMover.h"
+#include "adder/TemplateFont.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
@@ -79,9 +80,7 @@ CPictureAdderDlg::~CPictureAdderDlg() = default;
 
 void CPictureAdderDlg::CreateControls()
 {
-    QFont font = this->font();
-    font.setPixelSize(10);
-    setFont(font);
+    ApplyTemplateFont(*this);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, kGreyBrush);
     setPalette(palette);

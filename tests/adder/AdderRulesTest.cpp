@@ -213,6 +213,8 @@ TEST_F(PlanAddTest, SaysWhyAPictureCannotBeAdded)
     noFile.file.clear();
     AdderForm gone = form_;
     gone.file += QStringLiteral(".gone");
+    AdderForm caret = form_;
+    caret.info = QStringLiteral("sun^sea");
     AdderForm longName = form_;
     // Every field at its limit in two-byte characters: far beyond 255 bytes.
     longName.title = QString(kTitleLimit, QChar(0xE4));
@@ -229,6 +231,7 @@ TEST_F(PlanAddTest, SaysWhyAPictureCannotBeAdded)
         {"file gone", gone, folder_.Stills(), "no longer exists"},
         {"folder missing", form_, folder_.Program() + "Media/Gone/", "is missing"},
         {"name too long", longName, folder_.Stills(), "at most 255"},
+        {"separator in a field", caret, folder_.Stills(), "info contains '^'"},
     };
     for (const Row& row : rows) {
         const auto plan = PlanAdd(row.form, row.stills);
