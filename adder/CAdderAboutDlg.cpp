@@ -25,35 +25,32 @@ CAdderAboutDlg::CAdderAboutDlg(QWidget* parent) : QDialog(parent)
     setFixedSize(DluToPixelsX(AdderAboutLayout::kWidth), DluToPixelsY(AdderAboutLayout::kHeight));
     ApplyTemplateFont(*this);
     for (const DialogControl& row : AdderAboutLayout::kControls) {
-        QWidget* control = CreateControl(row.id, static_cast<int>(row.kind), row.text, row.flags,
-                                         row.bitmap);
+        QWidget* control = CreateControl(row);
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
     }
     version_->SetFontSize(kVersionFontPixels);
 }
 
-QWidget* CAdderAboutDlg::CreateControl(int id, int kind, const char* text, std::uint32_t flags,
-                                       int bitmap)
+QWidget* CAdderAboutDlg::CreateControl(const DialogControl& row)
 {
-    const QString caption = (flags & ControlFlag::kWebSiteAddress) != 0
-                                ? ProductWebSiteAddress()
-                                : QString::fromUtf8(text);
-    if (id == AdderIds::kVersionLabel) {
+    const QString caption = row.Has(ControlFlag::kWebSiteAddress) ? ProductWebSiteAddress()
+                                                                   : QString::fromUtf8(row.text);
+    if (row.id == AdderIds::kVersionLabel) {
         version_ = new CLinkLabel(this);
         version_->setText(caption);
         return version_;
     }
-    switch (static_cast<ControlKind>(kind)) {
+    switch (row.kind) {
     case ControlKind::PushButton: {
         auto* button = new QPushButton(caption, this);
-        button->setDefault((flags & ControlFlag::kDefault) != 0);
-        if (id == CommonIds::kOk) connect(button, &QPushButton::clicked, this, &QDialog::accept);
+        button->setDefault(row.Has(ControlFlag::kDefault));
+        if (row.id == CommonIds::kOk) connect(button, &QPushButton::clicked, this, &QDialog::accept);
         return button;
     }
     case ControlKind::Picture: {
         auto* picture = new QLabel(this);
         QPixmap logo;
-        logo.loadFromData(LoadBitmapResource(bitmap, ResourceSet::Adder), "BMP");
+        logo.loadFromData(LoadBitmapResource(row.bitmap, ResourceSet::Adder), "BMP");
         picture->setPixmap(logo);
         return picture;
     }

@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include "resources/layouts/DialogLayout.h"
+
 class CLinkLabel;
 
 class CAdderAboutDlg : public QDialog {
@@ -16,7 +18,7 @@ public:
     CLinkLabel* VersionLabel() const { return version_; }
 
 private:
-    QWidget* CreateControl(int id, int kind, const char* text, std::uint32_t flags, int bitmap);
+    QWidget* CreateControl(const DialogControl& row);
 
     CLinkLabel* version_ = nullptr;
 };

@@ -87,36 +87,36 @@ void CPictureAdderDlg::CreateControls()
 
     periods_ = new QButtonGroup(this);
     for (const DialogControl& row : AdderMainLayout::kControls) {
-        QWidget* control = CreateControl(row.id, static_cast<int>(row.kind), row.text, row.flags);
+        QWidget* control = CreateControl(row);
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
         if (!row.Has(ControlFlag::kTabStop)) control->setFocusPolicy(Qt::NoFocus);
         if (row.id != CommonIds::kStatic) controls_.insert(row.id, control);
     }
 }
 
-QWidget* CPictureAdderDlg::CreateControl(int id, int kind, const char* text, std::uint32_t flags)
+QWidget* CPictureAdderDlg::CreateControl(const DialogControl& row)
 {
-    const QString caption = QString::fromUtf8(text);
-    switch (static_cast<ControlKind>(kind)) {
+    const QString caption = QString::fromUtf8(row.text);
+    switch (row.kind) {
     case ControlKind::Frame: return new CPreviewFrame(preview_, this);
     case ControlKind::Edit: return new QLineEdit(this);
     case ControlKind::DatePicker: return new CDatePicker(this);
     case ControlKind::CheckBox: return new QCheckBox(caption, this);
     case ControlKind::RadioButton: {
         auto* radio = new QRadioButton(caption, this);
-        periods_->addButton(radio, id - AdderIds::kMonthRadio);
+        periods_->addButton(radio, row.id - AdderIds::kMonthRadio);
         return radio;
     }
-    case ControlKind::PushButton:
-        if ((flags & ControlFlag::kNoText) != 0) {
+    case ControlKind::PushButton: {
+        if (row.Has(ControlFlag::kNoText)) {
             auto* button = new CEdgeButton(this);
             button->setAccessibleName(caption);
             return button;
-        } else {
-            auto* button = new QPushButton(caption, this);
-            button->setAutoDefault(false);
-            return button;
         }
+        auto* button = new QPushButton(caption, this);
+        button->setAutoDefault(false);
+        return button;
+    }
     default: break;
     }
     return new QLabel(caption, this);

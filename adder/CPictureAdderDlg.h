@@ -12,6 +12,7 @@
 #include "adder/AdderFolders.h"
 #include "adder/AdderForm.h"
 #include "calendar/media/AllocationKind.h"
+#include "resources/layouts/DialogLayout.h"
 #include "shared/imaging/CDibImage.h"
 #include "shared/imaging/CPicturePanel.h"
 
@@ -61,7 +62,7 @@ protected:
 
 private:
     void CreateControls();
-    QWidget* CreateControl(int id, int kind, const char* text, std::uint32_t flags);
+    QWidget* CreateControl(const DialogControl& row);
     void ConnectControls();
 
     // The data exchange between the held values and the controls.
