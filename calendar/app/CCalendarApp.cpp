@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "calendar/app/CAboutDlg.h"
 #include "calendar/app/DisplayChecks.h"
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "platform/base/Clock.h"
@@ -100,5 +101,6 @@ bool CCalendarApp::TakeStartMinimised() { return std::exchange(startMinimised_, 
 void CCalendarApp::RunMainWindow()
 {
     CCalendarDlg mainWindow(*this);
+    mainWindow.SetAboutBoxFactory([](QWidget* parent) { return new CAboutDlg(parent); });
     mainWindow.exec();
 }

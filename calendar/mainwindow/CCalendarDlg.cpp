@@ -70,6 +70,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     ConnectNavigation();
     textPopup_ = new CTextPopup(this);
     OnInitDialog();
+    SetUpCommands();
 }
 
 CCalendarDlg::~CCalendarDlg() { SaveDataFile(); }
@@ -129,10 +130,10 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kNotesList: return notesList_ = new QListWidget(this);
     default: break;
     }
-    // The grid draws its cells' frames itself (see AttachCells).
-    // The buttons (Options, Notes, Today, their captions, the telephone book's and the notes'
-    // buttons) come with their commands; until then the window has none of them.
-    return nullptr;
+    // The grid draws its cells' frames itself (see AttachCells). Notes and Today come with
+    // their commands (CCalendarDlgCommands.cpp); the Options window is not part of the program,
+    // so its button and caption are not there, nor are buttons whose commands are still missing.
+    return CreateCommandControl(row);
 }
 
 void CCalendarDlg::ConnectNavigation()
@@ -401,11 +402,11 @@ void CCalendarDlg::moveEvent(QMoveEvent* event)
 void CCalendarDlg::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
-    // Only the user's minimise (a spontaneous state change) saves; the "-min" start does not.
-    // Hiding the window behind the tray icon belongs to the tray: without a notification area
-    // the minimised window stays reachable through the task bar.
+    // Only the user's minimise (a spontaneous state change) saves and hides behind the tray
+    // icon; the "-min" start does neither. Without a notification area the minimised window
+    // stays reachable through the task bar (OnUserMinimised).
     if (event->type() == QEvent::WindowStateChange && event->spontaneous() && isMinimized()) {
-        SaveDataFile();
+        OnUserMinimised();
     }
 }
 

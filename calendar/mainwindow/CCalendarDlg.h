@@ -7,7 +7,11 @@
 
 #include <QDialog>
 #include <QIcon>
+#include <QMenu>
+#include <QPointer>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "calendar/datafile/DataFile.h"
@@ -22,7 +26,10 @@
 #include "shared/imaging/CPicturePanel.h"
 
 class CalendarAppServices;
+class CBitmapButton;
 class CHandScrollBar;
+class CMonthPicker;
+class CSystemTray;
 class CInertEdit;
 class CUrlStatic;
 class QLabel;
@@ -86,6 +93,23 @@ public:
     DataFileContent& Data() { return data_; }
     const LinkedPicture& Linked() const { return linkedPicture_; }
 
+    // Commands of the buttons, the context menu and the tray menu, by their numbers.
+    void OnCommand(int commandId);
+    void ToggleNotes();
+    bool SidePanelShown() const { return sidePanelShown_; }
+    // Today: with Ctrl held the year document; else today, or today's picture drawn again.
+    void OnToday(bool controlHeld);
+    // Opens the month picker directly below a spin arrow, for the displayed year and month.
+    CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
+    // The context menu that the last right-click opened, while it exists (tests choose from it).
+    QMenu* ContextMenu() const { return contextMenu_.get(); }
+    // The About box comes from the application (it lives above this window's library).
+    void SetAboutBoxFactory(std::function<QDialog*(QWidget* parent)> factory);
+    QDialog* AboutBox() const { return aboutBox_; }
+    CSystemTray& Tray() { return *tray_; }
+    // Runs until the window is closed, also while it is hidden behind the tray icon.
+    int exec() override;
+
 signals:
     // The day of the month changed since the day icon was made (timer 0).
     void DayIconChanged(const QIcon& icon);
@@ -97,6 +121,7 @@ protected:
     void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreateControls();
@@ -109,6 +134,17 @@ private:
     void OnPictureTimer(int id);
     QRect ControlRect(int id) const;
     void ReportFirstPaint();
+    // Commands and tray (CCalendarDlgCommands.cpp, CCalendarDlgTray.cpp).
+    QWidget* CreateCommandControl(const DialogControl& row);
+    void SetUpCommands();
+    void AddTrayIcon();
+    void OnUserMinimised();
+    void OpenYearDocument();
+    void OpenHelp();
+    void OpenWebSite();
+    void ShowAndRestore();
+    void ShowAboutBox();
+    void ShowContextMenu(const QPoint& globalPos);
 
     CalendarAppServices& app_;
     DataFileContent data_;
@@ -139,4 +175,10 @@ private:
     CUrlStatic* pictureLink_ = nullptr;
     QTreeWidget* phoneList_ = nullptr;
     QListWidget* notesList_ = nullptr;
+
+    CBitmapButton* notesCaption_ = nullptr;
+    CSystemTray* tray_ = nullptr;
+    std::unique_ptr<QMenu> contextMenu_;
+    std::function<QDialog*(QWidget*)> aboutBoxFactory_;
+    QPointer<QDialog> aboutBox_;
 };

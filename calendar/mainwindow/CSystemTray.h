@@ -1,0 +1,61 @@
+#pragma once
+
+// The calendar's icon in the notification area: today's day icon, the tooltip, the menu with
+// About, Open and Exit, and a double-click that brings the main window back.
+
+#include <QIcon>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QMenu;
+class QSystemTrayIcon;
+class QWidget;
+
+class CSystemTray : public QObject {
+    Q_OBJECT
+public:
+    enum class Event { RightButtonUp, LeftDoubleClick, Other };
+
+    explicit CSystemTray(QObject* parent = nullptr);
+    ~CSystemTray() override;
+
+    // Shows the icon for the owner window; fails (and stays disabled) where the desktop has no
+    // notification area.
+    bool AddIcon(QWidget* owner, const QString& tooltip, const QIcon& icon, int id);
+    bool ChangeIcon(const QIcon& icon);
+    void ChangeTip(const QString& text);
+    void DeleteIcon();
+
+    // 0 when the notification is not for this icon, else 1. A right-button release opens the
+    // icon's menu at the pointer; a double-click shows and restores the owner.
+    int HandleNotification(int id, Event event);
+    // A mouse event over the icon, as the desktop reports it: notified(), then the handling.
+    void Notify(Event event);
+
+    bool IsEnabled() const { return enabled_; }
+    int Id() const { return id_; }
+    QIcon Icon() const { return icon_; }
+    QString Tip() const { return tip_; }
+    // The menu that the last right-click opened, while it is open (tests choose from it).
+    QMenu* OpenMenu() const { return openMenu_.get(); }
+
+signals:
+    // Every mouse event over the icon, before it is handled: the owner refreshes the day icon.
+    void notified(int id, CSystemTray::Event event);
+    // A command of the icon's menu, for the owner window.
+    void commandChosen(int commandId);
+
+private:
+    void ShowMenu();
+    void DiscardMenu();
+    void ShowOwner();
+
+    QWidget* owner_ = nullptr;
+    std::unique_ptr<QSystemTrayIcon> trayIcon_;
+    std::unique_ptr<QMenu> openMenu_;
+    QIcon icon_;
+    QString tip_;
+    int id_ = 0;
+    bool enabled_ = false;
+};

@@ -1,0 +1,257 @@
+// The main window's commands: Notes, Today, the context menu and what it opens, the month picker
+// on the spin arrows, and the linked picture.
+
+#include <QBuffer>
+#include <QKeyEvent>
+#include <QUrl>
+
+#include "calendar/mainwindow/CMonthPicker.h"
+#include "calendar/mainwindow/HandControls.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/Resources.h"
+#include "resources/ResourceIds.h"
+#include "shared/controls/CBitmapButton.h"
+#include "tests/mainwindow/CalendarWindowFixture.h"
+
+using namespace calendar_test;
+
+namespace {
+
+using CalendarCommandsTest = CalendarWindowTest;
+
+QImage Picture(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
+
+QImage BitmapResource(int id)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(LoadBitmapResource(id), "BMP");
+    return Picture(pixmap);
+}
+
+TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
+{
+    StartAt(2000, 3, 5);
+    Window().move(400, 120);
+    const QRect before = Window().geometry();
+    auto* caption = static_cast<CBitmapButton*>(Control(CalendarIds::kNotesCaption));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(Picture(caption->CurrentPicture()),
+              BitmapResource(CalendarIds::kNotesHiddenCaptionBitmap));
+
+    static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
+    EXPECT_TRUE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before.adjusted(-123, 0, 123, 0));
+    EXPECT_EQ(Picture(caption->CurrentPicture()),
+              BitmapResource(CalendarIds::kNotesShownCaptionBitmap));
+    // The side panel is now inside the window.
+    EXPECT_LE(Control(CalendarIds::kNotesList)->geometry().right(), Window().width());
+
+    RightClickOn(Control(CalendarIds::kPictureFrame));
+    ASSERT_NE(Window().ContextMenu(), nullptr);
+    QAction* showNotes = FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand);
+    ASSERT_NE(showNotes, nullptr);
+    EXPECT_TRUE(showNotes->isChecked());
+    showNotes->trigger();
+
+    EXPECT_FALSE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before);
+    EXPECT_EQ(Picture(caption->CurrentPicture()),
+              BitmapResource(CalendarIds::kNotesHiddenCaptionBitmap));
+    RightClickOn(Control(CalendarIds::kPictureFrame));
+    EXPECT_FALSE(
+        FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand)->isChecked());
+}
+
+TEST_F(CalendarCommandsTest, ContextMenuHasNoOptionsWhileTheOptionsWindowIsMissing)
+{
+    StartAt(2000, 3, 5);
+    RightClickAt(QPoint(5, 5));
+    ASSERT_NE(Window().ContextMenu(), nullptr);
+    EXPECT_EQ(MenuTexts(*Window().ContextMenu()),
+              QStringList({"About Dovrin", "Help", "Show notes",
+                           "Connecting to " + ProductWebSiteHost() + " ..."}));
+    EXPECT_EQ(Control(CalendarIds::kOptionsButton), nullptr);
+    EXPECT_EQ(Control(CalendarIds::kOptionsCaption), nullptr);
+}
+
+TEST_F(CalendarCommandsTest, HelpAndWebSiteOpenThroughTheShellWithTheirFolders)
+{
+    StartAt(2000, 3, 5);
+    const ProgramFolders folders = folder_.Folders();
+    struct Case {
+        int command;
+        QString target, workingFolder;
+    };
+    const Case cases[] = {
+        {CalendarIds::kHelpCommand,
+         QUrl::fromLocalFile(QString::fromStdString(folders.html + "Help.html")).toString(),
+         QString::fromStdString(folders.html)},
+        {CalendarIds::kWebSiteCommand, ProductWebSiteAddress(),
+         QString::fromStdString(folders.packs)},
+    };
+    for (const Case& c : cases) {
+        RightClickAt(QPoint(5, 5));
+        FindMenuCommand(*Window().ContextMenu(), c.command)->trigger();
+        ASSERT_FALSE(shell_.Opened().empty()) << c.command;
+        EXPECT_EQ(shell_.Opened().back().target, c.target);
+        EXPECT_TRUE(shell_.Opened().back().target.startsWith("file:") ||
+                    c.command != CalendarIds::kHelpCommand);
+        EXPECT_EQ(shell_.Opened().back().workingFolder, c.workingFolder);
+    }
+    EXPECT_EQ(shell_.Opened().size(), 2u);
+}
+
+TEST_F(CalendarCommandsTest, AboutOpensOneModalBoxFromTheApplication)
+{
+    StartAt(2000, 3, 5);
+    int made = 0;
+    Window().SetAboutBoxFactory([&made](QWidget* parent) {
+        ++made;
+        return new QDialog(parent);
+    });
+    Window().OnCommand(CalendarIds::kAboutCommand);
+    ASSERT_NE(Window().AboutBox(), nullptr);
+    EXPECT_TRUE(Window().AboutBox()->isVisible());
+    EXPECT_TRUE(Window().AboutBox()->isModal());
+    // Asked again while it is open (from the tray menu): the same box.
+    Window().OnCommand(CalendarIds::kAboutCommand);
+    EXPECT_EQ(made, 1);
+    Window().AboutBox()->reject();
+}
+
+TEST_F(CalendarCommandsTest, CtrlTodayOpensTheYearDocumentAndLeavesTheDate)
+{
+    StartAt(2000, 3, 5);
+    Window().StepMonth(+1);
+    Window().OnToday(true);
+    ASSERT_EQ(shell_.Opened().size(), 1u);
+    EXPECT_EQ(shell_.Opened()[0].target, QString::fromStdString(folder_.Folders().cal + "00.doc"));
+    EXPECT_TRUE(shell_.Opened()[0].workingFolder.isEmpty());
+    EXPECT_EQ(Window().windowTitle(), " April 5, 2000");
+}
+
+TEST_F(CalendarCommandsTest, TodayFromAnotherDateGoesToToday)
+{
+    StartAt(2000, 3, 5);
+    Window().StepYear(+1);
+    Window().SelectDay(20);
+    static_cast<QAbstractButton*>(Control(CalendarIds::kTodayButton))->click();
+    EXPECT_EQ(Window().windowTitle(), " March 5, 2000");
+    EXPECT_EQ(Window().DisplayedYear(), 2000);
+    EXPECT_EQ(Window().Grid().SelectedDay(), 5);
+    EXPECT_TRUE(shell_.Opened().empty());
+}
+
+TEST_F(CalendarCommandsTest, TodayOnTodayWithAnAllocationKeepsThePictureAndDrawsRandomTexts)
+{
+    const std::string march = MonthStillName("March", 2000, 3);
+    folder_.AddStill(march, Qt::red);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
+    for (const char* name : {"065.txt", "001.txt", "002.txt", "003.txt"}) {
+        folder_.AddText(name, std::string("text ") + name + "\r\n");
+    }
+    StartAt(2000, 3, 5);
+    EXPECT_EQ(Window().TextPopup().Text().trimmed(), "text 065.txt");
+
+    Window().OnToday(false);
+    const QString first = Window().TextPopup().Text();
+    Window().OnToday(false);
+    EXPECT_EQ(Window().CurrentPictureName(), march);
+    // Random texts never repeat the one before.
+    EXPECT_NE(Window().TextPopup().Text(), first);
+    EXPECT_TRUE(Window().TextPopup().IsOpen());
+}
+
+TEST_F(CalendarCommandsTest, TodayOnTodayWithoutAnAllocationDrawsAnotherPictureAndKeepsTheText)
+{
+    for (const char* title : {"A", "B", "C"}) folder_.AddStill(UnallocatedStillName(title), Qt::green);
+    folder_.AddText("065.txt", "day text\r\n");
+    folder_.AddText("001.txt", "other text\r\n");
+    StartAt(2000, 3, 5);
+    for (int press = 0; press < 4; ++press) {
+        const std::string before = Window().CurrentPictureName();
+        Window().OnToday(false);
+        EXPECT_NE(Window().CurrentPictureName(), before) << press;
+        EXPECT_EQ(Window().TextPopup().Text().trimmed(), "day text") << press;
+    }
+}
+
+TEST_F(CalendarCommandsTest, RightClickOnASpinArrowOpensThePickerBelowIt)
+{
+    StartAt(2000, 3, 31);
+    for (int spinId : {CalendarIds::kMonthSpin, CalendarIds::kYearSpin}) {
+        QWidget* spin = Control(spinId);
+        RightClickOn(spin);
+        auto* picker = Window().findChild<CMonthPicker*>();
+        ASSERT_NE(picker, nullptr) << spinId;
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->pos(), spin->mapToGlobal(QPoint(0, spin->height())));
+        EXPECT_EQ(picker->Year(), 2000);
+        EXPECT_EQ(picker->Month(), 2);
+        EXPECT_EQ(Window().ContextMenu(), nullptr);
+        // Esc: nothing changes.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(picker, &escape);
+        delete picker;
+        EXPECT_EQ(Window().windowTitle(), " March 31, 2000");
+    }
+}
+
+TEST_F(CalendarCommandsTest, MonthPickerShowsTheChosenMonthWithTheDayReduced)
+{
+    StartAt(2000, 3, 31);
+    CMonthPicker* picker = Window().OpenMonthPicker(Control(CalendarIds::kMonthSpin));
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}) {  // April, July, close
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(picker, &press);
+    }
+    EXPECT_EQ(Window().DisplayedMonth(), 6);
+    EXPECT_EQ(Window().windowTitle(), " July 31, 2000");
+
+    picker = Window().OpenMonthPicker(Control(CalendarIds::kYearSpin));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space}) {  // Feb
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(picker, &press);
+    }
+    EXPECT_EQ(Window().DisplayedMonth(), 1);
+    EXPECT_EQ(Window().windowTitle(), " February 29, 2000");
+    EXPECT_EQ(Window().Grid().SelectedDay(), 29);
+}
+
+std::vector<std::uint8_t> BmpFile(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::yellow);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(CalendarCommandsTest, LinkedPictureWithoutALinkShowsTheHandButOpensNothing)
+{
+    DataFileContent content;
+    content.linkedPictureBytes = BmpFile({60, 20});
+    content.linkedPictureSize = static_cast<std::int32_t>(content.linkedPictureBytes.size());
+    folder_.WriteDataFile(content);
+    StartAt(2000, 3, 5);
+    Window().grab();  // paints, which places the picture
+    const QRect drawn = Window().Linked().DrawnRect();
+    ASSERT_FALSE(drawn.isEmpty());
+
+    const auto send = [this](QEvent::Type type, const QPoint& point) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(point), QPointF(Window().mapToGlobal(point)), button,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Window(), &event);
+    };
+    send(QEvent::MouseMove, drawn.center());
+    EXPECT_EQ(Window().cursor().shape(), Qt::PointingHandCursor);
+    send(QEvent::MouseButtonRelease, drawn.center());
+    EXPECT_TRUE(shell_.Opened().empty());
+    send(QEvent::MouseMove, drawn.topLeft() - QPoint(3, 0));
+    EXPECT_EQ(Window().cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace
