@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth x11-utils xdotool trayer imagemagick fonts-dejavu-core
+  xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
   python3
 )
 
