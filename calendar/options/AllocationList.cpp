@@ -1,6 +1,10 @@
 #include "calendar/options/AllocationList.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -42,24 +46,66 @@ std::string AllocationList::GetPictureForDate(const CalendarDateTime& date,
     return {};
 }
 
+namespace {
+
+// The identity of a period and kind as the merge compares them: status and value of both dates
+// (0.0 and -0.0 are the same value) and the kind.
+struct PeriodKey {
+    int beginStatus, endStatus, kind;
+    double beginValue, endValue;
+    bool operator==(const PeriodKey&) const = default;
+};
+
+struct PeriodKeyHash {
+    std::size_t operator()(const PeriodKey& key) const
+    {
+        std::size_t hash = std::hash<double>{}(key.beginValue);
+        for (const std::size_t part :
+             {std::hash<double>{}(key.endValue), std::hash<int>{}(key.beginStatus),
+              std::hash<int>{}(key.endStatus), std::hash<int>{}(key.kind)}) {
+            hash = hash * 1000003u ^ part;
+        }
+        return hash;
+    }
+};
+
+// Nothing for a date whose value is not a number: such a period equals no other.
+std::optional<PeriodKey> KeyOf(const CalendarDateTime& begin, const CalendarDateTime& end,
+                               int kind)
+{
+    if (std::isnan(begin.Value()) || std::isnan(end.Value())) return std::nullopt;
+    return PeriodKey{static_cast<int>(begin.GetStatus()), static_cast<int>(end.GetStatus()), kind,
+                     begin.Value() + 0.0, end.Value() + 0.0};
+}
+
+}  // namespace
+
 // For each picture in collection order: an entry with the same period (status and value) and
 // kind is taken over by a locked picture and left alone by an unlocked one; without such an
-// entry the picture's allocation is appended. Entries whose picture is gone stay.
+// entry the picture's allocation is appended. Entries whose picture is gone stay. The first
+// entry of each period is indexed once, so a merge stays linear in the size of both lists.
 void AllocationList::MergeStillAllocations(const StillCollection& stills)
 {
+    std::unordered_map<PeriodKey, std::size_t, PeriodKeyHash> firstOfPeriod;
+    firstOfPeriod.reserve(entries_.size() + stills.Count());
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const AllocationEntry& entry = entries_[i];
+        if (const auto key = KeyOf(entry.begin, entry.end, entry.kind)) {
+            firstOfPeriod.try_emplace(*key, i);
+        }
+    }
     for (const StillRecord& record : stills) {
-        const auto same = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
-            return entry.begin == record.begin && entry.end == record.end &&
-                   entry.kind == record.kind;
-        });
         const bool locked = record.locked == 1;
-        if (same == entries_.end()) {
+        const auto key = KeyOf(record.begin, record.end, record.kind);
+        const auto same = key ? firstOfPeriod.find(*key) : firstOfPeriod.end();
+        if (same == firstOfPeriod.end()) {
             // Only the digit 1 locks; any other digit is an unlocked picture, not a locked state.
             entries_.push_back({record.begin, record.end, record.kind, record.title,
                                 locked ? Locked : FromPicture});
+            if (key) firstOfPeriod.emplace(*key, entries_.size() - 1);
         } else if (locked) {
-            same->title = record.title;
-            same->state = Locked;
+            entries_[same->second].title = record.title;
+            entries_[same->second].state = Locked;
         }
     }
 }

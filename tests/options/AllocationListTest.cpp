@@ -180,6 +180,17 @@ TEST(AllocationList, LockedPictureTakesOverItsPeriodUnlockedNever)
     EXPECT_EQ(list.At(1).title, "Later");
 }
 
+TEST(AllocationList, LockedPictureTakesOverAnEntryTheSameMergeAdded)
+{
+    // Names are scanned in byte order, so "^A" comes before "^B".
+    const Stills stills({"^A unlocked^^" + kMarch + "0", "^B locked^^" + kMarch + "1"});
+    AllocationList list;
+    list.MergeStillAllocations(stills.Collection());
+    ASSERT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.At(0).title, "B locked");
+    EXPECT_EQ(list.At(0).state, Locked);
+}
+
 TEST(AllocationList, MergeComparesDateStatusAsWellAsValue)
 {
     const Stills stills({"^March^^" + kMarch + "1"});
