@@ -46,8 +46,7 @@ void CCalendarDlg::ShowPicture(const std::string& name)
     const ScopedWaitCursor wait;
     if (name != lastLoadedName_) {
         // Whether or not it loads: the panel keeps its previous picture when the file is gone.
-        picturePanel_.Load(
-            QFile::decodeName(QByteArray::fromStdString(app_.Stills().StillsFolder() + name)));
+        picturePanel_.Load(app_.Stills().StillsFolder() + name);
         lastLoadedName_ = name;
     }
     update(ControlRect(CalendarIds::kPictureFrame));

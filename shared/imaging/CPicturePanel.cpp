@@ -1,5 +1,7 @@
 #include "shared/imaging/CPicturePanel.h"
 
+#include <cstdio>
+
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -42,9 +44,15 @@ void CPicturePanel::Clear()
 
 bool CPicturePanel::Load(const QString& path)
 {
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly)) return false;
+    return Load(QFile::encodeName(path).toStdString());
+}
+
+bool CPicturePanel::Load(const std::string& pathBytes)
+{
+    if (std::FILE* probe = std::fopen(pathBytes.c_str(), "rb")) {
+        std::fclose(probe);
+    } else {
+        return false;
     }
     Clear();
 
@@ -55,7 +63,7 @@ bool CPicturePanel::Load(const QString& path)
         };
     }
     JpegFile::ScaledSize size;
-    pixels_ = JpegFile::ReadToRgbScaled(QFile::encodeName(path).toStdString(), choose, size);
+    pixels_ = JpegFile::ReadToRgbScaled(pathBytes, choose, size);
     if (!pixels_) return true;
 
     width_ = size.imageWidth;

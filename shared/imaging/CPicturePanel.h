@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 #include "shared/imaging/JpegFile.h"
 
@@ -22,6 +23,9 @@ public:
     // False, with the current picture kept, when the file cannot be opened. True otherwise,
     // also when decoding failed: the JPEG reader has said why and the panel is then empty.
     bool Load(const QString& path);
+    // The same for a path given as the bytes the file system holds: still names need not be
+    // UTF-8, and such a name would not survive a trip through QString.
+    bool Load(const std::string& pathBytes);
 
     // Draws the picture into the frame whose client area is frameRect; nothing when empty.
     void Draw(QPainter& painter, const QRect& frameRect) const;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/ui/MessageBox.h"
 #include "shared/imaging/PicturePlacement.h"
@@ -167,6 +169,26 @@ TEST_F(PicturePanelTest, MissingFileKeepsThePreviousPicture)
     EXPECT_EQ(panel.Height(), 120);
     EXPECT_TRUE(boxes_.Requests().empty());
     ExpectPixels(Render(panel, {324, 244}), {{82, 62, Expect::Red}, {81, 62, Expect::Black}});
+}
+
+TEST_F(PicturePanelTest, LoadsAFileWhoseNameIsNotUtf8)
+{
+    // "caf\xE9.jpg" in Windows-1252 bytes, as picture packs may name their files.
+    const std::string path = QFile::encodeName(dir_.path()).toStdString() + "/caf\xE9.jpg";
+    JpegRecipe recipe;
+    recipe.width = 160;
+    recipe.height = 120;
+    recipe.pixel = [](int x, int y) { return Quadrants(x, y, 160, 120); };
+    const Bytes jpeg = EncodeJpeg(recipe);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(jpeg.data(), 1, jpeg.size(), file);
+    std::fclose(file);
+
+    CPicturePanel panel;
+    ASSERT_TRUE(panel.Load(path));
+    EXPECT_EQ(panel.Width(), 160);
+    ExpectPixels(Render(panel, {324, 244}), {{82, 62, Expect::Red}});
 }
 
 TEST_F(PicturePanelTest, UndecodableFileEmptiesThePanel)
