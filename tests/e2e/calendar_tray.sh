@@ -1,0 +1,173 @@
+#!/usr/bin/env bash
+# The real calendar and its tray icon on a real X server: Xvfb with openbox as window manager
+# and trayer as notification area.
+#
+#   calendar_tray.sh DOVRIN
+#
+# With a tray: the icon appears; minimising withdraws the window and writes Dovrin.db; a
+# double-click on the icon brings the window back; Exit in the icon's menu ends the program and
+# writes Dovrin.db. Without a tray: the calendar starts all the same and minimising leaves the
+# window iconified, not withdrawn. Exits non-zero at the first step that does not happen.
+set -euo pipefail
+
+dovrin=$(realpath "$1")
+for tool in Xvfb openbox trayer xdotool xprop xwininfo; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    # Clients first, the X server last.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "== ${log##*/}" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+step() { echo "-- $*"; }
+
+# Polls a command every 0.1 s for up to $1 seconds, until it succeeds.
+# The command runs anew each time: `wait_for 5 test -n "$(f)"` would ask f only once.
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+prints_something() { [ -n "$("$@")" ]; }
+prints_nothing() { [ -z "$("$@")" ]; }
+
+# --- X server, window manager -----------------------------------------------------------------
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$displayfd" display || fail "Xvfb did not start"
+export DISPLAY=":$display"
+step "X server $DISPLAY"
+
+# The tray host is found through X only: no session bus, no portal.
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+# A lock folder of its own, so a calendar running elsewhere does not stop this one.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8
+
+# Openbox with its defaults, whatever the user's own configuration says.
+XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 wm_running || fail "openbox did not start"
+
+home="$work/home"
+mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
+export DOVRIN_HOME="$home"
+data="$home/Dovrin.db"
+
+title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
+
+main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
+map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
+wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
+is_viewable() { [ "$(map_state "$1")" = IsViewable ]; }
+is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
+is_withdrawn() { is_unmapped "$1" && [ -z "$(wm_state "$1")" ]; }
+is_iconic() { [ "$(wm_state "$1")" = Iconic ]; }
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! running "$1"; }
+
+start_calendar() {
+    "$dovrin" >"$work/dovrin-$1.log" 2>&1 &
+    calendar=$!
+    pids+=("$calendar")
+    wait_for 20 prints_something main_window || fail "no calendar window"
+    window=$(main_window)
+    step "calendar window $window"
+}
+
+# --- with a tray ------------------------------------------------------------------------------
+# A panel of fixed width: it is shown (and owns the tray selection) before any icon is in it.
+trayer --edge top --align right --widthtype pixel --width 64 --height 32 --SetDockType false \
+    --transparent false >"$work/trayer.log" 2>&1 &
+trayer_pid=$!
+pids+=("$trayer_pid")
+panel_window() { xdotool search --onlyvisible --class trayer 2>/dev/null | head -1; }
+wait_for 10 prints_something panel_window || fail "trayer did not start"
+panel=$(panel_window)
+
+start_calendar tray
+# The icon is the calendar's window (named "dovrin") embedded somewhere below the panel.
+tray_icon() {
+    xwininfo -tree -id "$panel" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "dovrin": .*/\1/p' | head -1
+}
+wait_for 10 prints_something tray_icon || fail "no icon in the tray"
+icon=$(tray_icon)
+wait_for 10 is_viewable "$icon" || fail "tray icon not shown"
+step "tray icon $icon"
+
+rm -f "$data"
+xdotool windowminimize "$window" || fail "could not minimise"
+wait_for 10 test -s "$data" || fail "minimising did not write Dovrin.db"
+wait_for 10 is_withdrawn "$window" || fail "minimised window not hidden ($(map_state "$window") $(wm_state "$window"))"
+running "$calendar" || fail "the calendar ended when its window was hidden"
+step "minimised: hidden, Dovrin.db written"
+
+# Middle of the icon, in screen coordinates.
+eval "$(xdotool getwindowgeometry --shell "$icon")"
+icon_x=$((X + WIDTH / 2))
+icon_y=$((Y + HEIGHT / 2))
+xdotool mousemove --sync "$icon_x" "$icon_y" click --repeat 2 --delay 100 1 \
+    || fail "could not double-click"
+wait_for 10 is_viewable "$window" || fail "double-click did not bring the window back"
+[ "$(wm_state "$window")" = Normal ] || fail "window back but not restored ($(wm_state "$window"))"
+step "double-click: window back"
+
+rm -f "$data"
+xdotool mousemove --sync "$icon_x" "$icon_y" click 3 || fail "could not right-click"
+menu_window() {
+    for id in $(xdotool search --onlyvisible --class dovrin 2>/dev/null); do
+        [ "$id" = "$window" ] || [ "$((id))" = "$((icon))" ] || { echo "$id"; return 0; }
+    done
+    return 1
+}
+wait_for 10 menu_window >/dev/null || fail "right-click opened no menu"
+menu=$(menu_window)
+eval "$(xdotool getwindowgeometry --shell "$menu")"
+# Exit is the last item.
+xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) click 1 \
+    || fail "could not click Exit"
+wait_for 10 not_running "$calendar" || fail "Exit did not end the calendar"
+wait "$calendar" || fail "the calendar ended with status $?"
+test -s "$data" || fail "Exit did not write Dovrin.db"
+step "Exit from the tray menu: program ended, Dovrin.db written"
+
+# --- without a tray ---------------------------------------------------------------------------
+kill "$trayer_pid"
+wait "$trayer_pid" 2>/dev/null || true
+wait_for 10 prints_nothing panel_window \
+    || fail "trayer did not end"
+
+start_calendar plain
+xdotool windowminimize "$window" || fail "could not minimise"
+wait_for 10 is_iconic "$window" || fail "window not iconified ($(map_state "$window") $(wm_state "$window"))"
+running "$calendar" || fail "the calendar ended on minimise"
+is_withdrawn "$window" && fail "window withdrawn without a tray"
+step "no tray: minimised window stays iconified"
+
+timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+wait_for 10 is_viewable "$window" || fail "iconified window could not be brought back"
+timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key Escape || fail "could not press Escape"
+wait_for 10 not_running "$calendar" || fail "Escape did not end the calendar"
+step "no tray: window back and closed"
+echo "PASS"
