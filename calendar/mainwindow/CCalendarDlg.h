@@ -90,6 +90,8 @@ public:
 
     void LoadDataFile();
     void SaveDataFile();
+    // False when the data file could not be read whole and could not be moved aside either.
+    bool SaveAllowed() const { return saveAllowed_; }
     DataFileContent& Data() { return data_; }
     const LinkedPicture& Linked() const { return linkedPicture_; }
 
@@ -147,7 +149,10 @@ private:
     void ShowContextMenu(const QPoint& globalPos);
 
     CalendarAppServices& app_;
+    void ReportDataFileProblem(DataFileLoadResult result, const QString& path);
+
     DataFileContent data_;
+    bool saveAllowed_ = true;
     LinkedPicture linkedPicture_;
     int displayedYear_ = 0;
     int displayedMonth_ = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -323,6 +326,37 @@ TEST_F(CalendarDlgTest, TelephoneBookComesFromTheDataFileAndGoesBackOnClose)
     EXPECT_EQ(saved.names, content.names);
     EXPECT_EQ(saved.messages, content.messages);
     EXPECT_EQ(saved.retained1, "kept");
+}
+
+TEST_F(CalendarDlgTest, DamagedDataFileIsMovedAsideReportedAndRewritten)
+{
+    // An allocation count of 1 with a date status that no writer makes.
+    const std::string bytes = std::string("\x01\x00\x00\x00\x07\x00\x00\x00", 8) + std::string(20, '\0');
+    {
+        QFile file(QString::fromStdString(folder_.DataFilePath()));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    StartOn(2000, 3, 5);
+    ASSERT_EQ(boxes_.Requests().size(), 1u);
+    EXPECT_TRUE(boxes_.Requests()[0].text.contains("damaged"));
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(folder_.DataFilePath() + ".damaged")));
+    EXPECT_TRUE(Window().SaveAllowed());
+    window_.reset();
+    DataFileContent saved;
+    EXPECT_EQ(LoadDataFile(folder_.DataFilePath(), saved), DataFileLoadResult::Loaded);
+}
+
+TEST_F(CalendarDlgTest, UnreadableDataFileIsReportedAndNeverOverwritten)
+{
+    // A folder in the data file's place cannot be read as a file, even by root.
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder_.DataFilePath())));
+    StartOn(2000, 3, 5);
+    ASSERT_EQ(boxes_.Requests().size(), 1u);
+    EXPECT_TRUE(boxes_.Requests()[0].text.contains("cannot be read"));
+    EXPECT_FALSE(Window().SaveAllowed());
+    window_.reset();
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(folder_.DataFilePath())).isDir());
 }
 
 TEST_F(CalendarDlgTest, PictureFrameShowsTheStill)
