@@ -92,7 +92,12 @@ std::optional<std::u32string> Utf8ToCodePoints(std::string_view utf8)
 bool IsValidUtf8(std::string_view bytes)
 {
     for (std::size_t i = 0; i < bytes.size();) {
-        if (!NextCodePoint(bytes, i)) return false;
+        // Most names and texts are plain ASCII: those bytes need no decoding.
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+            ++i;
+        } else if (!NextCodePoint(bytes, i)) {
+            return false;
+        }
     }
     return true;
 }

@@ -1,18 +1,34 @@
 #include "platform/base/FolderListing.h"
 
-#include <algorithm>
-#include <filesystem>
+#include <dirent.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+bool IsFolder(DIR* folder, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_DIR;
+    // Some file systems do not say; links count as what they point to.
+    struct stat status {};
+    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+// readdir rather than std::filesystem: a Stills folder may hold tens of thousands of names, and
+// the listing is most of the start-up's work on such a folder.
 std::vector<FolderEntry> ListFolder(const std::string& folder)
 {
     std::vector<FolderEntry> entries;
-    std::error_code error;
-    std::filesystem::directory_iterator it(folder, error);
-    if (error) return entries;
-    for (const std::filesystem::directory_iterator end; it != end; it.increment(error)) {
-        if (error) break;
-        std::error_code typeError;
-        entries.push_back({it->path().filename().string(), it->is_directory(typeError)});
+    const std::unique_ptr<DIR, int (*)(DIR*)> handle(::opendir(folder.c_str()), &::closedir);
+    if (!handle) return entries;
+    while (const dirent* entry = ::readdir(handle.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        entries.push_back({std::string(name), IsFolder(handle.get(), *entry)});
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
