@@ -1,5 +1,6 @@
 #include "adder/CDatePicker.h"
 
+#include <QKeyEvent>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -30,4 +31,20 @@ std::int64_t CDatePicker::Seconds() const { return dateTime().toSecsSinceEpoch()
 void CDatePicker::SetSeconds(std::int64_t seconds)
 {
     setDateTime(QDateTime::fromSecsSinceEpoch(seconds));
+}
+
+bool CDatePicker::event(QEvent* event)
+{
+    // The date editor would spend Tab on its own sections, three stops per picker.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool forward =
+                key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(forward);
+            return true;
+        }
+    }
+    return QDateTimeEdit::event(event);
 }

@@ -2,6 +2,8 @@
 
 // A date picker that shows the short date and drops a calendar down, but holds a whole moment:
 // picking another day keeps the time of day of its value. Values are seconds counts.
+// Tab leaves the picker, as it leaves any other field; the arrow keys move between day, month
+// and year.
 
 #include <QDateTimeEdit>
 #include <cstdint>
@@ -14,4 +16,7 @@ public:
 
     std::int64_t Seconds() const;
     void SetSeconds(std::int64_t seconds);
+
+protected:
+    bool event(QEvent* event) override;
 };

@@ -131,6 +131,8 @@ void CPictureAdderDlg::ConnectControls()
     clicked(AdderIds::kAddButton, &CPictureAdderDlg::OnAddPicture);
     clicked(AdderIds::kCloseButton, &QDialog::reject);
     connect(periods_, &QButtonGroup::idClicked, this, &CPictureAdderDlg::OnPeriodClicked);
+    connect(periods_, &QButtonGroup::buttonToggled, this,
+            &CPictureAdderDlg::KeepTabOnCheckedPeriod);
     connect(ControlAs<CDatePicker>(AdderIds::kBeginPicker), &QDateTimeEdit::dateTimeChanged, this,
             &CPictureAdderDlg::OnBeginChanged);
     connect(ControlAs<CDatePicker>(AdderIds::kEndPicker), &QDateTimeEdit::dateTimeChanged, this,
@@ -165,6 +167,16 @@ void CPictureAdderDlg::PutValues()
     ControlAs<QCheckBox>(AdderIds::kLockedCheck)->setChecked(held_.locked);
     if (QAbstractButton* radio = periods_->button(held_.period)) radio->setChecked(true);
     ControlAs<QLineEdit>(AdderIds::kFileEdit)->setText(held_.file);
+}
+
+// Tab enters the period group on its checked button, as in the classic dialog, so Space and the
+// arrow keys go on from the period that holds; the other buttons take the focus from the mouse.
+void CPictureAdderDlg::KeepTabOnCheckedPeriod(QAbstractButton* button, bool checked)
+{
+    if (!checked) return;
+    for (QAbstractButton* radio : periods_->buttons()) {
+        radio->setFocusPolicy(radio == button ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void CPictureAdderDlg::OnPeriodClicked(int period)

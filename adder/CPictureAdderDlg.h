@@ -16,6 +16,7 @@
 #include "shared/imaging/CDibImage.h"
 #include "shared/imaging/CPicturePanel.h"
 
+class QAbstractButton;
 class QButtonGroup;
 class QMenu;
 class CTextPopup;
@@ -69,6 +70,7 @@ private:
     AdderForm TakeValues() const;
     void PutValues();
 
+    void KeepTabOnCheckedPeriod(QAbstractButton* button, bool checked);
     void ApplyPeriod(AllocationKind period);
     void ShowPicture(const QString& path);
     bool ConfirmReplace(const QString& stillName);

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -336,6 +337,26 @@ TEST_F(AdderWindowTest, AnExistingPictureIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(ReadAll(target), picked);
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_TRUE(dialog_->Popup().IsOpen());
+}
+
+// Tab visits each field once, in the order of the form; the period group is entered on the
+// period that holds.
+TEST_F(AdderWindowTest, TabWalksTheFieldsInOrder)
+{
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_.get());
+    Click(kUserDefinedRadio);
+    dialog_->Control(kFileEdit)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), dialog_->Control(kFileEdit));
+
+    const int order[] = {kPickButton,  kTitleEdit, kInfoEdit,    kLinkEdit,
+                         kUserDefinedRadio, kBeginPicker, kEndPicker, kLockedCheck,
+                         kAddButton, kCloseButton, kFileEdit};
+    for (int id : order) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(id)) << id;
+    }
 }
 
 TEST_F(AdderWindowTest, ContextMenuHelpAndAbout)
