@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include "calendar/mainwindow/TemplateFont.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
@@ -33,6 +34,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     const DialogLayout& layout = CalendarAboutLayout::kLayout;
     setWindowTitle(QString::fromUtf8(layout.caption));
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
+    setFont(CalendarTemplateFont(font()));
     for (const DialogControl& row : layout.controls) {
         QWidget* control = CreateControl(row);
         if (row.id != CommonIds::kStatic) control->setObjectName(QString::number(row.id));

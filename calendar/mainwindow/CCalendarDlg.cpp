@@ -15,6 +15,7 @@
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/DateTitle.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/mainwindow/TemplateFont.h"
 #include "calendar/media/TextCollection.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
@@ -99,6 +100,7 @@ void CCalendarDlg::CreateControls()
         QWidget* control = CreateControl(row);
         if (!control) continue;
         control->setObjectName(QString::number(row.id));
+        control->setFont(CalendarTemplateFont(font()));
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
         controls_[row.id] = control;
     }
@@ -151,11 +153,14 @@ void CCalendarDlg::ConnectNavigation()
 void CCalendarDlg::FillSidePanelLists()
 {
     pictureLink_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The line keeps its place in the template: fitted to its empty text at the start it would
+    // shrink to nothing, and the links of the pictures would never show.
+    pictureLink_->SetAutoSize(false);
     pictureLink_->Attach();
     pictureLink_->SetHtmlFolder(QString::fromStdString(app_.Folders().html));
     pictureTitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     pictureInfo_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QFont titleFont = font();
+    QFont titleFont = pictureTitle_->font();
     titleFont.setWeight(QFont::Medium);
     pictureTitle_->setFont(titleFont);
 

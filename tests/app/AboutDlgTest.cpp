@@ -27,6 +27,9 @@ TEST(AboutDlgTest, ShowsLogoVersionInFourteenPixelsAndTheWebSite)
     for (const QLabel* label : about.findChildren<QLabel*>()) {
         webSiteShown |= label->text() == ProductWebSiteAddress();
         logoShown |= !label->pixmap().isNull();
+        // Every text fits its label: "Version:" and the address are not cut.
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+            << label->text().toStdString();
     }
     EXPECT_FALSE(ProductWebSiteAddress().isEmpty());
     EXPECT_TRUE(webSiteShown);

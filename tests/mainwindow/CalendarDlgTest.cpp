@@ -137,6 +137,23 @@ TEST_F(CalendarDlgTest, StillsAreScannedAndMergedAndTextsLoadedBeforeTodayIsShow
     EXPECT_EQ(title->text(), QStringLiteral("Harbour"));
 }
 
+TEST_F(CalendarDlgTest, PictureLinkKeepsItsLineWideEnoughForTheLink)
+{
+    folder_.AddStill(UnallocatedStillName("Only"), Qt::green);
+    StartOn(2000, 3, 5);
+    const auto* link = static_cast<QLabel*>(Window().Control(CalendarIds::kPictureLink));
+    ASSERT_EQ(link->text(), QStringLiteral("www.example.org"));
+    EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text()));
+    EXPECT_GE(link->height(), link->fontMetrics().height());
+}
+
+TEST_F(CalendarDlgTest, TelephoneBookColumnsFitTheirList)
+{
+    StartOn(2000, 3, 5);
+    auto* list = static_cast<QTreeWidget*>(Window().Control(CalendarIds::kPhoneList));
+    EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->width() - 2 * list->frameWidth());
+}
+
 TEST_F(CalendarDlgTest, MonthUpFromThe31stTakesTheLastDayOfFebruary)
 {
     struct Case {
