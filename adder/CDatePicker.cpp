@@ -1,6 +1,7 @@
 #include "adder/CDatePicker.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -14,6 +15,21 @@ QString ShortDateWithFullYear()
         format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
     }
     return format;
+}
+
+// QLineEdit keeps this much room beside its text (a margin either side and the cursor).
+constexpr int kTextRoom = 5;
+constexpr int kSmallestPixelSize = 7;
+
+// The widest text of the format: every month, on a two-digit day.
+int WidestDate(const QFontMetrics& metrics, const QString& format)
+{
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month) {
+        const QString text = QLocale().toString(QDate(2028, month, 28), format);
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest;
 }
 
 }  // namespace
@@ -47,4 +63,24 @@ bool CDatePicker::event(QEvent* event)
         }
     }
     return QDateTimeEdit::event(event);
+}
+
+void CDatePicker::resizeEvent(QResizeEvent* event)
+{
+    QDateTimeEdit::resizeEvent(event);
+    FitFontToField();
+}
+
+// A picker as narrow as its template holds a month name under the drop-down button in some
+// locales; the font steps down until the widest date shows whole.
+void CDatePicker::FitFontToField()
+{
+    QFont font = parentWidget() != nullptr ? parentWidget()->font() : this->font();
+    if (font.pixelSize() < 0) font.setPixelSize(QFontInfo(font).pixelSize());
+    const int room = lineEdit()->width() - kTextRoom;
+    while (font.pixelSize() > kSmallestPixelSize &&
+           WidestDate(QFontMetrics(font), displayFormat()) > room) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    setFont(font);
 }

@@ -3,7 +3,7 @@
 // A date picker that shows the short date and drops a calendar down, but holds a whole moment:
 // picking another day keeps the time of day of its value. Values are seconds counts.
 // Tab leaves the picker, as it leaves any other field; the arrow keys move between day, month
-// and year.
+// and year. Where the widest date of the locale's format would not fit, the font is smaller.
 
 #include <QDateTimeEdit>
 #include <cstdint>
@@ -19,4 +19,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FitFontToField();
 };

@@ -105,6 +105,23 @@ TEST_F(AdderWindowTest, OpensWithTheTemplatesLayoutAndAnEmptyForm)
     EXPECT_EQ(dialog_->Preview().Width(), 160);
 }
 
+// Every date of the pickers' format shows whole beside the drop-down button (the test locale
+// writes the month as a word).
+TEST_F(AdderWindowTest, DatesShowWholeInThePickers)
+{
+    dialog_->show();  // the pickers lay out their fields when shown
+    for (int id : {kBeginPicker, kEndPicker}) {
+        const auto* edit = Picker(id)->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        for (int month = 1; month <= 12; ++month) {
+            const QString text =
+                QLocale().toString(QDate(2028, month, 28), Picker(id)->displayFormat());
+            // The line edit keeps two pixels beside its text on either side.
+            EXPECT_LE(edit->fontMetrics().horizontalAdvance(text) + 4, edit->width()) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(AdderWindowTest, MonthTakesTheWholeMonthOfBegin)
 {
     Click(kMonthRadio);
