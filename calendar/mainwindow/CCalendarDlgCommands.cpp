@@ -47,6 +47,9 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
         // The caption picture above the button says what it does; the button has no text.
         auto* button = new CHandButton(QString(), this);
         button->setAccessibleName(QString::fromUtf8(row.text));
+        // Enter closes the window; a button with the focus takes Space, not Enter, and none is
+        // drawn as the default one.
+        button->setAutoDefault(false);
         return button;
     }
     case kNotesCaption:

@@ -218,6 +218,21 @@ TEST_F(CalendarCommandsTest, MonthPickerShowsTheChosenMonthWithTheDayReduced)
     EXPECT_EQ(Window().Grid().SelectedDay(), 29);
 }
 
+TEST_F(CalendarCommandsTest, EnterClosesTheWindowAlsoWhenAButtonHasTheFocus)
+{
+    StartAt(2000, 3, 5);
+    Window().show();
+    auto* today = static_cast<QPushButton*>(Control(CalendarIds::kTodayButton));
+    today->setFocus();
+    int todayClicks = 0;
+    QObject::connect(today, &QPushButton::clicked, [&todayClicks] { ++todayClicks; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(today, &enter);
+    EXPECT_EQ(todayClicks, 0);
+    EXPECT_FALSE(today->isDefault());
+    EXPECT_EQ(Window().result(), QDialog::Accepted);
+}
+
 std::vector<std::uint8_t> BmpFile(const QSize& size)
 {
     QImage image(size, QImage::Format_RGB888);
