@@ -108,8 +108,9 @@ void DrawSidePanelButtonLabels(QPainter& painter)
     }
 }
 
-// The calendar window as it looks with the side panel shown; 216 and 222 are cut from it.
-QImage CalendarScene()
+// The calendar window as it looks with the side panel shown, or without it: 222 is cut from the
+// first, 216 from the second, so that the narrow window shows no edges of the side panel's cards.
+QImage CalendarScene(bool withSidePanel)
 {
     const DialogLayout& layout = CalendarMainLayout::kLayout;
     QImage scene = Canvas(kSidePanelOffset + kSidePanelWidth, kWindowHeight);
@@ -132,6 +133,8 @@ QImage CalendarScene()
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0xDD, 0xE3, 0xEC));
     painter.drawRoundedRect(headers.adjusted(0, 0, 0, -1), 3, 3);
+
+    if (!withSidePanel) return scene;
 
     // Side panel: the picture's texts, the telephone book, the buttons, the notes.
     Art::DrawCard(painter, ControlRect(layout, CalendarIds::kPictureTextFrame).adjusted(-3, -3, 3, 3), 6);
@@ -189,7 +192,7 @@ QImage CaptionOver(const QImage& background, const QRectF& place, const QString&
 
 const QImage& SharedCalendarScene()
 {
-    static const QImage scene = CalendarScene();
+    static const QImage scene = CalendarScene(true);
     return scene;
 }
 
@@ -210,7 +213,7 @@ namespace CalendarArt {
 
 QImage MainBackground()
 {
-    return SharedCalendarScene().copy(0, 0, kMainWidth, kWindowHeight);
+    return CalendarScene(false).copy(0, 0, kMainWidth, kWindowHeight);
 }
 
 QImage SidePanelBackground()
