@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
     if (!app.TakeSingleInstanceLock()) return 0;
 
     QApplication qtApplication(argc, argv);
+    // The title of the message boxes that have no title of their own (the hyperlink's errors).
+    QApplication::setApplicationName(QStringLiteral("Dovrin"));
     app.InitInstance(QApplication::arguments());
     return app.ExitInstance();
 }
