@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QRegularExpression>
 
 namespace {
@@ -40,6 +41,10 @@ CDatePicker::CDatePicker(QWidget* parent) : QDateTimeEdit(parent)
     setCalendarPopup(true);
     // A still name carries no date before 1970; the day after leaves room for any time zone.
     setMinimumDate(QDate(1970, 1, 2));
+    // A typed date counts once it is complete: the period rules must not turn the "3" of a 30th
+    // into the 3rd while the user is still typing.
+    setKeyboardTracking(false);
+    lineEdit()->installEventFilter(this);
 }
 
 std::int64_t CDatePicker::Seconds() const { return dateTime().toSecsSinceEpoch(); }
@@ -83,4 +88,17 @@ void CDatePicker::FitFontToField()
         font.setPixelSize(font.pixelSize() - 1);
     }
     setFont(font);
+}
+
+// A click selects the day, month or year under the pointer, so digits typed next replace it;
+// with only a cursor placed, the editor refuses them as a day 215 or a year 20262.
+bool CDatePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool result = QDateTimeEdit::eventFilter(watched, event);
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        !lineEdit()->hasSelectedText()) {
+        setSelectedSection(currentSection());
+    }
+    return result;
 }

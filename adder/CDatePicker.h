@@ -3,7 +3,8 @@
 // A date picker that shows the short date and drops a calendar down, but holds a whole moment:
 // picking another day keeps the time of day of its value. Values are seconds counts.
 // Tab leaves the picker, as it leaves any other field; the arrow keys move between day, month
-// and year. Where the widest date of the locale's format would not fit, the font is smaller.
+// and year, and a click selects the one under the pointer for typing. Where the widest date of
+// the locale's format would not fit, the font is smaller.
 
 #include <QDateTimeEdit>
 #include <cstdint>
@@ -19,6 +20,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

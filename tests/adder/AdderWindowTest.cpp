@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 
 #include "adder/CAdderAboutDlg.h"
@@ -120,6 +121,34 @@ TEST_F(AdderWindowTest, DatesShowWholeInThePickers)
             EXPECT_LE(edit->fontMetrics().horizontalAdvance(text) + 4, edit->width()) << text.toStdString();
         }
     }
+}
+
+// A click on the day of the end and two digits set the day; the end rule judges the whole date.
+TEST_F(AdderWindowTest, TypingAfterAClickReplacesThePartClickedOn)
+{
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_.get());
+    Click(kUserDefinedRadio);
+    CDatePicker* end = Picker(kEndPicker);
+    auto* edit = end->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    end->setFocus();
+    // Between the digits of the day "16".
+    const QPoint onDay(2 + edit->fontMetrics().horizontalAdvance(QLatin1Char('1')),
+                       edit->height() / 2);
+    for (const auto& [type, buttons] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton},
+                                        std::pair{QEvent::MouseButtonRelease, Qt::NoButton}}) {
+        QMouseEvent mouse(type, onDay, edit->mapToGlobal(onDay), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(edit, &mouse);
+    }
+    for (const auto& [key, text] : {std::pair{Qt::Key_3, "3"}, std::pair{Qt::Key_0, "0"},
+                                    std::pair{Qt::Key_Tab, ""}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+        QApplication::sendEvent(QApplication::focusWidget(), &press);
+    }
+    EXPECT_EQ(end->Seconds(), Local(2001, 3, 30, 10, 20));
+    EXPECT_EQ(dialog_->Held().end, Local(2001, 3, 30, 10, 20));
 }
 
 TEST_F(AdderWindowTest, MonthTakesTheWholeMonthOfBegin)
