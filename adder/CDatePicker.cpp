@@ -1,5 +1,6 @@
 #include "adder/CDatePicker.h"
 
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -45,6 +46,7 @@ CDatePicker::CDatePicker(QWidget* parent) : QDateTimeEdit(parent)
     // into the 3rd while the user is still typing.
     setKeyboardTracking(false);
     lineEdit()->installEventFilter(this);
+    calendarWidget()->window()->installEventFilter(this);
 }
 
 std::int64_t CDatePicker::Seconds() const { return dateTime().toSecsSinceEpoch(); }
@@ -95,10 +97,21 @@ void CDatePicker::FitFontToField()
 bool CDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
     const bool result = QDateTimeEdit::eventFilter(watched, event);
+    if (watched == calendarWidget()->window() && event->type() == QEvent::Show) {
+        AlignDropDownRight(*calendarWidget()->window());
+    }
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         !lineEdit()->hasSelectedText()) {
         setSelectedSection(currentSection());
     }
     return result;
+}
+
+// The calendar drops down under the picker with their right edges in line, so it stays over the
+// window rather than hanging past its right side.
+void CDatePicker::AlignDropDownRight(QWidget& dropDown) const
+{
+    const int right = mapToGlobal(QPoint(width(), 0)).x();
+    dropDown.move(right - dropDown.width(), dropDown.y());
 }

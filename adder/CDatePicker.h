@@ -2,9 +2,10 @@
 
 // A date picker that shows the short date and drops a calendar down, but holds a whole moment:
 // picking another day keeps the time of day of its value. Values are seconds counts.
-// Tab leaves the picker, as it leaves any other field; the arrow keys move between day, month
-// and year, and a click selects the one under the pointer for typing. Where the widest date of
-// the locale's format would not fit, the font is smaller.
+// The calendar drops down aligned to the picker's right edge. Tab leaves the picker, as it leaves
+// any other field; the arrow keys move between day, month and year, and a click selects the one
+// under the pointer for typing. Where the widest date of the locale's format would not fit, the
+// font is smaller.
 
 #include <QDateTimeEdit>
 #include <cstdint>
@@ -25,4 +26,5 @@ protected:
 
 private:
     void FitFontToField();
+    void AlignDropDownRight(QWidget& dropDown) const;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -149,6 +150,20 @@ TEST_F(AdderWindowTest, TypingAfterAClickReplacesThePartClickedOn)
     }
     EXPECT_EQ(end->Seconds(), Local(2001, 3, 30, 10, 20));
     EXPECT_EQ(dialog_->Held().end, Local(2001, 3, 30, 10, 20));
+}
+
+TEST_F(AdderWindowTest, TheCalendarDropsDownAlignedRight)
+{
+    dialog_->show();
+    CDatePicker* picker = Picker(kBeginPicker);
+    const QPoint arrow(picker->width() - 4, picker->height() / 2);
+    QMouseEvent press(QEvent::MouseButtonPress, arrow, picker->mapToGlobal(arrow), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(picker, &press);
+    const QWidget* dropDown = picker->calendarWidget()->window();
+    ASSERT_TRUE(dropDown->isVisible());
+    EXPECT_EQ(dropDown->geometry().right(), picker->mapToGlobal(picker->rect().bottomRight()).x());
+    EXPECT_GE(dropDown->geometry().top(), picker->mapToGlobal(picker->rect().bottomLeft()).y());
 }
 
 TEST_F(AdderWindowTest, MonthTakesTheWholeMonthOfBegin)
