@@ -215,7 +215,10 @@ void CCalendarDlg::OnInitDialog()
     lastRandomIndex_ = -1;
     ShowDate(true);
     // Not the user's minimise: nothing is saved for it (see changeEvent).
-    if (app_.TakeStartMinimised()) setWindowState(windowState() | Qt::WindowMinimized);
+    if (app_.TakeStartMinimised()) {
+        setWindowState(windowState() | Qt::WindowMinimized);
+        minimiseOnceShown_ = true;
+    }
 }
 
 void CCalendarDlg::ShowDate(bool goToToday)
@@ -389,8 +392,18 @@ void CCalendarDlg::SaveDataFile()
 // ---------------------------------------------------------------------------------------------
 // Window events
 
+// A desktop may map the window of a "-min" start as a normal one all the same (X11 does): it is
+// minimised again, once, as soon as it shows.
+void CCalendarDlg::KeepStartMinimised()
+{
+    if (!minimiseOnceShown_ || isMinimized()) return;
+    minimiseOnceShown_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
 void CCalendarDlg::paintEvent(QPaintEvent*)
 {
+    KeepStartMinimised();
     QPainter painter(this);
     if (mainBackground_.IsEmpty()) {
         painter.fillRect(rect(), palette().window());
@@ -446,8 +459,11 @@ void CCalendarDlg::changeEvent(QEvent* event)
     // Only the user's minimise (a spontaneous state change) saves and hides behind the tray
     // icon; the "-min" start does neither. Without a notification area the minimised window
     // stays reachable through the task bar (OnUserMinimised).
-    if (event->type() == QEvent::WindowStateChange && event->spontaneous() && isMinimized()) {
+    if (event->type() != QEvent::WindowStateChange || !event->spontaneous()) return;
+    if (isMinimized()) {
         OnUserMinimised();
+    } else {
+        KeepStartMinimised();
     }
 }
 

@@ -136,6 +136,7 @@ private:
     void OnPictureTimer(int id);
     QRect ControlRect(int id) const;
     void ReportFirstPaint();
+    void KeepStartMinimised();
     // Commands and tray (CCalendarDlgCommands.cpp, CCalendarDlgTray.cpp).
     QWidget* CreateCommandControl(const DialogControl& row);
     void SetUpCommands();
@@ -167,6 +168,7 @@ private:
     CDibImage sidePanelBackground_;
     bool sidePanelShown_ = false;
     bool firstPaintDone_ = false;
+    bool minimiseOnceShown_ = false;
     FirstPaintAction firstPaintAction_ = FirstPaintAction::None;
 
     std::map<int, QWidget*> controls_;

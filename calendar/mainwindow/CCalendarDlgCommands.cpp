@@ -156,6 +156,7 @@ void CCalendarDlg::OpenWebSite()
 
 void CCalendarDlg::ShowAndRestore()
 {
+    minimiseOnceShown_ = false;
     show();
     showNormal();
     raise();

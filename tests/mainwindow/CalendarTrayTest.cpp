@@ -112,6 +112,22 @@ TEST_F(CalendarTrayTest, MinStartWithATrayIsOnlyMinimised)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(folder_.DataFilePath())));
 }
 
+TEST_F(CalendarTrayTest, MinStartMappedNormalByTheDesktopIsMinimisedOnceItShows)
+{
+    WithTray(true);
+    StartAt(2000, 3, 5, 12, 0, {"dovrin", "-min"});
+    Window().show();
+    // X11 maps a window that is minimised before it is shown as a normal one.
+    Window().windowHandle()->setWindowStates(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Window().isMinimized());
+    Window().grab();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Window().isMinimized());
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder_.DataFilePath())));
+}
+
 TEST_F(CalendarTrayTest, TheRunGoesOnWhileHiddenAndExitFromTheTrayMenuEndsIt)
 {
     WithTray(true);
