@@ -106,9 +106,9 @@ wait_for 10 prints_something panel_window || fail "trayer did not start"
 panel=$(panel_window)
 
 start_calendar tray
-# The icon is the calendar's window (named "dovrin") embedded somewhere below the panel.
+# The icon is the calendar's window (named after the program, "Dovrin") embedded somewhere below the panel.
 tray_icon() {
-    xwininfo -tree -id "$panel" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "dovrin": .*/\1/p' | head -1
+    xwininfo -tree -id "$panel" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "[Dd]ovrin": .*/\1/p' | head -1
 }
 wait_for 10 prints_something tray_icon || fail "no icon in the tray"
 icon=$(tray_icon)
