@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "adder/TemplateFont.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
@@ -23,7 +22,7 @@ CAdderAboutDlg::CAdderAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DluToPixelsX(AdderAboutLayout::kWidth), DluToPixelsY(AdderAboutLayout::kHeight));
-    ApplyTemplateFont(*this);
+    setFont(DialogTemplateFont(font()));
     for (const DialogControl& row : AdderAboutLayout::kControls) {
         QWidget* control = CreateControl(row);
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));

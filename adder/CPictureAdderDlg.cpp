@@ -21,7 +21,6 @@
 #include "adder/CPreviewFrame.h"
 #include "adder/PeriodRules.h"
 #include "adder/StillMover.h"
-#include "adder/TemplateFont.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
@@ -80,7 +79,7 @@ CPictureAdderDlg::~CPictureAdderDlg() = default;
 
 void CPictureAdderDlg::CreateControls()
 {
-    ApplyTemplateFont(*this);
+    setFont(DialogTemplateFont(font()));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, kGreyBrush);
     setPalette(palette);

@@ -4,7 +4,6 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "calendar/mainwindow/TemplateFont.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
@@ -34,7 +33,7 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     const DialogLayout& layout = CalendarAboutLayout::kLayout;
     setWindowTitle(QString::fromUtf8(layout.caption));
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
-    setFont(CalendarTemplateFont(font()));
+    setFont(DialogTemplateFont(font()));
     for (const DialogControl& row : layout.controls) {
         QWidget* control = CreateControl(row);
         if (row.id != CommonIds::kStatic) control->setObjectName(QString::number(row.id));

@@ -15,7 +15,6 @@
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/DateTitle.h"
 #include "calendar/mainwindow/HandControls.h"
-#include "calendar/mainwindow/TemplateFont.h"
 #include "calendar/media/TextCollection.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
@@ -100,7 +99,7 @@ void CCalendarDlg::CreateControls()
         QWidget* control = CreateControl(row);
         if (!control) continue;
         control->setObjectName(QString::number(row.id));
-        control->setFont(CalendarTemplateFont(font()));
+        control->setFont(DialogTemplateFont(font()));
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
         controls_[row.id] = control;
     }

@@ -20,3 +20,9 @@ QRect DluRect(int x, int y, int width, int height)
     const int top = DluToPixelsY(y);
     return QRect(left, top, DluToPixelsX(x + width) - left, DluToPixelsY(y + height) - top);
 }
+
+QFont DialogTemplateFont(QFont general)
+{
+    general.setPixelSize(10);
+    return general;
+}
