@@ -207,6 +207,21 @@ QSizeF OptionsClientSize()
     return QSizeF(DluToPixelsX(OptionsLayout::kWidth), DluToPixelsY(OptionsLayout::kHeight));
 }
 
+// A program's logo: its window icon over its name on a slate tile.
+QImage LogoTile(const QImage& icon, const QString& name)
+{
+    QImage logo = Canvas(72, 72);
+    QPainter painter(&logo);
+    Art::Smooth(painter);
+    QLinearGradient tile(0, 0, 0, 72);
+    tile.setColorAt(0.0, Art::kSlate);
+    tile.setColorAt(1.0, Art::kSlateDeep);
+    painter.fillRect(logo.rect(), tile);
+    painter.drawImage(QPointF(14, 6), icon);
+    Art::DrawCenteredText(painter, QRectF(0, 53, 72, 15), name, Art::SansFont(11, true), Qt::white);
+    return logo;
+}
+
 }  // namespace
 
 namespace CalendarArt {
@@ -337,20 +352,7 @@ QImage OptionsLabel(int controlId, const char* text, int width)
     return label;
 }
 
-QImage Logo()
-{
-    QImage logo = Canvas(72, 72);
-    QPainter painter(&logo);
-    Art::Smooth(painter);
-    QLinearGradient tile(0, 0, 0, 72);
-    tile.setColorAt(0.0, Art::kSlate);
-    tile.setColorAt(1.0, Art::kSlateDeep);
-    painter.fillRect(logo.rect(), tile);
-    painter.drawImage(QPointF(14, 6), DrawCalendarWindowIcon(44));
-    Art::DrawCenteredText(painter, QRectF(0, 53, 72, 15), QStringLiteral("Dovrin"),
-                          Art::SansFont(11, true), Qt::white);
-    return logo;
-}
+QImage Logo() { return LogoTile(DrawCalendarWindowIcon(44), QStringLiteral("Dovrin")); }
 
 }  // namespace CalendarArt
 
@@ -389,19 +391,6 @@ QImage Background()
     return image;
 }
 
-QImage Logo()
-{
-    QImage logo = Canvas(72, 72);
-    QPainter painter(&logo);
-    Art::Smooth(painter);
-    QLinearGradient tile(0, 0, 0, 72);
-    tile.setColorAt(0.0, Art::kSlate);
-    tile.setColorAt(1.0, Art::kSlateDeep);
-    painter.fillRect(logo.rect(), tile);
-    painter.drawImage(QPointF(14, 6), DrawAdderWindowIcon(44));
-    Art::DrawCenteredText(painter, QRectF(0, 53, 72, 15), QStringLiteral("Fotavel"),
-                          Art::SansFont(11, true), Qt::white);
-    return logo;
-}
+QImage Logo() { return LogoTile(DrawAdderWindowIcon(44), QStringLiteral("Fotavel")); }
 
 }  // namespace AdderArt
