@@ -9,12 +9,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <algorithm>
 
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/DateTitle.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/mainwindow/TelephoneBookModel.h"
 #include "calendar/media/TextCollection.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
@@ -129,7 +130,7 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kPictureTitle: return pictureTitle_ = new QLabel(this);
     case kPictureInfo: return pictureInfo_ = new QLabel(this);
     case kPictureLink: return pictureLink_ = new CUrlStatic(this);
-    case kPhoneList: return phoneList_ = new QTreeWidget(this);
+    case kPhoneList: return phoneList_ = new QTreeView(this);
     case kNotesList: return notesList_ = new QListWidget(this);
     default: break;
     }
@@ -163,22 +164,15 @@ void CCalendarDlg::FillSidePanelLists()
     titleFont.setWeight(QFont::Medium);
     pictureTitle_->setFont(titleFont);
 
-    phoneList_->setColumnCount(2);
-    phoneList_->setHeaderLabels(
-        {QStringLiteral("Name"), LoadStringResource(CalendarIds::kNumberColumnString)});
+    phoneList_->setModel(new TelephoneBookModel(data_.names, data_.numbers, phoneList_));
     phoneList_->setRootIsDecorated(false);
+    phoneList_->setUniformRowHeights(true);
     phoneList_->setSelectionMode(QAbstractItemView::SingleSelection);
     phoneList_->setSelectionBehavior(QAbstractItemView::SelectRows);
     phoneList_->header()->setSectionsClickable(false);
     const QFontMetrics metrics(phoneList_->font());
     phoneList_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXX")) + 15);
     phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
-    QList<QTreeWidgetItem*> rows;
-    for (std::size_t i = 0; i < data_.names.size() && i < data_.numbers.size(); ++i) {
-        rows.append(new QTreeWidgetItem({QString::fromStdString(data_.names[i]),
-                                         QString::fromStdString(data_.numbers[i])}));
-    }
-    phoneList_->addTopLevelItems(rows);
     UseControlBackground(phoneList_);
 
     notesList_->setSortingEnabled(true);

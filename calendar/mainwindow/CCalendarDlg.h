@@ -35,7 +35,7 @@ class CUrlStatic;
 class QLabel;
 class QListWidget;
 class QTimer;
-class QTreeWidget;
+class QTreeView;
 
 class CCalendarDlg : public QDialog, public TimerHost {
     Q_OBJECT
@@ -180,7 +180,7 @@ private:
     QLabel* pictureTitle_ = nullptr;
     QLabel* pictureInfo_ = nullptr;
     CUrlStatic* pictureLink_ = nullptr;
-    QTreeWidget* phoneList_ = nullptr;
+    QTreeView* phoneList_ = nullptr;
     QListWidget* notesList_ = nullptr;
 
     CBitmapButton* notesCaption_ = nullptr;

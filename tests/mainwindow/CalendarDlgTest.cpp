@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <memory>
 #include <optional>
 
@@ -150,7 +150,7 @@ TEST_F(CalendarDlgTest, PictureLinkKeepsItsLineWideEnoughForTheLink)
 TEST_F(CalendarDlgTest, TelephoneBookColumnsFitTheirList)
 {
     StartOn(2000, 3, 5);
-    auto* list = static_cast<QTreeWidget*>(Window().Control(CalendarIds::kPhoneList));
+    auto* list = static_cast<QTreeView*>(Window().Control(CalendarIds::kPhoneList));
     EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->width() - 2 * list->frameWidth());
 }
 
@@ -332,9 +332,11 @@ TEST_F(CalendarDlgTest, TelephoneBookComesFromTheDataFileAndGoesBackOnClose)
     folder_.WriteDataFile(content);
 
     StartOn(2000, 3, 5);
-    auto* phoneList = static_cast<QTreeWidget*>(Window().Control(CalendarIds::kPhoneList));
-    ASSERT_EQ(phoneList->topLevelItemCount(), 2);
-    EXPECT_EQ(phoneList->topLevelItem(1)->text(1), QStringLiteral("222"));
+    const QAbstractItemModel* phoneBook =
+        static_cast<QTreeView*>(Window().Control(CalendarIds::kPhoneList))->model();
+    ASSERT_EQ(phoneBook->rowCount(), 2);
+    EXPECT_EQ(phoneBook->index(1, 1).data().toString(), QStringLiteral("222"));
+    EXPECT_EQ(phoneBook->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
     QFile::remove(QString::fromStdString(folder_.DataFilePath()));
 
     window_.reset();
