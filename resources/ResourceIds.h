@@ -135,6 +135,8 @@ inline constexpr int kPhoneNameEdit = 1037;
 inline constexpr int kPhoneNumberEdit = 1038;
 inline constexpr int kNoteHeaderEdit = 1053;
 inline constexpr int kNoteMessageEdit = 1052;
+// The line of both entry dialogs that names a field still empty when OK is pressed.
+inline constexpr int kEntryMissingFieldLabel = 1054;
 
 }  // namespace CalendarIds
 

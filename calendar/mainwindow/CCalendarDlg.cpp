@@ -1,21 +1,18 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 
 #include <QFile>
-#include <QFontMetrics>
-#include <QHeaderView>
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
 
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/DateTitle.h"
 #include "calendar/mainwindow/HandControls.h"
-#include "calendar/mainwindow/TelephoneBookModel.h"
+#include "calendar/mainwindow/SidePanelLists.h"
 #include "calendar/media/TextCollection.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
@@ -69,6 +66,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
     setMouseTracking(true);
     firstPaintAction_ = FirstPaintActionFromEnvironment();
+    sidePanel_ = new SidePanelLists(data_, this);
     CreateControls();
     ConnectNavigation();
     textPopup_ = new CTextPopup(this);
@@ -109,6 +107,7 @@ void CCalendarDlg::CreateControls()
 QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
 {
     using namespace CalendarIds;
+    if (QWidget* control = sidePanel_->CreateControl(row)) return control;
     switch (row.id) {
     case kPictureFrame:
     case kPictureTextFrame: {
@@ -130,8 +129,6 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kPictureTitle: return pictureTitle_ = new QLabel(this);
     case kPictureInfo: return pictureInfo_ = new QLabel(this);
     case kPictureLink: return pictureLink_ = new CUrlStatic(this);
-    case kPhoneList: return phoneList_ = new QTreeView(this);
-    case kNotesList: return notesList_ = new QListWidget(this);
     default: break;
     }
     // The grid draws its cells' frames itself (see AttachCells). Notes and Today come with
@@ -163,23 +160,7 @@ void CCalendarDlg::FillSidePanelLists()
     QFont titleFont = pictureTitle_->font();
     titleFont.setWeight(QFont::Medium);
     pictureTitle_->setFont(titleFont);
-
-    phoneList_->setModel(new TelephoneBookModel(data_.names, data_.numbers, phoneList_));
-    phoneList_->setRootIsDecorated(false);
-    phoneList_->setUniformRowHeights(true);
-    phoneList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    phoneList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    phoneList_->header()->setSectionsClickable(false);
-    const QFontMetrics metrics(phoneList_->font());
-    phoneList_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXX")) + 15);
-    phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
-    UseControlBackground(phoneList_);
-
-    notesList_->setSortingEnabled(true);
-    for (const std::string& header : data_.headers) {
-        notesList_->addItem(QString::fromStdString(header));
-    }
-    UseControlBackground(notesList_);
+    sidePanel_->Fill();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -462,7 +443,10 @@ void CCalendarDlg::changeEvent(QEvent* event)
 
 void CCalendarDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Enter closes the window, as no button of it takes the key.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    // Enter presses the focused button; where no control takes it, it closes the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) return button->click();
+        return accept();
+    }
     QDialog::keyPressEvent(event);
 }

@@ -33,9 +33,8 @@ class CSystemTray;
 class CInertEdit;
 class CUrlStatic;
 class QLabel;
-class QListWidget;
 class QTimer;
-class QTreeView;
+class SidePanelLists;
 
 class CCalendarDlg : public QDialog, public TimerHost {
     Q_OBJECT
@@ -109,6 +108,8 @@ public:
     void SetAboutBoxFactory(std::function<QDialog*(QWidget* parent)> factory);
     QDialog* AboutBox() const { return aboutBox_; }
     CSystemTray& Tray() { return *tray_; }
+    // The telephone book and the notes.
+    SidePanelLists& SidePanel() { return *sidePanel_; }
     // Runs until the window is closed, also while it is hidden behind the tray icon.
     int exec() override;
 
@@ -180,8 +181,7 @@ private:
     QLabel* pictureTitle_ = nullptr;
     QLabel* pictureInfo_ = nullptr;
     CUrlStatic* pictureLink_ = nullptr;
-    QTreeView* phoneList_ = nullptr;
-    QListWidget* notesList_ = nullptr;
+    SidePanelLists* sidePanel_ = nullptr;
 
     CBitmapButton* notesCaption_ = nullptr;
     CSystemTray* tray_ = nullptr;

@@ -47,8 +47,8 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
         // The caption picture above the button says what it does; the button has no text.
         auto* button = new CHandButton(QString(), this);
         button->setAccessibleName(QString::fromUtf8(row.text));
-        // Enter closes the window; a button with the focus takes Space, not Enter, and none is
-        // drawn as the default one.
+        // The window presses a focused button on Enter (keyPressEvent); none is drawn as the
+        // default one.
         button->setAutoDefault(false);
         return button;
     }

@@ -218,7 +218,7 @@ TEST_F(CalendarCommandsTest, MonthPickerShowsTheChosenMonthWithTheDayReduced)
     EXPECT_EQ(Window().Grid().SelectedDay(), 29);
 }
 
-TEST_F(CalendarCommandsTest, EnterClosesTheWindowAlsoWhenAButtonHasTheFocus)
+TEST_F(CalendarCommandsTest, EnterPressesAFocusedButtonInsteadOfClosingTheWindow)
 {
     StartAt(2000, 3, 5);
     Window().show();
@@ -228,9 +228,10 @@ TEST_F(CalendarCommandsTest, EnterClosesTheWindowAlsoWhenAButtonHasTheFocus)
     QObject::connect(today, &QPushButton::clicked, [&todayClicks] { ++todayClicks; });
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(today, &enter);
-    EXPECT_EQ(todayClicks, 0);
+    EXPECT_EQ(todayClicks, 1);
     EXPECT_FALSE(today->isDefault());
-    EXPECT_EQ(Window().result(), QDialog::Accepted);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_NE(Window().result(), QDialog::Accepted);
 }
 
 std::vector<std::uint8_t> BmpFile(const QSize& size)
