@@ -182,7 +182,9 @@ TEST_F(SidePanelTest, LetterButtonsSelectTheFirstInitialOrLeaveTheFocusOnTheSwit
         EXPECT_EQ(QApplication::focusWidget(),
                   c.selected < 0 ? static_cast<QWidget*>(lists_->TargetSwitch())
                                  : static_cast<QWidget*>(Phones()));
-        if (c.selected >= 0) EXPECT_EQ(Phones()->currentIndex().row(), c.selected);
+        if (c.selected >= 0) {
+            EXPECT_EQ(Phones()->currentIndex().row(), c.selected);
+        }
         EXPECT_EQ(lists_->EditTarget(), Target::TelephoneBook);
     }
 }

@@ -2,6 +2,7 @@
 // focused button, and entries of any script kept through a save and a new start.
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QTreeView>
 
 #include "calendar/mainwindow/EntryPairsModel.h"
