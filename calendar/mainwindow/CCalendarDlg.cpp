@@ -1,7 +1,7 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 
-#include <QFile>
 #include <QAbstractButton>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
