@@ -121,6 +121,8 @@ dump() { "$dovrinctl" db dump; }
 field() {  # name of a list in the dump, as one line per element
     dump | python3 -c 'import json,sys; print("\n".join(json.load(sys.stdin)[sys.argv[1]]))' "$1"
 }
+# The first note's message as Python writes it, line ends spelt out.
+first_message() { dump | python3 -c 'import json,sys; print(repr(json.load(sys.stdin)["messages"][0]))'; }
 
 close_calendar() {
     timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
@@ -145,7 +147,7 @@ close_calendar
 [ "$(field names | tr '\n' '|')" = "Alice|bob|" ] || fail "names in the file: $(field names)"
 [ "$(field numbers | tr '\n' '|')" = "555 0202|555 0101|" ] || fail "numbers in the file: $(field numbers)"
 [ "$(field headers)" = "Zoo visit" ] || fail "headers in the file: $(field headers)"
-message=$(dump | python3 -c 'import json,sys; print(repr(json.load(sys.stdin)["messages"][0]))')
+message=$(first_message)
 [ "$message" = "'bring the tickets\r\nand a sun hat'" ] || fail "message in the file: $message"
 step "closed: Dovrin.db holds them in window order"
 
@@ -179,7 +181,7 @@ close_calendar
 [ "$(field names | tr '\n' '|')" = "Alice|bob|" ] || fail "names after the restart: $(field names)"
 [ "$(field numbers | tr '\n' '|')" = "555 0202|555 01019|" ] || fail "numbers after the restart: $(field numbers)"
 [ "$(field headers)" = "Zoo visit" ] || fail "headers after the restart: $(field headers)"
-message=$(dump | python3 -c 'import json,sys; print(repr(json.load(sys.stdin)["messages"][0]))')
+message=$(first_message)
 [ "$message" = "'bring the tickets\r\nand a sun hat\r\nand water'" ] || fail "message after the restart: $message"
 step "started again: bob found with B and the note with XYZ, both edited"
 echo "PASS"

@@ -8,6 +8,7 @@
 #include "calendar/mainwindow/EntryPairsModel.h"
 #include "calendar/mainwindow/SidePanelLists.h"
 #include "resources/ResourceIds.h"
+#include "shared/controls/CTextPopup.h"
 #include "tests/mainwindow/CalendarWindowFixture.h"
 #include "tests/mainwindow/EntryDialogAnswers.h"
 
@@ -27,8 +28,14 @@ void ShowActive(QWidget& window)
 
 TEST_F(SidePanelWindowTest, TheTelephoneListTakesTheFocusFirstAndEnterPressesAFocusedButton)
 {
+    folder_.AddText("065.TXT", "Day sixty-five\r\n");  // 5 March 2000 is day 65
     StartAt(2000, 3, 5);
     ShowActive(Window());
+    // The text of the day has the focus while it is shown, and gives it back to the list.
+    auto* popup = Window().findChild<CTextPopup*>();
+    ASSERT_TRUE(popup && popup->IsOpen());
+    popup->OnTimer(popup->TimerId());
+    EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(QApplication::focusWidget(), Control(kPhoneList));
     EXPECT_EQ(Window().SidePanel().EditTarget(), SidePanelLists::Target::TelephoneBook);
 
