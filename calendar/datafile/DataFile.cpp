@@ -140,8 +140,13 @@ DataFileDecodeResult DecodeDataFile(std::string_view bytes, DataFileContent& int
     DataFileDecodeResult result = DataFileDecodeResult::Whole;
     try {
         ReadItems(archive, into);
+        // No writer puts anything after the last item.
+        if (!archive.AtEnd()) result = DataFileDecodeResult::Damaged;
     } catch (const ArchiveEndOfFile&) {
-        result = DataFileDecodeResult::EndedEarly;
+        // An unknown date status alone is read as invalid; together with a file that does not
+        // hold what its counts announce, the bytes are no data file as written.
+        result = archive.UnknownStatuses() > 0 ? DataFileDecodeResult::Damaged
+                                               : DataFileDecodeResult::EndedEarly;
     } catch (const ArchiveFormatError&) {
         result = DataFileDecodeResult::Damaged;
     }
@@ -196,13 +201,14 @@ std::string EncodeDataFile(const DataFileContent& content)
     return archive.TakeBytes();
 }
 
-bool SaveDataFile(const std::string& path, const DataFileContent& content)
+SaveOutcome SaveDataFile(const std::string& path, const DataFileContent& content)
 {
     std::string bytes;
     try {
         bytes = EncodeDataFile(content);
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& error) {
+        return SaveOutcome::Failed(std::string("The data does not fit the data file: ") +
+                                   error.what() + ".");
     }
     return ReplaceFileContents(path, bytes);
 }
