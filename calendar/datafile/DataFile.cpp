@@ -18,11 +18,15 @@ enum class ReadFileResult { Read, Missing, Failed };
 
 ReadFileResult ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place must not hold the start for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadFileResult::Missing : ReadFileResult::Failed;
     struct stat info {};
-    const std::size_t expected =
-        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadFileResult::Failed;
+    }
+    const auto expected = static_cast<std::size_t>(info.st_size);
     // Read straight into place; a file that grows meanwhile is read on in further blocks.
     bytes.resize(expected + 1);
     std::size_t filled = 0;

@@ -140,6 +140,11 @@ TEST(DataFileLoad, FileThatCannotBeReadIsNotTakenForMissing)
     DataFileContent content;
     EXPECT_EQ(LoadDataFile(folder.File("Dovrin.db"), content), DataFileLoadResult::Unreadable);
     EXPECT_TRUE(std::filesystem::is_directory(folder.File("Dovrin.db")));
+    // A FIFO without a writer would hold an ordinary open for ever.
+    ASSERT_EQ(::mkfifo(folder.File("fifo.db").c_str(), 0600), 0);
+    ::alarm(30);
+    EXPECT_EQ(LoadDataFile(folder.File("fifo.db"), content), DataFileLoadResult::Unreadable);
+    ::alarm(0);
 }
 
 TEST(DataFileSave, UnwritableTemporaryPlaceFailsWithoutTouchingTheFile)
