@@ -251,7 +251,9 @@ TEST(DataFileSave, AFileTheUserMayNotWriteIsRefusedWithTheReason)
     // The folder is open to everyone, so only the file itself can stop the save.
     fs::permissions(folder.Path(), fs::perms(0777));
     // Read-only for its owner, the user who saves (root hands the file to the child's user).
-    if (::geteuid() == 0) ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
     fs::permissions(path, fs::perms(0444));
     const SaveOutcome readOnly = SaveOutcomeInChild(path, SampleContent(2), BecomeUnprivileged);
     EXPECT_FALSE(readOnly);

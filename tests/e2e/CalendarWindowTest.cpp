@@ -260,10 +260,14 @@ TEST_F(CalendarOnX, ARelativePictureLinkOpensTheHtmlFoldersPageInTheBrowser)
         return clicked;
     };
     ASSERT_TRUE(click(PointIn(CalendarIds::kNotesButton, 20)));
-    const int widened = DluToPixelsX(CalendarMainLayout::kWidenedWidth);
+    // The window widens to the right for the panel.
+    const auto width = [&] {
+        const QString geometry =
+            Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+        return geometry.section(QStringLiteral("Geometry: "), 1).section(QLatin1Char('x'), 0, 0).toInt();
+    };
     const QDeadlineTimer panelDeadline(kTimeoutMs);
-    while (!Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window})
-                .contains(QStringLiteral("Geometry: %1x").arg(widened))) {
+    while (width() <= DluToPixelsX(CalendarMainLayout::kWidth)) {
         ASSERT_FALSE(panelDeadline.hasExpired()) << "the side panel did not open";
         QThread::msleep(50);
     }

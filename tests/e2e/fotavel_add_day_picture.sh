@@ -44,8 +44,10 @@ wait_until_gone() {
     return 1
 }
 
-# Waits until the window has the keyboard focus, so that typed keys reach it and are not lost.
-wait_for_focus() {
+# Gives the window the keyboard focus and waits until it has it, so that typed keys reach it and
+# are not lost. (Without a window manager the focus would otherwise follow the pointer.)
+focus_window() {
+    xdotool windowfocus "$1" 2>/dev/null || true
     for _ in $(seq 600); do
         [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
         sleep 0.1
@@ -59,11 +61,11 @@ click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 window=$(wait_for_window Fotavel)
 click "$pick_x" "$pick_y"
 dialog=$(wait_for_window 'Select picture')
-wait_for_focus "$dialog"
+focus_window "$dialog"
 xdotool type --delay 10 "$picture"
 xdotool key Return
 wait_until_gone 'Select picture'
-wait_for_focus "$window"
+focus_window "$window"
 
 click "$day_x" "$day_y"
 # The day section of the begin date: select it, then type day, month and year; each full
