@@ -96,7 +96,8 @@ SaveOutcome WriteSyncedFile(const std::string& path, std::string_view bytes, con
     if (error == 0 && ::fsync(fd) != 0) error = errno;
     if (::close(fd) != 0 && error == 0) error = errno;
     if (error != 0) {
-        return SaveOutcome::Failed("Writing " + Quoted(path) + " failed: " + ErrorText(error) + ".");
+        return SaveOutcome::Failed("Writing " + Quoted(path) + " failed: " + ErrorText(error) +
+                                   ".");
     }
     return SaveOutcome::Saved();
 }

@@ -340,7 +340,8 @@ TEST_F(StillMoverTest, ASourceInAFolderTheUserMayNotChangeIsCopiedAndStays)
                                       open | P::WriteGroup | P::WriteOther));
     // Readable by all, writable by its owner only; the unprivileged child is not the owner
     // where the test runs as root, and nobody may write it where it runs as a user.
-    const QFile::Permissions fromMode = ::geteuid() == 0 ? open : open & ~QFile::Permissions(P::WriteOwner);
+    const QFile::Permissions fromMode =
+        ::geteuid() == 0 ? open : open & ~QFile::Permissions(P::WriteOwner);
     ASSERT_TRUE(QFile::setPermissions(dir_.path() + "/from", fromMode));
     ASSERT_TRUE(QFile::setPermissions(source_, P::ReadOwner | P::WriteOwner | P::ReadOther));
 

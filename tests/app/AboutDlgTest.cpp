@@ -28,7 +28,8 @@ TEST(AboutDlgTest, ShowsLogoVersionInFourteenPixelsAndTheWebSite)
     for (const QLabel* label : about.findChildren<QLabel*>()) {
         webSiteShown |= label->text() == ProductWebSiteAddress();
         platformShown |= label->text() == QStringLiteral("for Linux");
-        EXPECT_FALSE(label->text().contains(QStringLiteral("Windows"))) << label->text().toStdString();
+        EXPECT_FALSE(label->text().contains(QStringLiteral("Windows")))
+            << label->text().toStdString();
         logoShown |= !label->pixmap().isNull();
         // Every text fits its label: "Version:" and the address are not cut.
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())

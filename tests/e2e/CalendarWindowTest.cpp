@@ -114,7 +114,8 @@ protected:
                       QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
                       QLatin1Char('^') + TitleFor(today_) + '$'});
         if (!search.waitForFinished(kTimeoutMs + 5000) || search.exitCode() != 0) return {};
-        return QString::fromLocal8Bit(search.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+        return QString::fromLocal8Bit(search.readAllStandardOutput())
+            .section(QLatin1Char('\n'), 0, 0);
     }
 
     bool WaitForFirstPaint(QProcess& calendar) const
@@ -264,7 +265,9 @@ TEST_F(CalendarOnX, ARelativePictureLinkOpensTheHtmlFoldersPageInTheBrowser)
     const auto width = [&] {
         const QString geometry =
             Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
-        return geometry.section(QStringLiteral("Geometry: "), 1).section(QLatin1Char('x'), 0, 0).toInt();
+        return geometry.section(QStringLiteral("Geometry: "), 1)
+            .section(QLatin1Char('x'), 0, 0)
+            .toInt();
     };
     const QDeadlineTimer panelDeadline(kTimeoutMs);
     while (width() <= DluToPixelsX(CalendarMainLayout::kWidth)) {
@@ -279,7 +282,8 @@ TEST_F(CalendarOnX, ARelativePictureLinkOpensTheHtmlFoldersPageInTheBrowser)
         QThread::msleep(50);
     }
     EXPECT_EQ(ReadText(browsed), html + QStringLiteral("pictures.htm"));
-    EXPECT_FALSE(QFile::exists(opened)) << "the opener was asked for " << ReadText(opened).toStdString();
+    EXPECT_FALSE(QFile::exists(opened))
+        << "the opener was asked for " << ReadText(opened).toStdString();
     EXPECT_EQ(calendar.state(), QProcess::Running);
     calendar.kill();
     calendar.waitForFinished(kTimeoutMs);

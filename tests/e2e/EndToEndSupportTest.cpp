@@ -16,7 +16,8 @@ TEST(EndToEndSupport, AMissingToolFailsUnderCi)
 {
     const QByteArray old = qgetenv("CI");
     qputenv("CI", "true");
-    EXPECT_FATAL_FAILURE(RequireAMissingTool(), "dovrin-no-such-tool is not installed, and CI is set");
+    EXPECT_FATAL_FAILURE(RequireAMissingTool(),
+                         "dovrin-no-such-tool is not installed, and CI is set");
     EXPECT_EQ(end_to_end::MissingTool({"sh"}), QString());
     for (const char* value : {"", "false", "0"}) {
         qputenv("CI", value);
