@@ -11,6 +11,9 @@ inline constexpr int kOk = 1;       // IDOK
 inline constexpr int kCancel = 2;   // IDCANCEL
 inline constexpr int kStatic = -1;  // unnumbered labels
 
+// Strings of the platform layer, shown by either program.
+inline constexpr int kNoOpenerString = 60001;
+
 }  // namespace CommonIds
 
 namespace CalendarIds {
@@ -155,6 +158,11 @@ inline constexpr int kContextMenu = 134;
 // Commands.
 inline constexpr int kAboutCommand = 16;
 inline constexpr int kHelpCommand = 32777;
+
+// Strings.
+inline constexpr int kPlaceholderPictureString = 60101;
+inline constexpr int kNotAPictureString = 60102;
+inline constexpr int kNoTitleString = 60103;
 
 // Controls of the main window (dialog 102).
 inline constexpr int kInfoEdit = 1005;

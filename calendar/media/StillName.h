@@ -19,6 +19,7 @@ struct StillNameFields {
     int kind = 0;
     CalendarDateTime begin, end;
     int locked = 0;
+    // Only a whole timer section with a display time above 0 makes a timer.
     bool hasTimer = false;
     int firstDelayMs = 0, displayTimeMs = 0;
 };

@@ -77,6 +77,16 @@ TEST(DecodeStillName, ReadsEveryLayoutItMeets)
         {"^A^B^C^3^0^10-20-x1y.jpg", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, true, 10000,
          20000},
         {"^A^B^C^3^0^2-3-1^1", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, true, 120000, 180000},
+        // A timer section cut short, without its two numbers or with a display time of 0, is
+        // no timer section.
+        {"^A^B^C^3^0^", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^.jpg", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^90", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^90-", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^-5-0-0", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^90-0-0-1", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        // Without its units the section counts seconds.
+        {"^A^B^C^3^0^0-5", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, true, 0, 5000},
         // A '^' inside a text field is a separator.
         {"^Ti^tle^info^link^0", "Ti", "tle", "info", 0, EpochUtc(), EpochUtc(), 0, false, 0, 0},
         // Missing separators: the missing fields are empty.

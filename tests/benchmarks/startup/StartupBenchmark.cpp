@@ -82,7 +82,7 @@ bool MakeLargeFolder(const QString& program)
         content.names.emplace_back(name);
         content.numbers.push_back("555-" + std::to_string(10000 + i));
     }
-    return SaveDataFile((root / "Dovrin.db").string(), content);
+    return static_cast<bool>(SaveDataFile((root / "Dovrin.db").string(), content));
 }
 
 // Milliseconds from the start to the first-paint line; negative on failure.
