@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -171,11 +170,9 @@ TEST(DataFileSave, KilledAtAnyMomentTheFileIsOldOrNew)
     std::uniform_int_distribution<int> delayUs(0, 30000);
     int sawSecond = 0;
     int sawTemporary = 0;
-    // A few hundred kills, within a bounded time on a slow disk (a kill waits for an fsync).
-    const auto stopAt = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-    int rounds = 0;
-    for (; rounds < 300 && std::chrono::steady_clock::now() < stopAt; ++rounds) {
-        const int round = rounds;
+    // A fixed number of kills, so that a slow or loaded machine runs the same test, only longer.
+    const int rounds = 80;
+    for (int round = 0; round < rounds; ++round) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
@@ -205,7 +202,6 @@ TEST(DataFileSave, KilledAtAnyMomentTheFileIsOldOrNew)
     std::printf("%d kills: %d found the new content, %d a temporary file\n", rounds, sawSecond,
                 sawTemporary);
     // The kills did land during saves.
-    EXPECT_GE(rounds, 50);
     EXPECT_GT(sawSecond, 0);
     EXPECT_GT(sawTemporary, 0);
 }
