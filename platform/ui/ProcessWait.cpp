@@ -1,6 +1,7 @@
 #include "platform/ui/ProcessWait.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "platform/ui/InputBlockingWait.h"
 
@@ -20,7 +21,9 @@ ProcessRunResult RunProcessAndWait(const ProcessRunRequest& request)
     QObject::connect(&process, &QProcess::errorOccurred, &wait,
                      [&wait, &result, &process](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart) return;
-                         result.error = process.errorString();
+                         // "execvp: Permission denied": the system's reason without the call.
+                         result.error = process.errorString().remove(
+                             QRegularExpression(QStringLiteral("^exec\\w*: ")));
                          wait.Finish();
                      });
     process.start();
