@@ -229,12 +229,14 @@ bool NameExists(int folder, const std::string& name)
 // again unless it was renamed into place.
 class TemporaryStill {
 public:
-    explicit TemporaryStill(int folder) : folder_(folder)
+    // The name carries the process and the member's number; a name taken already (a leftover
+    // of an install that was cut off) moves on to the next free one.
+    TemporaryStill(int folder, std::uint64_t memberNumber) : folder_(folder)
     {
         static_assert(kTemporaryPrefix.front() == '.');
         for (int attempt = 0; attempt < 100 && fd_.Get() < 0; ++attempt) {
             name_ = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                    std::to_string(nextNumber_++);
+                    std::to_string(memberNumber) + "-" + std::to_string(attempt);
             fd_.Reset(::openat(folder, name_.c_str(),
                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
             if (fd_.Get() < 0 && errno != EEXIST) break;
@@ -266,7 +268,6 @@ public:
     }
 
 private:
-    static inline int nextNumber_ = 0;  // only ever grows; uniqueness within the process
     int folder_;
     FileDescriptor fd_;
     std::string name_;
@@ -298,9 +299,10 @@ WriteOutcome Stop(MemberRefusal refusal, std::string why)
 }
 
 WriteOutcome WriteMember(archive* reader, archive_entry* entry, int folder,
-                         const std::string& name, const ArchivePackLimits& limits)
+                         const std::string& name, std::uint64_t memberNumber,
+                         const ArchivePackLimits& limits)
 {
-    TemporaryStill temporary(folder);
+    TemporaryStill temporary(folder, memberNumber);
     if (!temporary.IsOpen())
         return Stop(MemberRefusal::WriteFailed,
                     "Cannot write into the Stills folder: " + std::string(std::strerror(errno)));
@@ -385,7 +387,8 @@ void InstallMembers(archive* reader, int folder, const Survey& survey,
         } else if (NameExists(folder, check.stillName)) {
             ListRefused(summary, check.name, MemberRefusal::Exists);
         } else {
-            const WriteOutcome outcome = WriteMember(reader, entry, folder, check.stillName, limits);
+            const WriteOutcome outcome =
+                WriteMember(reader, entry, folder, check.stillName, counts.membersDone, limits);
             if (outcome.refusal) {
                 ListRefused(summary, check.name, *outcome.refusal);
             } else {
