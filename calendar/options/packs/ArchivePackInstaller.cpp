@@ -2,9 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,12 +13,12 @@
 #include <utility>
 
 #include "calendar/media/StillName.h"
+#include "calendar/options/packs/StillsFolderWriter.h"
 #include "platform/base/FreeSpace.h"
 
 namespace {
 
 constexpr std::size_t kReadBlockBytes = 128 * 1024;
-constexpr std::string_view kTemporaryPrefix = ".dovrin-pack-";
 
 struct ArchiveFree {
     void operator()(archive* reader) const { archive_read_free(reader); }
@@ -53,28 +50,6 @@ ArchiveReader OpenArchive(const std::string& path, std::string& error)
     }
     return reader;
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd)
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    // Closes now and reports the close's own failure (a delayed write error, say).
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
 
 // What the archive calls a member, as bytes; the UTF-8 form when the local form cannot be had.
 std::string MemberName(archive_entry* entry)
@@ -210,83 +185,6 @@ std::optional<std::string> RefuseBySize(const Survey& survey, const std::string&
     return std::nullopt;
 }
 
-// Opens the Stills folder for the *at() calls, making it when it is missing.
-FileDescriptor OpenStillsFolder(const std::string& stillsFolder)
-{
-    const int fd = ::open(stillsFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0 || errno != ENOENT) return FileDescriptor(fd);
-    if (::mkdir(stillsFolder.c_str(), 0777) != 0 && errno != EEXIST) return FileDescriptor();
-    return FileDescriptor(::open(stillsFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-}
-
-bool NameExists(int folder, const std::string& name)
-{
-    struct stat info {};
-    return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
-}
-
-// A new file under a hidden name in Stills (the scan skips names beginning with '.'), removed
-// again unless it was renamed into place.
-class TemporaryStill {
-public:
-    // The name carries the process and the member's number; a name taken already (a leftover
-    // of an install that was cut off) moves on to the next free one.
-    TemporaryStill(int folder, std::uint64_t memberNumber) : folder_(folder)
-    {
-        static_assert(kTemporaryPrefix.front() == '.');
-        for (int attempt = 0; attempt < 100 && fd_.Get() < 0; ++attempt) {
-            name_ = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                    std::to_string(memberNumber) + "-" + std::to_string(attempt);
-            fd_.Reset(::openat(folder, name_.c_str(),
-                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-            if (fd_.Get() < 0 && errno != EEXIST) break;
-        }
-        if (fd_.Get() < 0) name_.clear();
-    }
-    ~TemporaryStill()
-    {
-        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
-    }
-    TemporaryStill(const TemporaryStill&) = delete;
-    TemporaryStill& operator=(const TemporaryStill&) = delete;
-
-    bool IsOpen() const { return fd_.Get() >= 0; }
-    int Fd() const { return fd_.Get(); }
-    bool Close() { return fd_.Close(); }
-
-    // Renames the file to its name without replacing anything; errno tells why not.
-    bool RenameTo(const std::string& name)
-    {
-        int result = ::renameat2(folder_, name_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE);
-        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            // A file system without the no-replace rename: a hard link never replaces either.
-            result = ::linkat(folder_, name_.c_str(), folder_, name.c_str(), 0);
-            if (result == 0) ::unlinkat(folder_, name_.c_str(), 0);
-        }
-        if (result == 0) name_.clear();
-        return result == 0;
-    }
-
-private:
-    int folder_;
-    FileDescriptor fd_;
-    std::string name_;
-};
-
-bool WriteAll(int fd, const void* data, std::size_t size, std::uint64_t offset)
-{
-    const auto* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, size, static_cast<off_t>(offset));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return false;
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-        offset += static_cast<std::uint64_t>(written);
-    }
-    return true;
-}
-
 struct WriteOutcome {
     std::optional<MemberRefusal> refusal;  // none: installed
     std::string stop;                      // not empty: the install cannot go on
@@ -302,7 +200,7 @@ WriteOutcome WriteMember(archive* reader, archive_entry* entry, int folder,
                          const std::string& name, std::uint64_t memberNumber,
                          const ArchivePackLimits& limits)
 {
-    TemporaryStill temporary(folder, memberNumber);
+    NewStillFile temporary(folder, memberNumber);
     if (!temporary.IsOpen())
         return Stop(MemberRefusal::WriteFailed,
                     "Cannot write into the Stills folder: " + std::string(std::strerror(errno)));
@@ -322,13 +220,13 @@ WriteOutcome WriteMember(archive* reader, archive_entry* entry, int folder,
         if (result < ARCHIVE_WARN) return {MemberRefusal::Damaged, {}, 0};
         if (offset < 0 || static_cast<std::uint64_t>(offset) + size > limit)
             return {MemberRefusal::TooLarge, {}, 0};
-        if (!WriteAll(temporary.Fd(), block, size, static_cast<std::uint64_t>(offset)))
+        if (!temporary.WriteAt(block, size, static_cast<std::uint64_t>(offset)))
             return Stop(MemberRefusal::WriteFailed,
                         "Cannot write into the Stills folder: " + std::string(std::strerror(errno)));
         end = std::max(end, static_cast<std::uint64_t>(offset) + size);
     }
     // A sparse member may end in a hole.
-    if (sized && limit > end && ::ftruncate(temporary.Fd(), static_cast<off_t>(limit)) == 0)
+    if (sized && limit > end && temporary.Truncate(limit))
         end = limit;
     if (!temporary.Close())
         return Stop(MemberRefusal::WriteFailed,
