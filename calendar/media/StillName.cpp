@@ -230,3 +230,37 @@ std::optional<std::string> ClearStillAllocation(std::string_view fileNameBytes)
     cleared.append(fileNameBytes.substr(kindEnd));
     return cleared;
 }
+
+namespace {
+
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+// Moves past the digits at pos; true when there was at least one.
+bool SkipDigits(std::string_view text, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    return pos > start;
+}
+
+}  // namespace
+
+bool IsWellFormedStillName(std::string_view name)
+{
+    constexpr std::size_t kLongestFileName = 255;
+    if (name.empty() || name.size() > kLongestFileName || name.front() == '.') return false;
+    if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t pos = 0;
+    for (int separators = 0; separators < 4; ++separators) {
+        pos = name.find('^', pos);
+        if (pos == std::string_view::npos) return false;
+        ++pos;
+    }
+    if (pos >= name.size() || !IsDigit(name[pos++])) return false;
+    if (SkipDigits(name, pos) && pos < name.size() && name[pos] == '-') {
+        ++pos;
+        if (!SkipDigits(name, pos)) return false;
+    }
+    return pos + 1 < name.size() && name[pos] == '^' && IsDigit(name[pos + 1]);
+}

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "tools/demo/DemoPacks.h"
 #include "tools/demo/DemoScenes.h"
 #include "tools/demo/DemoStills.h"
 
@@ -132,6 +133,7 @@ DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDa
         [&] { return WriteTexts(text, result.texts); },
         [&] { return WriteHtml(html); },
         [&] { return WriteNewStills(newStills); },
+        [&] { return WriteDemoPacks(QDir(media.filePath("Packs")), today); },
     };
     for (const auto& step : steps) {
         result.error = step();

@@ -20,6 +20,7 @@ int RunClear(const Arguments& arguments);
 int RunDbDump(const Arguments& arguments, const std::optional<std::string>& home);
 int RunDbWrite(const Arguments& arguments);
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home);
+int RunPack(const Arguments& arguments);
 
 // --home, else DOVRIN_HOME, else the folder of this executable; always ending in '/'.
 std::string ProgramFolder(const std::optional<std::string>& home);
