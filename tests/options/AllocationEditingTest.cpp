@@ -181,7 +181,8 @@ TEST(AllocationEditing, ClearingAReassignedAllocationRenamesTheStillItCameFrom)
     AllocationEntry* fifth = list.FindAllocation(Date(2000, 3, 5), kDay);
     ASSERT_TRUE(fifth && ReassignAllocation(*fifth, "Moon"));
 
-    EXPECT_FALSE(ClearAllocation(list, 0, folder.Stills()));
+    EXPECT_FALSE(ClearAllocation(list, static_cast<std::size_t>(fifth - &list.At(0)),
+                                 folder.Stills()));
 
     EXPECT_TRUE(folder.Has("^Sun^^^3^0"));
     EXPECT_TRUE(folder.Has(other));
