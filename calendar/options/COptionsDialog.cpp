@@ -331,20 +331,28 @@ void COptionsDialog::DrawAllocations()
     update(grid_->geometry());
 }
 
+// Rows of cells may differ by a pixel; one thumbnail serves a picture in every cell.
+QSize COptionsDialog::ThumbnailCellSize() const
+{
+    QSize size;
+    for (int cell = 0; cell < kMonthCellCount; ++cell) {
+        size = size.expandedTo(grid_->DayCellRect(cell).size());
+    }
+    return size;
+}
+
 void COptionsDialog::RequestThumbnails()
 {
-    for (int cell = 0; cell < kMonthCellCount; ++cell) {
-        const QSize size = grid_->DayCellRect(cell).size();
-        for (const std::string& path : cellPaths_[cell]) {
-            thumbnails_.Find(path, size, devicePixelRatioF());
-        }
+    const QSize size = ThumbnailCellSize();
+    for (const auto& paths : cellPaths_) {
+        for (const std::string& path : paths) thumbnails_.Find(path, size, devicePixelRatioF());
     }
     UpdateWaitCursor();
 }
 
 bool COptionsDialog::ThumbnailsLoading() const
 {
-    const QSize size = grid_->DayCellRect(0).size();
+    const QSize size = ThumbnailCellSize();
     return std::any_of(cellPaths_.begin(), cellPaths_.end(), [&](const auto& paths) {
         return std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {
             return thumbnails_.IsPending(path, size, devicePixelRatioF());
@@ -363,12 +371,11 @@ void COptionsDialog::UpdateWaitCursor()
 
 void COptionsDialog::PaintThumbnails(QPainter& painter)
 {
+    const QSize size = ThumbnailCellSize();
     for (int cell = 0; cell < kMonthCellCount; ++cell) {
-        const QRect rect = grid_->DayCellRect(cell);
         for (const std::string& path : cellPaths_[cell]) {
-            if (const Thumbnail* thumbnail =
-                    thumbnails_.Find(path, rect.size(), devicePixelRatioF())) {
-                DrawThumbnail(painter, *thumbnail, rect);
+            if (const Thumbnail* thumbnail = thumbnails_.Find(path, size, devicePixelRatioF())) {
+                DrawThumbnail(painter, *thumbnail, grid_->DayCellRect(cell));
             }
         }
     }

@@ -109,6 +109,7 @@ private:
     void FocusPictureBox();
     void LoadPreview();
     std::string StillPath(const std::string& title) const;
+    QSize ThumbnailCellSize() const;
     void RequestThumbnails();
     void UpdateWaitCursor();
     void PaintThumbnails(QPainter& painter);

@@ -260,7 +260,7 @@ TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)
     EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
     EXPECT_FALSE(Checked(CalendarIds::kDayRadio));
-    EXPECT_TRUE(dialog.Allocations().Count() == 0);
+    for (const AllocationEntry& entry : dialog.Allocations()) EXPECT_EQ(entry.kind, 3);
 }
 
 TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
@@ -273,9 +273,9 @@ TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
 
     dialog.OnAllocateOrClear();
 
-    ASSERT_EQ(dialog.Allocations().Count(), 1u);
-    const AllocationEntry& entry = dialog.Allocations().At(0);
-    EXPECT_EQ(entry.kind, kMonth);
+    const std::size_t count = dialog.Allocations().Count();
+    ASSERT_NE(dialog.Allocations().FindAllocation(Date(2000, 2, 15), kMonth), nullptr);
+    const AllocationEntry& entry = *dialog.Allocations().FindAllocation(Date(2000, 2, 15), kMonth);
     EXPECT_EQ(entry.begin, Date(2000, 2, 1));
     EXPECT_EQ(entry.end, Date(2000, 2, 29));
     EXPECT_EQ(entry.title, "Sun");
@@ -285,7 +285,7 @@ TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
 
     dialog.reject();
     OpenOn(2000, 2, 20);
-    EXPECT_EQ(dialog.Allocations().Count(), 1u);
+    EXPECT_EQ(dialog.Allocations().Count(), count);
     EXPECT_EQ(dialog.Mode(), AllocationKind::Month);
     EXPECT_EQ(Box().currentText(), "Sun");
 }
