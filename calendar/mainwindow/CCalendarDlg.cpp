@@ -17,6 +17,7 @@
 #include "calendar/mainwindow/HandControls.h"
 #include "calendar/mainwindow/TelephoneBookModel.h"
 #include "calendar/media/TextCollection.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Beep.h"
@@ -72,6 +73,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     CreateControls();
     ConnectNavigation();
     textPopup_ = new CTextPopup(this);
+    options_ = new COptionsDialog(picturePanel_, app_.Stills(), this);
     OnInitDialog();
     SetUpCommands();
 }
@@ -134,9 +136,9 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kNotesList: return notesList_ = new QListWidget(this);
     default: break;
     }
-    // The grid draws its cells' frames itself (see AttachCells). Notes and Today come with
-    // their commands (CCalendarDlgCommands.cpp); the Options window is not part of the program,
-    // so its button and caption are not there, nor are buttons whose commands are still missing.
+    // The grid draws its cells' frames itself (see AttachCells). Options, Notes and Today come
+    // with their commands (CCalendarDlgCommands.cpp); buttons whose commands are still missing
+    // are not there.
     return CreateCommandControl(row);
 }
 
@@ -202,7 +204,7 @@ void CCalendarDlg::OnInitDialog()
 
     app_.Texts().LoadTexts();
     app_.Stills().ScanStills(*this);
-    data_.allocations.MergeStillAllocations(app_.Stills());
+    options_->Allocations().MergeStillAllocations(app_.Stills());
     app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
 
     lastRandomIndex_ = -1;
@@ -344,6 +346,8 @@ void CCalendarDlg::LoadDataFile()
     data_.linkedPictureBytes.clear();
     const std::string path = app_.Folders().program + kDataFileName;
     const DataFileLoadResult result = ::LoadDataFile(path, data_);
+    // The allocation list belongs to the Options window; the data file only carries it.
+    options_->Allocations() = std::exchange(data_.allocations, AllocationList());
     linkedPicture_.Load(data_.linkedPictureSize, data_.linkedPictureBytes);
     // A file that is there but could not be read whole stays as it is: saving over it would
     // replace the user's only copy with what little this run has.
@@ -379,7 +383,10 @@ void CCalendarDlg::ReportDataFileProblem(DataFileLoadResult result, const QStrin
 
 void CCalendarDlg::SaveDataFile()
 {
-    if (saveAllowed_) ::SaveDataFile(app_.Folders().program + kDataFileName, data_);
+    if (!saveAllowed_) return;
+    std::swap(data_.allocations, options_->Allocations());
+    ::SaveDataFile(app_.Folders().program + kDataFileName, data_);
+    std::swap(data_.allocations, options_->Allocations());
 }
 
 // ---------------------------------------------------------------------------------------------

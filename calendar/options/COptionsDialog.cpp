@@ -88,7 +88,10 @@ void COptionsDialog::CreateControls()
         if (!control) continue;
         control->setObjectName(QString::number(row.id));
         control->setFont(DialogTemplateFont(font()));
-        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
+        QRect rect = DluRect(row.x, row.y, row.width, row.height);
+        // A combo box's template height includes its drop-down list.
+        if (row.kind == ControlKind::ComboBox) rect.setHeight(control->sizeHint().height());
+        control->setGeometry(rect);
         controls_[row.id] = control;
     }
     // The grid's cells come first in the template; the grid stays above the window's own
