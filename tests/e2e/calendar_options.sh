@@ -114,12 +114,15 @@ open_options() {
     options=$(options_window)
     sleep 0.5
 }
+# Keys go to the focused window: Qt's dialogs have more than one X window of their name.
 close_options() {
-    xdotool key --window "$options" Escape
+    xdotool windowactivate --sync "$options" 2>/dev/null || true
+    xdotool key Escape
     wait_for 10 no_options_window || fail "the Options window did not close"
 }
 end_calendar() {
-    xdotool key --window "$window" Escape
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key Escape
     wait_for 10 not_running "$calendar" || fail "the calendar did not end"
 }
 # The colour in the middle of the main window's picture frame, as "r,g,b".
