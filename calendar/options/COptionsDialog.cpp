@@ -89,8 +89,12 @@ void COptionsDialog::CreateControls()
         control->setObjectName(QString::number(row.id));
         control->setFont(DialogTemplateFont(font()));
         QRect rect = DluRect(row.x, row.y, row.width, row.height);
-        // A combo box's template height includes its drop-down list.
+        // A combo box's template height includes its drop-down list; the period label may
+        // run on into the free space to its right where the desktop's font is wider.
         if (row.kind == ControlKind::ComboBox) rect.setHeight(control->sizeHint().height());
+        if (row.kind == ControlKind::Static) {
+            rect.setWidth(std::max(rect.width(), control->sizeHint().width()));
+        }
         control->setGeometry(rect);
         controls_[row.id] = control;
     }
@@ -330,8 +334,26 @@ void COptionsDialog::DrawAllocations()
             }
         }
     }
-    RequestThumbnails();
+    // The decodes start once the caller is done, so that the preview loads and the window
+    // paints before the workers take the processor.
+    const QSize size = ThumbnailCellSize();
+    const bool settled = std::all_of(cellPaths_.begin(), cellPaths_.end(), [&](const auto& paths) {
+        return std::all_of(paths.begin(), paths.end(), [&](const std::string& path) {
+            return thumbnails_.IsSettled(path, size, devicePixelRatioF());
+        });
+    });
+    if (!settled && !thumbnailsRequested_) {
+        thumbnailsRequested_ = true;
+        QMetaObject::invokeMethod(this, &COptionsDialog::RequestThumbnails, Qt::QueuedConnection);
+    }
+    UpdateWaitCursor();
     update(grid_->geometry());
+}
+
+void COptionsDialog::WaitForThumbnails()
+{
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    thumbnails_.WaitForAll();
 }
 
 // Rows of cells may differ by a pixel; one thumbnail serves a picture in every cell.
@@ -346,6 +368,7 @@ QSize COptionsDialog::ThumbnailCellSize() const
 
 void COptionsDialog::RequestThumbnails()
 {
+    thumbnailsRequested_ = false;
     const QSize size = ThumbnailCellSize();
     for (const auto& paths : cellPaths_) {
         for (const std::string& path : paths) thumbnails_.Find(path, size, devicePixelRatioF());
@@ -355,6 +378,7 @@ void COptionsDialog::RequestThumbnails()
 
 bool COptionsDialog::ThumbnailsLoading() const
 {
+    if (thumbnailsRequested_) return true;
     const QSize size = ThumbnailCellSize();
     return std::any_of(cellPaths_.begin(), cellPaths_.end(), [&](const auto& paths) {
         return std::any_of(paths.begin(), paths.end(), [&](const std::string& path) {

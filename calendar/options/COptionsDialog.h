@@ -89,6 +89,8 @@ public:
     const MonthCellTitles& CellTitles() const { return cellTitles_; }
     // Whether thumbnails of the shown month are still being made (the wait cursor shows).
     bool ThumbnailsLoading() const;
+    // Makes every thumbnail of the shown month now (tests and benchmarks).
+    void WaitForThumbnails();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -126,7 +128,8 @@ private:
     int shownMonth_ = 0;
     AllocationKind mode_ = AllocationKind::Day;
     bool backgroundPending_ = true;
-    bool previewShown_ = false;  // the panel holds the selected title's picture
+    bool previewShown_ = false;
+    bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued  // the panel holds the selected title's picture
     CalendarDateTime currentDate_;
     CDibImage background_;
     int allocateLabelBitmap_ = 0;

@@ -42,6 +42,13 @@ bool ThumbnailLoader::IsPending(const std::string& pathBytes, const QSize& cellS
     return key && pending_.contains(*key);
 }
 
+bool ThumbnailLoader::IsSettled(const std::string& pathBytes, const QSize& cellSize,
+                                double devicePixelRatio) const
+{
+    const std::optional<Key> key = KeyFor(pathBytes, cellSize, devicePixelRatio);
+    return !key || cache_.contains(*key);
+}
+
 void ThumbnailLoader::Start(const Key& key, const QSize& cellSize, double devicePixelRatio)
 {
     pending_.insert(key);

@@ -38,6 +38,10 @@ public:
                           double devicePixelRatio);
     bool IsPending(const std::string& pathBytes, const QSize& cellSize,
                    double devicePixelRatio) const;
+    // Whether Find would answer at once: the current version of the file was decoded already
+    // (or the file is gone).
+    bool IsSettled(const std::string& pathBytes, const QSize& cellSize,
+                   double devicePixelRatio) const;
     std::size_t PendingCount() const { return pending_.size(); }
 
     // Finishes every decode under way and takes its result in (tests and benchmarks).

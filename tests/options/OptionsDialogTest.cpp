@@ -89,7 +89,7 @@ protected:
     // The colour the window shows in the lower right of day cell `index`, away from its number.
     QColor CellColour(int index)
     {
-        dialog_->Thumbnails().WaitForAll();
+        dialog_->WaitForThumbnails();
         const QRect cell = dialog_->Grid().DayCellRect(index);
         return dialog_->grab().toImage().pixelColor(cell.bottomRight() - QPoint(5, 5));
     }
@@ -228,7 +228,7 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     Allocate(Entry(kDay, Date(2001, 3, 3), Date(2001, 3, 3), "Moon"));
     Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Sun"));
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
-    dialog.Thumbnails().WaitForAll();
+    dialog.WaitForThumbnails();
     EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 2);
 
     dialog.StepMonth(+1);
@@ -243,7 +243,7 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     std::filesystem::last_write_time(moon, std::filesystem::last_write_time(moon) +
                                                std::chrono::seconds(5));
     dialog.DrawAllocations();
-    dialog.Thumbnails().WaitForAll();
+    dialog.WaitForThumbnails();
     EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 3);
 }
 

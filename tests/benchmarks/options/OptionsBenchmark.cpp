@@ -164,9 +164,8 @@ private:
 
 void WaitForThumbnails(COptionsDialog& window)
 {
-    while (window.ThumbnailsLoading()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 5);
-    }
+    // As the window's event loop runs: asleep until the next result arrives.
+    while (window.ThumbnailsLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 struct MonthTimes {
@@ -221,17 +220,23 @@ int main(int argc, char** argv)
     Month plain(folder.path() + "/plain", false);
     Month exif(folder.path() + "/exif", true);
 
+    // The baseline before and after the window's runs, so that a change in the machine's load
+    // during the run weighs on both sides.
     std::vector<double> baseline;
-    for (int run = 0; run < kRuns; ++run) {
-        baseline.push_back(Milliseconds([&] {
-            for (const std::string& path : plain.Paths()) DecodeEighth(path);
-        }));
-    }
-    const double floor = Median(baseline);
+    const auto runBaseline = [&] {
+        for (int run = 0; run < kRuns; ++run) {
+            baseline.push_back(Milliseconds([&] {
+                for (const std::string& path : plain.Paths()) DecodeEighth(path);
+            }));
+        }
+    };
+    runBaseline();
     const MonthTimes plainTimes = TimeMonth(plain);
     const MonthTimes exifTimes = TimeMonth(exif);
     const double firstFrame = TimeFirstFrame(plain, true);
     const double emptyFrame = TimeFirstFrame(plain, false);
+    runBaseline();
+    const double floor = Median(baseline);
 
     std::printf("31 libjpeg decodes at 1/8, one after the other   %8.1f ms\n", floor);
     std::printf("all thumbnails drawn, no EXIF thumbnails         %8.1f ms  %.2fx  (aim <= 0.7x)\n",
