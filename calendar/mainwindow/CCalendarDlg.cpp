@@ -14,6 +14,7 @@
 #include "calendar/mainwindow/HandControls.h"
 #include "calendar/mainwindow/SidePanelLists.h"
 #include "calendar/media/TextCollection.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Beep.h"
@@ -70,6 +71,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     CreateControls();
     ConnectNavigation();
     textPopup_ = new CTextPopup(this);
+    options_ = new COptionsDialog(picturePanel_, app_.Stills(), this);
     OnInitDialog();
     SetUpCommands();
 }
@@ -131,9 +133,9 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kPictureLink: return pictureLink_ = new CUrlStatic(this);
     default: break;
     }
-    // The grid draws its cells' frames itself (see AttachCells). Notes and Today come with
-    // their commands (CCalendarDlgCommands.cpp); the Options window is not part of the program,
-    // so its button and caption are not there, nor are buttons whose commands are still missing.
+    // The grid draws its cells' frames itself (see AttachCells). Options, Notes and Today come
+    // with their commands (CCalendarDlgCommands.cpp); buttons whose commands are still missing
+    // are not there.
     return CreateCommandControl(row);
 }
 
@@ -183,7 +185,7 @@ void CCalendarDlg::OnInitDialog()
 
     app_.Texts().LoadTexts();
     app_.Stills().ScanStills(*this);
-    data_.allocations.MergeStillAllocations(app_.Stills());
+    options_->Allocations().MergeStillAllocations(app_.Stills());
     app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
 
     lastRandomIndex_ = -1;
@@ -325,6 +327,8 @@ void CCalendarDlg::LoadDataFile()
     data_.linkedPictureBytes.clear();
     const std::string path = app_.Folders().program + kDataFileName;
     const DataFileLoadResult result = ::LoadDataFile(path, data_);
+    // The allocation list belongs to the Options window; the data file only carries it.
+    options_->Allocations() = std::exchange(data_.allocations, AllocationList());
     linkedPicture_.Load(data_.linkedPictureSize, data_.linkedPictureBytes);
     // A file that is there but could not be read whole stays as it is: saving over it would
     // replace the user's only copy with what little this run has.
@@ -360,7 +364,10 @@ void CCalendarDlg::ReportDataFileProblem(DataFileLoadResult result, const QStrin
 
 void CCalendarDlg::SaveDataFile()
 {
-    if (saveAllowed_) ::SaveDataFile(app_.Folders().program + kDataFileName, data_);
+    if (!saveAllowed_) return;
+    std::swap(data_.allocations, options_->Allocations());
+    ::SaveDataFile(app_.Folders().program + kDataFileName, data_);
+    std::swap(data_.allocations, options_->Allocations());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -29,6 +29,7 @@ class CalendarAppServices;
 class CBitmapButton;
 class CHandScrollBar;
 class CMonthPicker;
+class COptionsDialog;
 class CSystemTray;
 class CInertEdit;
 class CUrlStatic;
@@ -75,6 +76,10 @@ public:
     void ShowTextOfDay(int number);
     // After the Options window closed: it drew its previews with the same picture panel.
     void RefreshAfterOptions();
+    // The Options window, made with this window; it owns the allocation list.
+    COptionsDialog& Options() { return *options_; }
+    // Shows the Options window over this one; the picture of the day follows once it closes.
+    void OnOptions();
     const std::string& CurrentPictureName() const { return currentPictureName_; }
     const CPicturePanel& PicturePanel() const { return picturePanel_; }
     CPicturePanel& PicturePanel() { return picturePanel_; }
@@ -165,6 +170,7 @@ private:
     int lastRandomIndex_ = -1;
     CCalendarGrid* grid_ = nullptr;
     CTextPopup* textPopup_ = nullptr;
+    COptionsDialog* options_ = nullptr;
     CDibImage mainBackground_;
     CDibImage sidePanelBackground_;
     bool sidePanelShown_ = false;

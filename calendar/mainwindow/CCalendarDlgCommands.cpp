@@ -11,6 +11,7 @@
 #include "calendar/mainwindow/CMonthPicker.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/PopupMenu.h"
@@ -42,6 +43,7 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
 {
     using namespace CalendarIds;
     switch (row.id) {
+    case kOptionsButton:
     case kNotesButton:
     case kTodayButton: {
         // The caption picture above the button says what it does; the button has no text.
@@ -52,6 +54,7 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
         button->setAutoDefault(false);
         return button;
     }
+    case kOptionsCaption:
     case kNotesCaption:
     case kTodayCaption: {
         auto* caption = new CBitmapButton(this);
@@ -70,8 +73,11 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
 void CCalendarDlg::SetUpCommands()
 {
     using namespace CalendarIds;
+    connect(static_cast<QAbstractButton*>(Control(kOptionsButton)), &QAbstractButton::clicked,
+            this, [this] { OnCommand(kOptionsButton); });
     connect(static_cast<QAbstractButton*>(Control(kNotesButton)), &QAbstractButton::clicked, this,
             [this] { OnCommand(kNotesButton); });
+    connect(options_, &QDialog::finished, this, [this] { RefreshAfterOptions(); });
     connect(static_cast<QAbstractButton*>(Control(kTodayButton)), &QAbstractButton::clicked, this,
             [this] {
                 OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
@@ -90,6 +96,7 @@ void CCalendarDlg::OnCommand(int commandId)
     case kHelpCommand: return OpenHelp();
     case kWebSiteCommand: return OpenWebSite();
     case kOpenCommand: return ShowAndRestore();
+    case kOptionsCommand: return OnOptions();
     case kShowNotesCommand:
     case kNotesButton: return ToggleNotes();
     case kExitCommand:
@@ -97,6 +104,12 @@ void CCalendarDlg::OnCommand(int commandId)
         return reject();
     default: return;
     }
+}
+
+// Modal to this window without a nested run; its finished() refreshes the picture.
+void CCalendarDlg::OnOptions()
+{
+    if (!options_->isVisible()) options_->open();
 }
 
 void CCalendarDlg::ToggleNotes()
@@ -199,12 +212,8 @@ void CCalendarDlg::contextMenuEvent(QContextMenuEvent* event)
 
 void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
 {
-    std::vector<MenuItemResource> items = LoadMenuResource(CalendarIds::kContextMenu);
+    const std::vector<MenuItemResource> items = LoadMenuResource(CalendarIds::kContextMenu);
     if (items.empty()) return;
-    // The Options window is not part of this program: its item is left out, not shown dead.
-    std::erase_if(items, [](const MenuItemResource& item) {
-        return item.commandId == CalendarIds::kOptionsCommand;
-    });
     Discard(contextMenu_);
     contextMenu_ = BuildPopupMenu(items, this, [this](int command) { OnCommand(command); });
     if (QAction* notes = FindMenuCommand(*contextMenu_, CalendarIds::kShowNotesCommand)) {

@@ -7,6 +7,7 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/media/TextCollection.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/ui/Cursors.h"
 #include "resources/ResourceIds.h"
@@ -21,7 +22,8 @@ constexpr int kTextFrameMargin = 5;
 
 bool CCalendarDlg::ShowAllocatedPicture()
 {
-    const std::string name = data_.allocations.GetPictureForDate(displayedDate_, app_.Stills());
+    const std::string name =
+        options_->Allocations().GetPictureForDate(displayedDate_, app_.Stills());
     if (name.empty()) return false;
     ShowPicture(name);
     return true;
@@ -45,9 +47,13 @@ void CCalendarDlg::ShowPicture(const std::string& name)
     currentPictureName_ = name;
     const ScopedWaitCursor wait;
     if (name != lastLoadedName_) {
+        // The Options window's preview decodes for its smaller frame.
+        picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
+                                    devicePixelRatioF());
         // Whether or not it loads: the panel keeps its previous picture when the file is gone.
         picturePanel_.Load(app_.Stills().StillsFolder() + name);
         lastLoadedName_ = name;
+        options_->PicturePanelChanged();
     }
     update(ControlRect(CalendarIds::kPictureFrame));
     ShowRecordTexts(name);
