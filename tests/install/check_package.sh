@@ -29,7 +29,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 depends=$(field Depends)
 echo "-- Depends: $depends"
 for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
-    [[ ",$depends," =~ [,\ ]$library[\ ,\(] ]] || fail "the package does not depend on $library"
+    [[ ",$depends," =~ [,\ ]"$library"[\ ,\(] ]] || fail "the package does not depend on $library"
 done
 
 dpkg-deb --contents "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' \
