@@ -9,7 +9,7 @@
 # Exits non-zero at the first check that fails.
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
-source "$here/expectations.sh"
+source "$here/install_support.sh"
 
 build=$(realpath "$1")
 for tool in desktop-file-validate appstreamcli file readelf; do
@@ -19,8 +19,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
-    || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
+install_build "$build" "$prefix" "$work/install.log"
 
 check_files() {
     local path

@@ -7,7 +7,7 @@
 # its dependencies name the libraries the programs link (found by dpkg-shlibdeps).
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
-source "$here/expectations.sh"
+source "$here/install_support.sh"
 
 build=$(realpath "$1")
 for tool in cpack dpkg-deb dpkg-shlibdeps; do

@@ -1,4 +1,4 @@
-# What an installation holds, for check_install.sh and check_package.sh (sourced).
+# Sourced by the install and package checks: what an installation holds, and how a test makes one.
 
 programs=(dovrin fotavel dovrinctl)
 desktop_entries=(dovrin.desktop fotavel.desktop)
@@ -28,4 +28,9 @@ expected_files() {
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# Installs the build $1 into the prefix $2, writing cmake's report to the file $3.
+install_build() {
+    cmake --install "$1" --prefix "$2" >"$3" 2>&1 || { cat "$3" >&2; fail "cmake --install failed"; }
 }
