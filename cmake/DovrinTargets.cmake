@@ -1,7 +1,11 @@
-# Warnings are errors in our own code; third-party headers come in as system includes.
+# Our own code is compiled with warnings on; third-party headers come in as system includes.
+# With DOVRIN_WERROR (test.sh and CI) they are errors.
 function(dovrin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-    -Wno-sign-conversion -Werror)
+    -Wno-sign-conversion)
+  if(DOVRIN_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # A static library of ours: sources listed explicitly, warnings on.

@@ -21,7 +21,7 @@ seconds=${DOVRIN_FUZZ_SECONDS:-20}
 sanitizers="-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer"
 
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DDOVRIN_CORE_ONLY=ON -DDOVRIN_FUZZ=ON \
+  -DDOVRIN_CORE_ONLY=ON -DDOVRIN_FUZZ=ON -DDOVRIN_WERROR=ON \
   -DCMAKE_C_FLAGS="$sanitizers" -DCMAKE_CXX_FLAGS="$sanitizers" >/dev/null
 cmake --build "$build" --target fuzzers -j "$(nproc)"
 

@@ -161,7 +161,12 @@ std::optional<std::string> MoveAside(const std::string& path, const std::string&
 {
     for (int number = 0; number <= kMaxAsideNumber; ++number) {
         std::string target = path + suffix;
-        if (number > 0) target += "." + std::to_string(number);
+        if (number > 0) {
+            // Appended piece by piece: g++ 12 at -O3 wrongly reports -Wrestrict inside
+            // operator+(const char*, std::string&&).
+            target += '.';
+            target += std::to_string(number);
+        }
         const int error = RenameNoReplace(path, target);
         if (error == 0) {
             SyncFolder(path);

@@ -174,7 +174,12 @@ std::string PeriodText(const CalendarDateTime& beginDay, const CalendarDateTime&
     std::string text = std::to_string(*begin);
     const auto endAt = LocalSeconds(endMoment);
     if (endAt && *endAt > *begin) {
-        if (const auto end = LocalMidnightSeconds(endMoment)) text += "-" + std::to_string(*end);
+        if (const auto end = LocalMidnightSeconds(endMoment)) {
+            // Appended piece by piece: g++ 12 at -O3 wrongly reports -Wrestrict inside
+            // operator+(const char*, std::string&&).
+            text += '-';
+            text += std::to_string(*end);
+        }
     }
     return text;
 }

@@ -70,21 +70,25 @@ void DrawCenteredText(QPainter& painter, const QRectF& box, const QString& text,
 
 void DrawLandscape(QPainter& painter, const QRectF& area, qreal radius)
 {
+    // Every shape is cut to the rounded frame as a path rather than by clipping: the scalable
+    // icons' SVG writer ignores clip paths.
+    QPainterPath frame;
+    frame.addRoundedRect(area, radius, radius);
     painter.save();
-    QPainterPath clip;
-    clip.addRoundedRect(area, radius, radius);
-    painter.setClipPath(clip);
+    painter.setPen(Qt::NoPen);
 
     QLinearGradient sky(area.topLeft(), area.bottomLeft());
     sky.setColorAt(0.0, QColor(0x9F, 0xC3, 0xE0));
     sky.setColorAt(1.0, QColor(0xF4, 0xD9, 0xB8));
-    painter.fillRect(area, sky);
+    painter.setBrush(sky);
+    painter.drawPath(frame);
 
     const qreal w = area.width();
     const qreal h = area.height();
-    painter.setPen(Qt::NoPen);
+    QPainterPath sun;
+    sun.addEllipse(QPointF(area.left() + w * 0.70, area.top() + h * 0.34), w * 0.13, w * 0.13);
     painter.setBrush(kAccent);
-    painter.drawEllipse(QPointF(area.left() + w * 0.70, area.top() + h * 0.34), w * 0.13, w * 0.13);
+    painter.drawPath(frame.intersected(sun));
 
     QPainterPath far;
     far.moveTo(area.left(), area.bottom());
@@ -94,7 +98,7 @@ void DrawLandscape(QPainter& painter, const QRectF& area, qreal radius)
     far.lineTo(area.right(), area.top() + h * 0.62);
     far.lineTo(area.right(), area.bottom());
     painter.setBrush(kSlateMid);
-    painter.drawPath(far);
+    painter.drawPath(frame.intersected(far));
 
     QPainterPath near;
     near.moveTo(area.left(), area.bottom());
@@ -102,7 +106,7 @@ void DrawLandscape(QPainter& painter, const QRectF& area, qreal radius)
     near.quadTo(area.left() + w * 0.55, area.top() + h * 0.62, area.right(), area.top() + h * 0.84);
     near.lineTo(area.right(), area.bottom());
     painter.setBrush(kSlate);
-    painter.drawPath(near);
+    painter.drawPath(frame.intersected(near));
     painter.restore();
 }
 

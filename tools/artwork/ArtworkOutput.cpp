@@ -30,6 +30,18 @@ void AppendLe32(QByteArray& bytes, std::uint32_t value)
     bytes.append(le, 4);
 }
 
+// The PNG bytes of `image`, empty when it cannot be encoded.
+QByteArray EncodePng(const QImage& image)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG", 9)) {
+        return {};
+    }
+    return png;
+}
+
 }  // namespace
 
 QByteArray EncodeBmp24(const QImage& image)
@@ -82,26 +94,39 @@ bool ArtworkOutput::WriteBitmap(ArtworkSet set, int id, const QImage& image)
 
 bool ArtworkOutput::WriteIcon(ArtworkSet set, int id, const QImage& image)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG", 9)) {
-        return false;
-    }
-    return Store(QStringLiteral("%1/icons/%2/%3.png").arg(SetFolder(set)).arg(id).arg(image.width()),
+    const QByteArray png = EncodePng(image);
+    return !png.isEmpty() &&
+           Store(QStringLiteral("%1/icons/%2/%3.png").arg(SetFolder(set)).arg(id).arg(image.width()),
                  png);
+}
+
+bool ArtworkOutput::WriteDesktopIcon(const QString& name, const QImage& image)
+{
+    const QByteArray png = EncodePng(image);
+    return !png.isEmpty() &&
+           WriteFile(QStringLiteral("hicolor/%1x%1/apps/%2.png").arg(image.width()).arg(name), png);
+}
+
+bool ArtworkOutput::WriteScalableDesktopIcon(const QString& name, const QByteArray& svg)
+{
+    return WriteFile(QStringLiteral("hicolor/scalable/apps/%1.svg").arg(name), svg);
 }
 
 bool ArtworkOutput::Store(const QString& relativePath, const QByteArray& bytes)
 {
-    const QString path = folder_ + QLatin1Char('/') + relativePath;
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!WriteFile(relativePath, bytes)) {
         return false;
     }
     files_.append(relativePath);
     return true;
+}
+
+bool ArtworkOutput::WriteFile(const QString& relativePath, const QByteArray& bytes) const
+{
+    const QString path = folder_ + QLatin1Char('/') + relativePath;
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 bool ArtworkOutput::WriteQrc() const

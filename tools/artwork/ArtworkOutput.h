@@ -3,6 +3,9 @@
 // Writes the drawn pictures where the resource loader expects them and lists every file in the
 // resource collection file artwork.qrc:
 //   calendar/bitmaps/<id>.bmp, calendar/icons/<id>/<size>.png, and the same under adder/.
+// The desktop icons that the install puts into the icon theme are written beside them, in the
+// theme's own layout, and are not listed:
+//   hicolor/<size>x<size>/apps/<name>.png, hicolor/scalable/apps/<name>.svg.
 
 #include <QImage>
 #include <QString>
@@ -17,10 +20,14 @@ public:
     // Stores `image` as an uncompressed 24-bit Windows bitmap.
     bool WriteBitmap(ArtworkSet set, int id, const QImage& image);
     bool WriteIcon(ArtworkSet set, int id, const QImage& image);
+    bool WriteDesktopIcon(const QString& name, const QImage& image);
+    bool WriteScalableDesktopIcon(const QString& name, const QByteArray& svg);
     bool WriteQrc() const;
 
 private:
+    // Writes the file and lists it in artwork.qrc.
     bool Store(const QString& relativePath, const QByteArray& bytes);
+    bool WriteFile(const QString& relativePath, const QByteArray& bytes) const;
 
     QString folder_;
     QStringList files_;

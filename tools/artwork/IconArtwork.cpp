@@ -31,10 +31,12 @@ QRectF DrawPage(QPainter& painter, int size)
     painter.setBrush(Art::kCard);
     painter.drawPath(outline);
 
-    painter.save();
-    painter.setClipPath(outline);
-    painter.fillRect(QRectF(page.left(), page.top(), page.width(), strip), Art::kAccent);
-    painter.restore();
+    // The strip is cut to the page's outline as a path, not by clipping: the scalable icon's
+    // SVG writer ignores clip paths.
+    QPainterPath stripArea;
+    stripArea.addRect(QRectF(page.left(), page.top(), page.width(), strip));
+    painter.setBrush(Art::kAccent);
+    painter.drawPath(outline.intersected(stripArea));
 
     if (size >= 32) {  // binder rings only where there is room for them
         painter.setBrush(Art::kSlateDeep);
@@ -94,10 +96,7 @@ QImage DrawCalendarWindowIcon(int size)
     QImage image = BlankIcon(size);
     QPainter painter(&image);
     Art::Smooth(painter);
-    const QRectF body = DrawPage(painter, size);
-    const qreal margin = std::max(2.0, size * 0.1);
-    Art::DrawLandscape(painter, body.adjusted(margin, margin, -margin, -margin),
-                       std::max(1.0, size / 24.0));
+    PaintCalendarWindowIcon(painter, size);
     return image;
 }
 
@@ -106,6 +105,20 @@ QImage DrawAdderWindowIcon(int size)
     QImage image = BlankIcon(size);
     QPainter painter(&image);
     Art::Smooth(painter);
+    PaintAdderWindowIcon(painter, size);
+    return image;
+}
+
+void PaintCalendarWindowIcon(QPainter& painter, int size)
+{
+    const QRectF body = DrawPage(painter, size);
+    const qreal margin = std::max(2.0, size * 0.1);
+    Art::DrawLandscape(painter, body.adjusted(margin, margin, -margin, -margin),
+                       std::max(1.0, size / 24.0));
+}
+
+void PaintAdderWindowIcon(QPainter& painter, int size)
+{
     const qreal s = size;
 
     // A photograph with a white border...
@@ -127,5 +140,4 @@ QImage DrawAdderWindowIcon(int size)
     painter.setPen(QPen(Qt::white, std::max(1.5, s / 12.0), Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(centre - QPointF(arm, 0), centre + QPointF(arm, 0));
     painter.drawLine(centre - QPointF(0, arm), centre + QPointF(0, arm));
-    return image;
 }

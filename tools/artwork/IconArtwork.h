@@ -5,7 +5,13 @@
 // adder's window icon.
 
 #include <QImage>
+#include <QPainter>
 
 QImage DrawDayIcon(int size, int day);
 QImage DrawCalendarWindowIcon(int size);
 QImage DrawAdderWindowIcon(int size);
+
+// The window icons drawn into the square (0, 0, size, size) of any painter: a picture, or the
+// SVG writer for the scalable desktop icons.
+void PaintCalendarWindowIcon(QPainter& painter, int size);
+void PaintAdderWindowIcon(QPainter& painter, int size);

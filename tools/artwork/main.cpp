@@ -1,9 +1,13 @@
 // dovrin_artwork: draws every numbered bitmap and icon of both programs and writes them, with
-// the resource list artwork.qrc, into resources/artwork/ (or the folder given as argument).
+// the resource list artwork.qrc, into resources/artwork/ (or the folder given as argument), and
+// the programs' desktop icons for the icon theme into its hicolor/ folder.
 // Run it with QT_QPA_PLATFORM=offscreen; the build does not run it.
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QSvgGenerator>
 
 #include <cstdio>
 
@@ -16,6 +20,21 @@
 namespace {
 
 constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128};
+// The sizes desktops look for in the hicolor icon theme; the scalable icon is drawn at the
+// largest of them.
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int kScalableIconSize = 256;
+
+// A desktop icon under its theme name, drawn by one of the window icon functions.
+struct DesktopIcon {
+    const char* name;
+    QImage (*draw)(int size);
+    void (*paint)(QPainter& painter, int size);
+};
+const DesktopIcon kDesktopIcons[] = {
+    {"dovrin", DrawCalendarWindowIcon, PaintCalendarWindowIcon},
+    {"fotavel", DrawAdderWindowIcon, PaintAdderWindowIcon},
+};
 
 bool WriteCalendarBitmaps(ArtworkOutput& out)
 {
@@ -60,6 +79,37 @@ bool WriteIcons(ArtworkOutput& out)
     return ok;
 }
 
+QByteArray DrawScalableIcon(const DesktopIcon& icon)
+{
+    QByteArray svg;
+    QBuffer buffer(&svg);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(QSize(kScalableIconSize, kScalableIconSize));
+    generator.setViewBox(QRect(0, 0, kScalableIconSize, kScalableIconSize));
+    generator.setTitle(QString::fromLatin1(icon.name));
+    generator.setDescription(QStringLiteral("Drawn by tools/artwork"));
+    QPainter painter(&generator);
+    Art::Smooth(painter);
+    icon.paint(painter, kScalableIconSize);
+    painter.end();
+    return svg;
+}
+
+bool WriteDesktopIcons(ArtworkOutput& out)
+{
+    bool ok = true;
+    for (const DesktopIcon& icon : kDesktopIcons) {
+        const QString name = QString::fromLatin1(icon.name);
+        for (int size : kDesktopIconSizes) {
+            ok = out.WriteDesktopIcon(name, icon.draw(size)) && ok;
+        }
+        ok = out.WriteScalableDesktopIcon(name, DrawScalableIcon(icon)) && ok;
+    }
+    return ok;
+}
+
 bool WriteAdderBitmaps(ArtworkOutput& out)
 {
     bool ok = out.WriteBitmap(ArtworkSet::Adder, AdderIds::kBackgroundBitmap, AdderArt::Background());
@@ -82,6 +132,7 @@ int main(int argc, char* argv[])
     bool ok = WriteCalendarBitmaps(out);
     ok = WriteAdderBitmaps(out) && ok;
     ok = WriteIcons(out) && ok;
+    ok = WriteDesktopIcons(out) && ok;
     ok = out.WriteQrc() && ok;
     if (!ok) {
         std::fprintf(stderr, "dovrin_artwork: could not write into %s\n", qPrintable(folder));

@@ -5,6 +5,7 @@
 #include <QImageWriter>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
 
 #include "tools/demo/DemoPacks.h"
 #include "tools/demo/DemoScenes.h"
@@ -14,8 +15,10 @@ namespace {
 
 constexpr int kDaysInLongestYear = 366;
 const QSize kPictureSize(640, 480);
-// The pages copied into Media/Html, from the generator's resources.
-const char* const kHtmlPages[] = {"Help.html", "fotavelhelp.htm", "pictures.htm"};
+// The pages copied into Media/Html, from the generator's resources: the two programs' help and,
+// in a demo folder, the page about its pictures.
+const QStringList kHelpPages = {"Help.html", "fotavelhelp.htm"};
+const QStringList kDemoHtmlPages = kHelpPages + QStringList{"pictures.htm"};
 
 // An empty string when all went well, else what failed.
 using Outcome = QString;
@@ -88,9 +91,9 @@ Outcome WriteTexts(const QDir& textFolder, int& count)
     return {};
 }
 
-Outcome WriteHtml(const QDir& html)
+Outcome WriteHtml(const QDir& html, const QStringList& pages)
 {
-    for (const char* page : kHtmlPages) {
+    for (const QString& page : pages) {
         QByteArray bytes;
         if (Outcome failed = ReadResource(page, bytes); !failed.isEmpty()) return failed;
         if (Outcome failed = WriteFile(html.filePath(page), bytes); !failed.isEmpty())
@@ -99,18 +102,31 @@ Outcome WriteHtml(const QDir& html)
     return {};
 }
 
+// The picture adder's preview before a picture is chosen.
+Outcome WriteDefaultPicture(const QDir& newStills)
+{
+    return SaveJpeg(PaintScene(Scene::Placeholder, kPictureSize), newStills.filePath("Default.jpg"));
+}
+
 Outcome WriteNewStills(const QDir& newStills)
 {
-    if (Outcome failed = SaveJpeg(PaintScene(Scene::Placeholder, kPictureSize),
-                                  newStills.filePath("Default.jpg"));
-        !failed.isEmpty())
-        return failed;
+    if (Outcome failed = WriteDefaultPicture(newStills); !failed.isEmpty()) return failed;
     for (const DemoNewStill& still : PlanNewStills())
         if (Outcome failed = SaveJpeg(PaintScene(still.scene, kPictureSize),
                                       newStills.filePath(still.fileName));
             !failed.isEmpty())
             return failed;
     return {};
+}
+
+// Runs the steps in order, stopping at the first failure.
+void RunSteps(DemoFolderResult& result, std::initializer_list<std::function<Outcome()>> steps)
+{
+    for (const auto& step : steps) {
+        result.error = step();
+        if (!result.error.isEmpty()) return;
+    }
+    result.ok = true;
 }
 
 }  // namespace
@@ -121,8 +137,7 @@ DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDa
     const QDir media(QDir(programFolder).filePath("Media"));
     const QDir stills(media.filePath("Stills")), text(media.filePath("Text")),
         html(media.filePath("Html")), newStills(media.filePath("New Stills"));
-    // In this order, stopping at the first failure.
-    const std::function<Outcome()> steps[] = {
+    RunSteps(result, {
         [&] { return MakeEmptyFolder(stills, true); },
         [&] { return MakeEmptyFolder(text, true); },
         [&] { return MakeEmptyFolder(html, true); },
@@ -131,14 +146,26 @@ DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDa
         [&] { return MakeEmptyFolder(QDir(media.filePath("Cal")), false); },
         [&] { return WriteStills(stills, today, result.stills); },
         [&] { return WriteTexts(text, result.texts); },
-        [&] { return WriteHtml(html); },
+        [&] { return WriteHtml(html, kDemoHtmlPages); },
         [&] { return WriteNewStills(newStills); },
         [&] { return WriteDemoPacks(QDir(media.filePath("Packs")), today); },
-    };
-    for (const auto& step : steps) {
-        result.error = step();
-        if (!result.error.isEmpty()) return result;
-    }
-    result.ok = true;
+    });
+    return result;
+}
+
+DemoFolderResult LayOutInstalledMedia(const QString& folder)
+{
+    DemoFolderResult result;
+    const QDir media(QDir(folder).filePath("Media"));
+    const QDir text(media.filePath("Text")), html(media.filePath("Html")),
+        newStills(media.filePath("New Stills"));
+    RunSteps(result, {
+        [&] { return MakeEmptyFolder(text, true); },
+        [&] { return MakeEmptyFolder(html, true); },
+        [&] { return MakeEmptyFolder(newStills, true); },
+        [&] { return WriteTexts(text, result.texts); },
+        [&] { return WriteHtml(html, kHelpPages); },
+        [&] { return WriteDefaultPicture(newStills); },
+    });
     return result;
 }

@@ -16,3 +16,9 @@ struct DemoFolderResult {
 };
 
 DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDateTime& today);
+
+// Writes the media that an installation brings, in the program folder's layout below `folder`:
+// the texts of the day (Media/Text), the two programs' help pages (Media/Html) and the adder's
+// Default.jpg (Media/New Stills), those three folders written afresh. No pictures; the same
+// bytes on every run.
+DemoFolderResult LayOutInstalledMedia(const QString& folder);

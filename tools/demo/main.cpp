@@ -1,6 +1,9 @@
 // dovrin_demo <program-folder> [--today YYYY-MM-DD]
 // Lays out a program folder with pictures, texts of the day and help pages, for trying the
 // calendar and the adder with DOVRIN_HOME pointing at it.
+// dovrin_demo --installed-media <folder>
+// Writes the media that an installation brings (texts, help pages, Default.jpg); the build
+// runs it for the install rules.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,12 +45,25 @@ int main(int argc, char* argv[])
     const QCommandLineOption todayOption(
         "today", "Place the allocations around this day instead of the local date.", "YYYY-MM-DD");
     parser.addOption(todayOption);
+    const QCommandLineOption installedOption(
+        "installed-media",
+        "Write only the media an installation brings into the folder: the texts of the day, the "
+        "help pages and Media/New Stills/Default.jpg.");
+    parser.addOption(installedOption);
     parser.process(app);
 
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
+    }
+    if (parser.isSet(installedOption)) {
+        const DemoFolderResult result = LayOutInstalledMedia(folders.first());
+        if (!result.ok) {
+            std::fprintf(stderr, "dovrin_demo: %s\n", qPrintable(result.error));
+            return 1;
+        }
+        return 0;
     }
     CalendarDateTime today;
     if (!ChooseToday(parser, todayOption, today)) {
