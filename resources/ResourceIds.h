@@ -19,21 +19,16 @@ namespace CalendarIds {
 inline constexpr int kAboutDialog = 100;
 inline constexpr int kMainDialog = 102;
 inline constexpr int kOptionsDialog = 133;
-inline constexpr int kPhoneEntryDialog = 187;
-inline constexpr int kNoteEntryDialog = 188;
 
 // Icons. Day icon of day d (1..31) is kDayIconBase + d.
 inline constexpr int kWindowIcon = 128;
 inline constexpr int kDayIconBase = 154;
-inline constexpr int kFirstDayIcon = 155;
-inline constexpr int kLastDayIcon = 185;
 constexpr int DayIconId(int dayOfMonth) { return kDayIconBase + dayOfMonth; }
 
 // Menus. The tray icon's id is the number of its menu.
 inline constexpr int kContextMenu = 132;
 inline constexpr int kTrayMenu = 133;
 inline constexpr int kTrayIconId = 133;
-inline constexpr int kTrayCallbackMessage = 1034;  // first user message + 10
 
 // Timers of the main window: 0 keeps the day icon current, 1..n are the timed pictures.
 inline constexpr int kDayTimer = 0;
@@ -88,7 +83,6 @@ inline constexpr int kMonthSpin = 1026;
 inline constexpr int kYearSpin = 1027;
 inline constexpr int kPhoneList = 1035;
 inline constexpr int kAddButton = 1036;
-inline constexpr int kEditButton = 1037;
 inline constexpr int kDeleteButton = 1038;
 inline constexpr int kPictureTitle = 1040;
 inline constexpr int kPictureLink = 1041;
@@ -104,14 +98,11 @@ inline constexpr int kFirstHeaderCell = 1095;  // 7 weekday header cells, 1095..
 inline constexpr int kLastHeaderCell = 1101;
 inline constexpr int kFirstDayCell = 1109;  // 35 day cells, 1109..1143
 inline constexpr int kLastDayCell = 1143;
-inline constexpr int kHeaderCellCount = 7;
-inline constexpr int kDayCellCount = 35;
 
 // Letter buttons of the side panel, in reading order: A..H, I..P, Q..W, then XYZ.
 inline constexpr int kLetterButtons[24] = {1044, 1045, 1046, 1047, 1058, 1059, 1060, 1061,
                                            1062, 1063, 1064, 1065, 1066, 1067, 1068, 1069,
                                            1070, 1071, 1072, 1073, 1074, 1075, 1076, 1077};
-inline constexpr int kXyzButton = 1077;
 
 // About box (dialog 100).
 inline constexpr int kVersionLabel = 1110;
@@ -123,18 +114,9 @@ inline constexpr int kPreviewFrame = 1005;
 inline constexpr int kMonthRadio = 1018;
 inline constexpr int kUserDefinedRadio = 1019;
 inline constexpr int kDayRadio = 1020;
-inline constexpr int kAllocateButton = 1022;
-inline constexpr int kAddPackButton = 1024;
-inline constexpr int kDownloadButton = 1025;
 inline constexpr int kDownloadLabel = 1092;
 inline constexpr int kAllocateLabel = 1105;
 inline constexpr int kAddPackLabel = 1106;
-
-// Telephone entry dialog (187) and note entry dialog (188).
-inline constexpr int kPhoneNameEdit = 1037;
-inline constexpr int kPhoneNumberEdit = 1038;
-inline constexpr int kNoteHeaderEdit = 1053;
-inline constexpr int kNoteMessageEdit = 1052;
 
 }  // namespace CalendarIds
 

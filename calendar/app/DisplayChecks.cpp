@@ -5,7 +5,7 @@
 
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
 
 namespace {

@@ -1,27 +1,23 @@
 // The main window's commands: the Notes and Today buttons, the context menu with About, Help,
-// Show notes and the web site, the month picker on the spin arrows, and Open.
+// Show notes and the web site (the month picker on a spin arrow's right-click), Open and Exit.
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QUrl>
-#include <algorithm>
 
 #include "calendar/mainwindow/CCalendarDlg.h"
-#include "calendar/mainwindow/CMonthPicker.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/HandControls.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 
-// The side panel is shown by widening the window this much on each side: it keeps its centre.
-constexpr int kSidePanelMargin = 123;
 constexpr char kHelpPage[] = "Help.html";
 
 // Closed now, deleted once the command it may be running has returned.
@@ -35,39 +31,7 @@ void Discard(std::unique_ptr<QMenu>& menu)
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Controls
-
-QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
-{
-    using namespace CalendarIds;
-    switch (row.id) {
-    case kNotesButton:
-    case kTodayButton: {
-        // The caption picture above the button says what it does; the button has no text.
-        auto* button = new CHandButton(QString(), this);
-        button->setAccessibleName(QString::fromUtf8(row.text));
-        // Enter closes the window; a button with the focus takes Space, not Enter, and none is
-        // drawn as the default one.
-        button->setAutoDefault(false);
-        return button;
-    }
-    case kNotesCaption:
-    case kTodayCaption: {
-        auto* caption = new CBitmapButton(this);
-        caption->SetBitmapFiles(LoadBitmapResource(row.bitmap));
-        caption->setAccessibleName(QString::fromUtf8(row.text));
-        caption->setFocusPolicy(Qt::NoFocus);
-        // Only a picture: a click on it goes to the window below.
-        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (row.id == kNotesCaption) notesCaption_ = caption;
-        return caption;
-    }
-    default: return nullptr;
-    }
-}
-
-void CCalendarDlg::SetUpCommands()
+void CCalendarDlg::ConnectCommands()
 {
     using namespace CalendarIds;
     connect(static_cast<QAbstractButton*>(Control(kNotesButton)), &QAbstractButton::clicked, this,
@@ -76,7 +40,6 @@ void CCalendarDlg::SetUpCommands()
             [this] {
                 OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
             });
-    AddTrayIcon();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -96,39 +59,6 @@ void CCalendarDlg::OnCommand(int commandId)
         // Not close(): a hidden dialog ignores that, and Exit is chosen while it is hidden.
         return reject();
     default: return;
-    }
-}
-
-void CCalendarDlg::ToggleNotes()
-{
-    const int grow = sidePanelShown_ ? -kSidePanelMargin : kSidePanelMargin;
-    sidePanelShown_ = !sidePanelShown_;
-    notesCaption_->SetBitmapFiles(LoadBitmapResource(
-        sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
-                        : CalendarIds::kNotesHiddenCaptionBitmap));
-    // The client area, not the frame: the frame's size is the window manager's business.
-    const QRect target = geometry().adjusted(-grow, 0, grow, 0);
-    setFixedSize(target.size());
-    setGeometry(target);
-    update();
-}
-
-void CCalendarDlg::OnToday(bool controlHeld)
-{
-    if (controlHeld) return OpenYearDocument();
-    const CalendarDateTime today = LocalNow().DateOnly();
-    const bool onToday = today.Year() == displayedDate_.Year() &&
-                         today.Month() == displayedDate_.Month() &&
-                         today.Day() == displayedDate_.Day();
-    if (!onToday) {
-        grid_->InvalidateCell(displayedDate_.Day() - 1);
-        return ShowDate(true);
-    }
-    // Today once more: another text for the same picture, or another random picture.
-    if (ShowAllocatedPicture()) {
-        ShowTextOfDay(-1);
-    } else {
-        ShowRandomPicture();
     }
 }
 
@@ -184,7 +114,7 @@ void CCalendarDlg::ShowAboutBox()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Context menu and month picker
+// Context menu (a right-click on a spin arrow opens the month picker instead)
 
 void CCalendarDlg::contextMenuEvent(QContextMenuEvent* event)
 {
@@ -212,15 +142,4 @@ void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
         notes->setChecked(sidePanelShown_);
     }
     contextMenu_->popup(globalPos);
-}
-
-CMonthPicker* CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
-{
-    CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, displayedYear_, displayedMonth_);
-    connect(picker, &CMonthPicker::monthChanged, this, [this](int year, int month) {
-        displayedYear_ = year;
-        displayedMonth_ = month;
-        ShowDate(false);
-    });
-    return picker;
 }

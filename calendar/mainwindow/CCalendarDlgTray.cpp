@@ -7,7 +7,7 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CSystemTray.h"
 #include "platform/base/Clock.h"
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
 
 namespace {

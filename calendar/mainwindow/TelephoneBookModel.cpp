@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
 
 TelephoneBookModel::TelephoneBookModel(const std::vector<std::string>& names,

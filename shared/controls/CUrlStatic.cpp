@@ -10,7 +10,7 @@
 #include "platform/ui/Cursors.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
-#include "shared/controls/BrowserCommand.h"
+#include "platform/ui/BrowserCommand.h"
 
 namespace {
 

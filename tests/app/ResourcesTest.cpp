@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/AdderAboutLayout.h"
 #include "resources/layouts/AdderMainLayout.h"

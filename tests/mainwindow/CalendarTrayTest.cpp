@@ -7,7 +7,7 @@
 
 #include "calendar/mainwindow/CSystemTray.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
 #include "tests/mainwindow/CalendarWindowFixture.h"
 

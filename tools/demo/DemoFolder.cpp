@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "platform/base/ProgramFolder.h"
 #include "tools/demo/DemoScenes.h"
 #include "tools/demo/DemoStills.h"
 
@@ -117,17 +118,21 @@ Outcome WriteNewStills(const QDir& newStills)
 DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDateTime& today)
 {
     DemoFolderResult result;
-    const QDir media(QDir(programFolder).filePath("Media"));
-    const QDir stills(media.filePath("Stills")), text(media.filePath("Text")),
-        html(media.filePath("Html")), newStills(media.filePath("New Stills"));
+    const ProgramFolders folders =
+        ProgramFolders::Below(QFile::encodeName(programFolder).toStdString());
+    const auto folder = [](const std::string& path) {
+        return QDir(QFile::decodeName(QByteArray::fromStdString(path)));
+    };
+    const QDir stills = folder(folders.stills), text = folder(folders.text),
+               html = folder(folders.html), newStills = folder(folders.newStills);
     // In this order, stopping at the first failure.
     const std::function<Outcome()> steps[] = {
         [&] { return MakeEmptyFolder(stills, true); },
         [&] { return MakeEmptyFolder(text, true); },
         [&] { return MakeEmptyFolder(html, true); },
         [&] { return MakeEmptyFolder(newStills, true); },
-        [&] { return MakeEmptyFolder(QDir(media.filePath("Packs")), false); },
-        [&] { return MakeEmptyFolder(QDir(media.filePath("Cal")), false); },
+        [&] { return MakeEmptyFolder(folder(folders.packs), false); },
+        [&] { return MakeEmptyFolder(folder(folders.cal), false); },
         [&] { return WriteStills(stills, today, result.stills); },
         [&] { return WriteTexts(text, result.texts); },
         [&] { return WriteHtml(html); },
