@@ -216,8 +216,8 @@ TEST(EncodeStillName, RoundTripsItsFieldsButNotTheStoredCharacters)
     EXPECT_EQ(back.locked, 1);
     EXPECT_FALSE(back.hasTimer);
     // A title with é comes back with '/' in its place.
-    EXPECT_EQ(DecodeStillName(EncodeStillName({"Caf\xC3\xA9", "", "", 3, {}, {}, false})).title,
-              "Caf/");
+    const StillNameInput cafe{"Caf\xC3\xA9", "", "", AllocationKind::None, {}, {}, false};
+    EXPECT_EQ(DecodeStillName(EncodeStillName(cafe)).title, "Caf/");
 }
 
 TEST(ClearStillAllocation, TurnsTheKindFieldIntoThreeAndKeepsEveryOtherByte)

@@ -56,7 +56,7 @@ TEST(AllocationList, FindAllocationTakesTheFirstMatchOfTheKind)
 
     struct Case {
         CalendarDateTime date;
-        int kind;
+        AllocationKind kind;
         const char* title;  // nullptr: nothing found
     } const cases[] = {
         {March(10), kMonth, "first month"},
