@@ -26,9 +26,9 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
-#include "resources/Resources.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "resources/layouts/AdderMainLayout.h"
 #include "shared/controls/CTextPopup.h"
 

@@ -6,8 +6,8 @@
 #include "calendar/app/DisplayChecks.h"
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "platform/base/Clock.h"
-#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
-#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/PopupMenu.h"
-#include "resources/Resources.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 

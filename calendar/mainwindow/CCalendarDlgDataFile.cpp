@@ -6,8 +6,8 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "platform/ui/MessageBox.h"
-#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 void CCalendarDlg::LoadDataFile()
 {

@@ -10,8 +10,8 @@
 #include "calendar/mainwindow/ControlBackground.h"
 #include "calendar/mainwindow/HandControls.h"
 #include "platform/ui/DialogUnits.h"
-#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
 #include "shared/controls/CUrlStatic.h"
 

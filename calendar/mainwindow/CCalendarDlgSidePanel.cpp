@@ -12,8 +12,8 @@
 #include "calendar/mainwindow/ControlBackground.h"
 #include "calendar/mainwindow/TelephoneBookModel.h"
 #include "calendar/media/StillCollection.h"
-#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "shared/controls/CBitmapButton.h"
 #include "shared/controls/CUrlStatic.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 TelephoneBookModel::TelephoneBookModel(const std::vector<std::string>& names,
                                        const std::vector<std::string>& numbers, QObject* parent)

@@ -10,9 +10,9 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
-#include "resources/Resources.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "tests/mainwindow/CalendarTestFolder.h"
 
 using namespace calendar_test;

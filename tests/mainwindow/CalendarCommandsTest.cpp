@@ -8,8 +8,8 @@
 #include "calendar/mainwindow/CMonthPicker.h"
 #include "calendar/mainwindow/HandControls.h"
 #include "platform/ui/PopupMenu.h"
-#include "resources/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "shared/controls/CBitmapButton.h"
 #include "tests/mainwindow/CalendarWindowFixture.h"
 
