@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,9 +63,10 @@ CPictureAdderDlg::CPictureAdderDlg(AdderFolders folders, QWidget* parent)
       modalRunner_([](QDialog& dialog) { return dialog.exec(); })
 {
     setWindowTitle(QString::fromUtf8(AdderMainLayout::kLayout.caption));
+    // A modal frame with caption and system menu: a close button, nothing to minimise or
+    // maximise.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DluToPixelsX(AdderMainLayout::kWidth), DluToPixelsY(AdderMainLayout::kHeight));
     setWindowIcon(LoadIconResource(AdderIds::kWindowIcon, ResourceSet::Adder));
     background_.LoadResource(AdderIds::kBackgroundBitmap, ResourceSet::Adder);
@@ -243,6 +245,7 @@ void CPictureAdderDlg::OnAddPicture()
     const AdderForm taken = TakeValues();
     const auto plan = PlanAdd(taken, folders_.stills);
     if (const auto* problem = std::get_if<QString>(&plan)) return Refuse(*problem);
+    if (const auto problem = PictureProblem(taken)) return Refuse(*problem);
     held_ = taken;
 
     const AddPlan& where = std::get<AddPlan>(plan);
@@ -265,9 +268,26 @@ void CPictureAdderDlg::OnAddPicture()
     }
 
     ShowPicture(defaultPicture_);
-    if (!held_.title.isEmpty()) ShowSuccess(held_.title);
+    ShowSuccess(held_.title);
     held_ = EmptyForm(NowSeconds());
     PutValues();
+}
+
+// What keeps the form's picture out of the collection although its file is there: the adder's
+// own placeholder, a file the preview cannot show, a picture without a title (the calendar finds
+// its pictures by title).
+std::optional<QString> CPictureAdderDlg::PictureProblem(const AdderForm& form)
+{
+    const QString file = QFileInfo(form.file).canonicalFilePath();
+    if (file == QFileInfo(defaultPicture_).canonicalFilePath()) {
+        return LoadStringResource(AdderIds::kPlaceholderPictureString);
+    }
+    ShowPicture(form.file);
+    if (preview_.IsEmpty()) {
+        return LoadStringResource(AdderIds::kNotAPictureString).arg(form.file);
+    }
+    if (form.title.trimmed().isEmpty()) return LoadStringResource(AdderIds::kNoTitleString);
+    return std::nullopt;
 }
 
 bool CPictureAdderDlg::ConfirmReplace(const QString& stillName)
@@ -327,8 +347,9 @@ void CPictureAdderDlg::OpenHelp()
     // Characters that mean something in an address (a '#' or '%' in a folder name) are escaped.
     const QString page = folders_.html + QStringLiteral("fotavelhelp.htm");
     ShellOpen(ShellOpenRequest{
-        QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(page, "/")),
-        folders_.html});
+                  QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(page, "/")),
+                  folders_.html},
+              this);
 }
 
 void CPictureAdderDlg::ShowAbout()

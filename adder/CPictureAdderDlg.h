@@ -8,6 +8,7 @@
 #include <QHash>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "adder/AdderFolders.h"
 #include "adder/AdderForm.h"
@@ -73,6 +74,7 @@ private:
     void KeepTabOnCheckedPeriod(QAbstractButton* button, bool checked);
     void ApplyPeriod(AllocationKind period);
     void ShowPicture(const QString& path);
+    std::optional<QString> PictureProblem(const AdderForm& form);
     bool ConfirmReplace(const QString& stillName);
     void Refuse(const QString& text);
     void ShowSuccess(const QString& title);

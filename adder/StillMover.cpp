@@ -144,8 +144,8 @@ MoveResult MoveStill(const std::string& source, const std::string& target, bool 
         return {MoveOutcome::Moved, 0};
     }
     if (renameError == EEXIST) return {MoveOutcome::TargetExists, EEXIST};
-    if (renameError != EXDEV) return {MoveOutcome::Failed, renameError};
-
+    // Another file system, a source folder the user may not change, a file system without
+    // renames: a copy may still get there, and then the source stays where the rename failed.
     return CopyStillInto(source, target, replaceExisting);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Moves a picture into the still picture folder so that no picture is ever lost: on one file
-// system a rename, across file systems a copy to a hidden temporary name in the target folder,
-// flushed to disk and renamed into place, and only then the source removed. Paths are bytes.
+// Moves a picture into the still picture folder so that no picture is ever lost: a rename where
+// it works, else (another file system, a source folder the user may not write) a copy to a
+// hidden temporary name in the target folder, flushed to disk and renamed into place, and only
+// then the source removed where it can be. Paths are bytes.
 
 #include <string>
 
@@ -20,6 +21,6 @@ struct MoveResult {
 
 MoveResult MoveStill(const std::string& source, const std::string& target, bool replaceExisting);
 
-// The cross-file-system way of MoveStill, used when a rename cannot reach the target.
+// The copying way of MoveStill, used when a rename fails for a reason other than the target.
 MoveResult CopyStillInto(const std::string& source, const std::string& target,
                          bool replaceExisting);

@@ -11,6 +11,9 @@ inline constexpr int kOk = 1;       // IDOK
 inline constexpr int kCancel = 2;   // IDCANCEL
 inline constexpr int kStatic = -1;  // unnumbered labels
 
+// Strings of the platform layer, shown by either program.
+inline constexpr int kNoOpenerString = 60001;
+
 }  // namespace CommonIds
 
 namespace CalendarIds {
@@ -19,6 +22,8 @@ namespace CalendarIds {
 inline constexpr int kAboutDialog = 100;
 inline constexpr int kMainDialog = 102;
 inline constexpr int kOptionsDialog = 133;
+inline constexpr int kPhoneEntryDialog = 187;
+inline constexpr int kNoteEntryDialog = 188;
 
 // Icons. Day icon of day d (1..31) is kDayIconBase + d.
 inline constexpr int kWindowIcon = 128;
@@ -83,6 +88,7 @@ inline constexpr int kMonthSpin = 1026;
 inline constexpr int kYearSpin = 1027;
 inline constexpr int kPhoneList = 1035;
 inline constexpr int kAddButton = 1036;
+inline constexpr int kEditButton = 1037;
 inline constexpr int kDeleteButton = 1038;
 inline constexpr int kPictureTitle = 1040;
 inline constexpr int kPictureLink = 1041;
@@ -103,6 +109,7 @@ inline constexpr int kLastDayCell = 1143;
 inline constexpr int kLetterButtons[24] = {1044, 1045, 1046, 1047, 1058, 1059, 1060, 1061,
                                            1062, 1063, 1064, 1065, 1066, 1067, 1068, 1069,
                                            1070, 1071, 1072, 1073, 1074, 1075, 1076, 1077};
+inline constexpr int kXyzButton = 1077;
 
 // About box (dialog 100).
 inline constexpr int kVersionLabel = 1110;
@@ -114,9 +121,18 @@ inline constexpr int kPreviewFrame = 1005;
 inline constexpr int kMonthRadio = 1018;
 inline constexpr int kUserDefinedRadio = 1019;
 inline constexpr int kDayRadio = 1020;
+inline constexpr int kAllocateButton = 1022;
 inline constexpr int kDownloadLabel = 1092;
 inline constexpr int kAllocateLabel = 1105;
 inline constexpr int kAddPackLabel = 1106;
+
+// Telephone entry dialog (187) and note entry dialog (188).
+inline constexpr int kPhoneNameEdit = 1037;
+inline constexpr int kPhoneNumberEdit = 1038;
+inline constexpr int kNoteHeaderEdit = 1053;
+inline constexpr int kNoteMessageEdit = 1052;
+// The line of both entry dialogs that names a field still empty when OK is pressed.
+inline constexpr int kEntryMissingFieldLabel = 1054;
 
 }  // namespace CalendarIds
 
@@ -135,6 +151,11 @@ inline constexpr int kContextMenu = 134;
 // Commands.
 inline constexpr int kAboutCommand = 16;
 inline constexpr int kHelpCommand = 32777;
+
+// Strings.
+inline constexpr int kPlaceholderPictureString = 60101;
+inline constexpr int kNotAPictureString = 60102;
+inline constexpr int kNoTitleString = 60103;
 
 // Controls of the main window (dialog 102).
 inline constexpr int kInfoEdit = 1005;

@@ -11,7 +11,7 @@ struct StringResource {
     const char* text = "";
 };
 
-inline constexpr std::array<StringResource, 11> kStringTable{{
+inline constexpr std::array<StringResource, 15> kStringTable{{
     {CalendarIds::kAboutMenuString, "&About Dovrin ..."},
     {CalendarIds::kAppTitleString, "Dovrin"},
     {CalendarIds::kLargeFontsString,
@@ -26,4 +26,16 @@ inline constexpr std::array<StringResource, 11> kStringTable{{
     {CalendarIds::kPackFilterString, "Selfextracting Imagefile (*.exe)|*.exe||"},
     {CalendarIds::kPackDialogTitleString, "Please select a Dovrin image file."},
     {CalendarIds::kNotAPackString, "This is not a Dovrin image file."},
+    {CommonIds::kNoOpenerString,
+     "No web browser or other program to open this was found:\n\n%1\n\n"
+     "Please install a web browser, or xdg-utils and a program for such files."},
+    {AdderIds::kPlaceholderPictureString,
+     "Default.jpg is Fotavel's own placeholder picture and cannot be added.\n"
+     "Please pick another picture."},
+    {AdderIds::kNotAPictureString,
+     "The file\n%1\nis not a JPEG picture that can be shown, so it cannot be added.\n"
+     "Please pick another picture."},
+    {AdderIds::kNoTitleString,
+     "Please give the picture a title before you add it: the calendar finds its pictures by "
+     "their titles."},
 }};

@@ -6,8 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
-  echo "run-fuzzers: clang is not installed; skipping the fuzzers"
-  exit 0
+  # Under CI (CI=true) a missing tool is a fault of the set-up, not a reason to pass.
+  case "${CI:-}" in
+    "" | 0 | false | no)
+      echo "run-fuzzers: clang is not installed; skipping the fuzzers"
+      exit 0 ;;
+  esac
+  echo "run-fuzzers: clang is not installed, and CI is set (tools/install-deps.sh)" >&2
+  exit 1
 fi
 
 build=${DOVRIN_FUZZ_BUILD_DIR:-build-fuzz}

@@ -109,7 +109,10 @@ CalendarDateTime ArchiveReader::ReadDate()
 {
     const std::int32_t status = ReadInt32();
     const double value = ReadFloat64();
-    if (status < 0 || status > 2) throw ArchiveFormatError("a date has an unknown status");
+    if (status < 0 || status > 2) {
+        ++unknownStatuses_;
+        return {value, CalendarDateTime::Status::Invalid};
+    }
     return {value, static_cast<CalendarDateTime::Status>(status)};
 }
 

@@ -25,8 +25,8 @@ public:
     ArchiveEndOfFile() : std::runtime_error("the data file ends early") {}
 };
 
-// The bytes cannot be what a writer of the format produced (for example a date status other
-// than valid, invalid or null).
+// The bytes cannot be what a writer of the format produced (for example a string too long for
+// the format).
 class ArchiveFormatError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -42,6 +42,7 @@ public:
 
     std::int32_t ReadInt32();
     double ReadFloat64();
+    // A status other than valid, invalid or null reads as invalid and is counted.
     CalendarDateTime ReadDate();
     std::string ReadString();  // UTF-8
     std::uint32_t ReadCount();
@@ -50,6 +51,8 @@ public:
     std::size_t Position() const { return position_; }
     std::size_t Remaining() const { return bytes_.size() - position_; }
     bool AtEnd() const { return Remaining() == 0; }
+    // How many dates so far had a status that no writer makes.
+    std::size_t UnknownStatuses() const { return unknownStatuses_; }
     // The bytes from an earlier position up to the current one, exactly as stored.
     std::string StoredSince(std::size_t start) const;
 
@@ -62,6 +65,7 @@ private:
 
     std::span<const std::uint8_t> bytes_;
     std::size_t position_ = 0;
+    std::size_t unknownStatuses_ = 0;
 };
 
 class ArchiveWriter {

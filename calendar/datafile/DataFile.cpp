@@ -19,11 +19,15 @@ enum class ReadFileResult { Read, Missing, Failed };
 
 ReadFileResult ReadWholeFile(const std::string& path, std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO in the file's place must not hold the start for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? ReadFileResult::Missing : ReadFileResult::Failed;
     struct stat info {};
-    const std::size_t expected =
-        ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : 0;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadFileResult::Failed;
+    }
+    const auto expected = static_cast<std::size_t>(info.st_size);
     // Read straight into place; a file that grows meanwhile is read on in further blocks.
     bytes.resize(expected + 1);
     std::size_t filled = 0;
@@ -141,8 +145,13 @@ DataFileDecodeResult DecodeDataFile(std::string_view bytes, DataFileContent& int
     DataFileDecodeResult result = DataFileDecodeResult::Whole;
     try {
         ReadItems(archive, into);
+        // No writer puts anything after the last item.
+        if (!archive.AtEnd()) result = DataFileDecodeResult::Damaged;
     } catch (const ArchiveEndOfFile&) {
-        result = DataFileDecodeResult::EndedEarly;
+        // An unknown date status alone is read as invalid; together with a file that does not
+        // hold what its counts announce, the bytes are no data file as written.
+        result = archive.UnknownStatuses() > 0 ? DataFileDecodeResult::Damaged
+                                               : DataFileDecodeResult::EndedEarly;
     } catch (const ArchiveFormatError&) {
         result = DataFileDecodeResult::Damaged;
     }
@@ -197,13 +206,14 @@ std::string EncodeDataFile(const DataFileContent& content)
     return archive.TakeBytes();
 }
 
-bool SaveDataFile(const std::string& path, const DataFileContent& content)
+SaveOutcome SaveDataFile(const std::string& path, const DataFileContent& content)
 {
     std::string bytes;
     try {
         bytes = EncodeDataFile(content);
-    } catch (const std::exception&) {
-        return false;
+    } catch (const std::exception& error) {
+        return SaveOutcome::Failed(std::string("The data does not fit the data file: ") +
+                                   error.what() + ".");
     }
     return ReplaceFileContents(path, bytes);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calendar/datafile/FileReplace.h"
 #include "calendar/options/AllocationList.h"
 
 struct DataFileContent {
@@ -29,13 +30,16 @@ enum class DataFileLoadResult {
     NoFile,              // there is no file: everything stays empty
     Loaded,              // read whole
     ShortFile,           // the file ends early: every whole item read before stays
-    DamagedMovedAside,   // bytes no writer makes: the file is now <path>.damaged (or
+    DamagedMovedAside,   // bytes no writer makes (more bytes after the last item, or a date
+                         // status other than 0, 1 or 2 in a file that then ends early): the
+                         // file is now <path>.damaged (or
                          // .damaged.1, ...), every whole item read before stays
     DamagedLeftInPlace,  // as above, but the file could not be moved and stays where it is
     Unreadable,          // the file is there but cannot be opened or read: everything stays empty
 };
 
-// Appends what the file holds to the lists (the allocation list first) and sets the retained
+// Appends what the file holds; a date with an unknown status is read as invalid and the reading
+// goes on to the lists (the allocation list first) and sets the retained
 // strings and the linked picture. Afterwards names and numbers, headers and messages have
 // equal lengths: the shorter list of a pair is filled up with empty strings. A linked picture
 // whose bytes the file does not hold in full is absent (size -1).
@@ -50,6 +54,8 @@ enum class DataFileDecodeResult { Whole, EndedEarly, Damaged };
 // Reads file bytes into the content as LoadDataFile does, without touching any file.
 DataFileDecodeResult DecodeDataFile(std::string_view bytes, DataFileContent& into);
 
-// Replaces the file with the content. Either the new content is in place (true) or the old
-// file is left byte for byte as it was and nothing else is left behind (false).
-bool SaveDataFile(const std::string& path, const DataFileContent& content);
+// Replaces the file with the content as ReplaceFileContents does (through a link into its
+// target, never over a file the user may not write). Either the new content is in place, or the
+// old file is left byte for byte as it was, nothing else is left behind and the outcome says why
+// in words the window can show.
+SaveOutcome SaveDataFile(const std::string& path, const DataFileContent& content);

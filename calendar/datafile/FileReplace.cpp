@@ -1,26 +1,33 @@
 #include "calendar/datafile/FileReplace.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
 
 constexpr int kMaxAsideNumber = 9999;
+// As many links as the kernel follows in one path look-up.
+constexpr int kMaxLinkHops = 40;
 
-bool WriteAll(int fd, std::string_view bytes)
+// 0, or the errno of the failing write.
+int WriteAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return errno;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    return 0;
 }
 
 std::string FolderOf(const std::string& path)
@@ -29,6 +36,10 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+std::string ErrorText(int error) { return std::strerror(error); }
 
 // Makes the rename itself durable; the new content is already in place, so a failure here
 // changes nothing that the caller could act on.
@@ -40,15 +51,66 @@ void SyncFolder(const std::string& path)
     ::close(folder);
 }
 
-bool WriteSyncedFile(const std::string& path, std::string_view bytes, const struct stat* old)
+// The file a path names once every symbolic link on its last part is followed. Links in the
+// folders above are left to the kernel.
+std::optional<std::string> FollowLinks(std::string path, int& error)
+{
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        target.resize(static_cast<std::size_t>(length));
+        path = target.starts_with('/') ? target : FolderOf(path) + "/" + target;
+    }
+    error = ELOOP;
+    return std::nullopt;
+}
+
+// Gives the new file the old one's owner and group where the user may (root, or a group the
+// user belongs to), then its mode; chown comes first since it may clear set-id bits.
+void KeepOwnerAndMode(int fd, const struct stat& old)
+{
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
+            (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+        }
+    }
+    (void)::fchmod(fd, old.st_mode & 07777);
+}
+
+SaveOutcome WriteSyncedFile(const std::string& path, std::string_view bytes, const struct stat* old)
 {
     const int fd =
         ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    // The replacement keeps the permissions of the file it replaces.
-    bool ok = old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0;
-    ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
+    if (fd < 0) {
+        return SaveOutcome::Failed("No file can be written in the folder " +
+                                   Quoted(FolderOf(path)) + ": " + ErrorText(errno) + ".");
+    }
+    if (old != nullptr) KeepOwnerAndMode(fd, *old);
+    int error = WriteAll(fd, bytes);
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        return SaveOutcome::Failed("Writing " + Quoted(path) + " failed: " + ErrorText(error) +
+                                   ".");
+    }
+    return SaveOutcome::Saved();
+}
+
+// Why the user may not replace an existing file; nothing when they may.
+std::optional<std::string> ReplaceRefusal(const std::string& path, const struct stat& info)
+{
+    if (!S_ISREG(info.st_mode)) return Quoted(path) + " is not a file and is left as it is.";
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return std::nullopt;
+    if (info.st_uid != ::geteuid()) {
+        return Quoted(path) + " belongs to another user, who has not allowed you to change it.";
+    }
+    return Quoted(path) + " is read-only.";
 }
 
 // Moves without replacing: an existing target makes it fail with EEXIST.
@@ -66,18 +128,33 @@ int RenameNoReplace(const std::string& from, const std::string& to)
 
 std::string ReplacementPathFor(const std::string& path) { return path + ".new"; }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes)
+SaveOutcome ReplaceFileContents(const std::string& path, std::string_view bytes)
 {
-    struct stat old {};
-    const bool hadOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    const std::string temporary = ReplacementPathFor(path);
-    if (!WriteSyncedFile(temporary, bytes, hadOld ? &old : nullptr) ||
-        ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
+    int linkError = 0;
+    const std::optional<std::string> file = FollowLinks(path, linkError);
+    if (!file) {
+        return SaveOutcome::Failed(Quoted(path) + " is a link that cannot be followed: " +
+                                   ErrorText(linkError) + ".");
     }
-    SyncFolder(path);
-    return true;
+    struct stat old {};
+    const bool hadOld = ::stat(file->c_str(), &old) == 0;
+    if (hadOld) {
+        if (auto refusal = ReplaceRefusal(*file, old)) {
+            return SaveOutcome::Failed(std::move(*refusal));
+        }
+    }
+    const std::string temporary = ReplacementPathFor(*file);
+    SaveOutcome written = WriteSyncedFile(temporary, bytes, hadOld ? &old : nullptr);
+    if (written && ::rename(temporary.c_str(), file->c_str()) != 0) {
+        written = SaveOutcome::Failed(Quoted(*file) + " cannot be replaced: " +
+                                      ErrorText(errno) + ".");
+    }
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return written;
+    }
+    SyncFolder(*file);
+    return written;
 }
 
 std::optional<std::string> MoveAside(const std::string& path, const std::string& suffix)

@@ -3,11 +3,14 @@
 
 #include "calendar/mainwindow/CCalendarDlg.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include "calendar/mainwindow/CalendarAppServices.h"
+#include "calendar/mainwindow/SidePanelLists.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
@@ -28,13 +31,15 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
 CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     : QDialog(parent, kWindowFlags),
       app_(app),
+      options_(new COptionsDialog(picturePanel_, app.Stills(), this)),
       timers_(*this, [this](int id) { OnTimer(id); }),
-      pictureOfDay_(app.Stills(), data_.allocations, app.Texts(), app.Random(), timers_)
+      pictureOfDay_(app.Stills(), options_->Allocations(), app.Texts(), app.Random(), timers_)
 {
     const DialogLayout& layout = CalendarMainLayout::kLayout;
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
     setMouseTracking(true);
     firstPaintAction_ = FirstPaintActionFromEnvironment();
+    sidePanel_ = new SidePanelLists(data_, this);
     CreateControls();
     ConnectNavigation();
     textPopup_ = new CTextPopup(this);
@@ -72,7 +77,7 @@ void CCalendarDlg::OnInitDialog()
     picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
                                 devicePixelRatioF());
 
-    ReadDayMedia(app_.Texts(), app_.Stills(), data_.allocations);
+    ReadDayMedia(app_.Texts(), app_.Stills(), options_->Allocations());
     pictureOfDay_.RestartTimedPictures();
     app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
 
@@ -168,7 +173,10 @@ void CCalendarDlg::changeEvent(QEvent* event)
 
 void CCalendarDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Enter closes the window, as no button of it takes the key.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    // Enter presses the focused button; where no control takes it, it closes the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) return button->click();
+        return accept();
+    }
     QDialog::keyPressEvent(event);
 }

@@ -41,12 +41,12 @@ class CalendarAppServices;
 class CBitmapButton;
 class CHandScrollBar;
 class CMonthPicker;
+class COptionsDialog;
 class CSystemTray;
 class CInertEdit;
 class CUrlStatic;
 class QLabel;
-class QListWidget;
-class QTreeView;
+class SidePanelLists;
 
 class CCalendarDlg : public QDialog {
     Q_OBJECT
@@ -86,6 +86,10 @@ public:
     const PictureOfTheDay& PictureOfDay() const { return pictureOfDay_; }
     // After the Options window closed: it drew its previews with the same picture panel.
     void RefreshAfterOptions();
+    // The Options window, made with this window; it owns the allocation list.
+    COptionsDialog& Options() { return *options_; }
+    // Shows the Options window over this one; the picture of the day follows once it closes.
+    void OnOptions();
     const CPicturePanel& PicturePanel() const { return picturePanel_; }
     CPicturePanel& PicturePanel() { return picturePanel_; }
     const CTextPopup& TextPopup() const { return *textPopup_; }
@@ -112,6 +116,8 @@ public:
     // Side panel (CCalendarDlgSidePanel.cpp).
     void ToggleNotes();
     bool SidePanelShown() const { return sidePanelShown_; }
+    // The telephone book and the notes.
+    SidePanelLists& SidePanel() { return *sidePanel_; }
 
     // Tray (CCalendarDlgTray.cpp).
     CSystemTray& Tray() { return *tray_; }
@@ -177,10 +183,13 @@ private:
     int displayedYear_ = 0;
     int displayedMonth_ = 0;
 
-    WindowTimers timers_;
-    PictureOfTheDay pictureOfDay_;
     CPicturePanel picturePanel_;
     std::string lastLoadedName_;  // the still the panel holds
+    // Made before the picture of the day, which reads the allocation list it owns; it draws
+    // its previews with the picture panel.
+    COptionsDialog* options_ = nullptr;
+    WindowTimers timers_;
+    PictureOfTheDay pictureOfDay_;
 
     CDibImage mainBackground_;
     CDibImage sidePanelBackground_;
@@ -199,8 +208,7 @@ private:
     QLabel* pictureTitle_ = nullptr;
     QLabel* pictureInfo_ = nullptr;
     CUrlStatic* pictureLink_ = nullptr;
-    QTreeView* phoneList_ = nullptr;
-    QListWidget* notesList_ = nullptr;
+    SidePanelLists* sidePanel_ = nullptr;
     CBitmapButton* notesCaption_ = nullptr;
 
     CSystemTray* tray_ = nullptr;

@@ -1,5 +1,6 @@
-// The main window's commands: the Notes and Today buttons, the context menu with About, Help,
-// Show notes and the web site (the month picker on a spin arrow's right-click), Open and Exit.
+// The main window's commands: the Options, Notes and Today buttons, the context menu with
+// Options, About, Help, Show notes and the web site (the month picker on a spin arrow's
+// right-click), Open and Exit.
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/PopupMenu.h"
@@ -34,8 +36,11 @@ void Discard(std::unique_ptr<QMenu>& menu)
 void CCalendarDlg::ConnectCommands()
 {
     using namespace CalendarIds;
+    connect(static_cast<QAbstractButton*>(Control(kOptionsButton)), &QAbstractButton::clicked,
+            this, [this] { OnCommand(kOptionsButton); });
     connect(static_cast<QAbstractButton*>(Control(kNotesButton)), &QAbstractButton::clicked, this,
             [this] { OnCommand(kNotesButton); });
+    connect(options_, &QDialog::finished, this, [this] { RefreshAfterOptions(); });
     connect(static_cast<QAbstractButton*>(Control(kTodayButton)), &QAbstractButton::clicked, this,
             [this] {
                 OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
@@ -53,6 +58,7 @@ void CCalendarDlg::OnCommand(int commandId)
     case kHelpCommand: return OpenHelp();
     case kWebSiteCommand: return OpenWebSite();
     case kOpenCommand: return ShowAndRestore();
+    case kOptionsCommand: return OnOptions();
     case kShowNotesCommand:
     case kNotesButton: return ToggleNotes();
     case kExitCommand:
@@ -60,6 +66,12 @@ void CCalendarDlg::OnCommand(int commandId)
         return reject();
     default: return;
     }
+}
+
+// Modal to this window without a nested run; its finished() refreshes the picture.
+void CCalendarDlg::OnOptions()
+{
+    if (!options_->isVisible()) options_->open();
 }
 
 void CCalendarDlg::OpenYearDocument()
@@ -129,12 +141,8 @@ void CCalendarDlg::contextMenuEvent(QContextMenuEvent* event)
 
 void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
 {
-    std::vector<MenuItemResource> items = LoadMenuResource(CalendarIds::kContextMenu);
+    const std::vector<MenuItemResource> items = LoadMenuResource(CalendarIds::kContextMenu);
     if (items.empty()) return;
-    // The Options window is not part of this program: its item is left out, not shown dead.
-    std::erase_if(items, [](const MenuItemResource& item) {
-        return item.commandId == CalendarIds::kOptionsCommand;
-    });
     Discard(contextMenu_);
     contextMenu_ = BuildPopupMenu(items, this, [this](int command) { OnCommand(command); });
     if (QAction* notes = FindMenuCommand(*contextMenu_, CalendarIds::kShowNotesCommand)) {

@@ -2,9 +2,11 @@
 // the window and when the window goes; problems with it are told once, at start.
 
 #include <QFile>
+#include <utility>
 
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -15,6 +17,8 @@ void CCalendarDlg::LoadDataFile()
     data_.linkedPictureBytes.clear();
     const std::string& path = app_.Folders().dataFile;
     const DataFileLoadResult result = ::LoadDataFile(path, data_);
+    // The allocation list belongs to the Options window; the data file only carries it.
+    options_->Allocations() = std::exchange(data_.allocations, AllocationList());
     linkedPicture_.Load(data_.linkedPictureSize, data_.linkedPictureBytes);
     // A file that is there but could not be read whole stays as it is: saving over it would
     // replace the user's only copy with what little this run has.
@@ -50,5 +54,8 @@ void CCalendarDlg::ReportDataFileProblem(DataFileLoadResult result, const QStrin
 
 void CCalendarDlg::SaveDataFile()
 {
-    if (saveAllowed_) ::SaveDataFile(app_.Folders().dataFile, data_);
+    if (!saveAllowed_) return;
+    std::swap(data_.allocations, options_->Allocations());
+    ::SaveDataFile(app_.Folders().dataFile, data_);
+    std::swap(data_.allocations, options_->Allocations());
 }

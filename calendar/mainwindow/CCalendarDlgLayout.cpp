@@ -3,12 +3,11 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
-#include <QTreeView>
 
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/ControlBackground.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/mainwindow/SidePanelLists.h"
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -52,6 +51,7 @@ void CCalendarDlg::CreateControls()
 QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
 {
     using namespace CalendarIds;
+    if (QWidget* control = sidePanel_->CreateControl(row)) return control;
     switch (row.id) {
     case kPictureFrame:
     case kPictureTextFrame: return MakeSunkenFrame(this);
@@ -68,13 +68,11 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kPictureTitle: return pictureTitle_ = new QLabel(this);
     case kPictureInfo: return pictureInfo_ = new QLabel(this);
     case kPictureLink: return pictureLink_ = new CUrlStatic(this);
-    case kPhoneList: return phoneList_ = new QTreeView(this);
-    case kNotesList: return notesList_ = new QListWidget(this);
     default: break;
     }
-    // The grid draws its cells' frames itself (see AttachCells). The Options window is not part
-    // of the program, so its button and caption are not there, nor are buttons whose commands
-    // are still missing.
+    // The grid draws its cells' frames itself (see AttachCells). Options, Notes and Today come
+    // with their commands (CreateCommandControl); buttons whose commands are still missing are
+    // not there.
     return CreateCommandControl(row);
 }
 
@@ -82,16 +80,18 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
 {
     using namespace CalendarIds;
     switch (row.id) {
+    case kOptionsButton:
     case kNotesButton:
     case kTodayButton: {
         // The caption picture above the button says what it does; the button has no text.
         auto* button = new CHandButton(QString(), this);
         button->setAccessibleName(QString::fromUtf8(row.text));
-        // Enter closes the window; a button with the focus takes Space, not Enter, and none is
-        // drawn as the default one.
+        // The window presses a focused button on Enter (keyPressEvent); none is drawn as the
+        // default one.
         button->setAutoDefault(false);
         return button;
     }
+    case kOptionsCaption:
     case kNotesCaption:
     case kTodayCaption: {
         auto* caption = new CBitmapButton(this);

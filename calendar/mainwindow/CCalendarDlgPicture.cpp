@@ -5,6 +5,7 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/media/StillCollection.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/ui/Cursors.h"
 #include "resources/ResourceIds.h"
 
@@ -24,10 +25,14 @@ void CCalendarDlg::ShowPicture(const std::string& name)
 {
     const ScopedWaitCursor wait;
     if (name != lastLoadedName_) {
+        // The Options window's preview decodes for its smaller frame.
+        picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
+                                    devicePixelRatioF());
         // Named before the load: whatever the load shows the user, the panel holds this name's
         // picture or, when the file is gone, still the previous one.
         lastLoadedName_ = name;
         picturePanel_.Load(app_.Stills().StillsFolder() + name);
+        options_->PicturePanelChanged();
     }
     update(ControlRect(CalendarIds::kPictureFrame));
     ShowRecordTexts(name);

@@ -1,16 +1,11 @@
 // The side panel of the main window: the texts of the picture shown, the telephone book and the
 // notes. It lies outside the narrow window and comes into view when the window widens.
 
-#include <QFontMetrics>
-#include <QHeaderView>
 #include <QLabel>
-#include <QListWidget>
-#include <QTreeView>
 
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
-#include "calendar/mainwindow/ControlBackground.h"
-#include "calendar/mainwindow/TelephoneBookModel.h"
+#include "calendar/mainwindow/SidePanelLists.h"
 #include "calendar/media/StillCollection.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -38,23 +33,7 @@ void CCalendarDlg::SetUpSidePanel()
     QFont titleFont = pictureTitle_->font();
     titleFont.setWeight(QFont::Medium);
     pictureTitle_->setFont(titleFont);
-
-    phoneList_->setModel(new TelephoneBookModel(data_.names, data_.numbers, phoneList_));
-    phoneList_->setRootIsDecorated(false);
-    phoneList_->setUniformRowHeights(true);
-    phoneList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    phoneList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    phoneList_->header()->setSectionsClickable(false);
-    const QFontMetrics metrics(phoneList_->font());
-    phoneList_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXX")) + 15);
-    phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
-    UseControlBackground(phoneList_);
-
-    notesList_->setSortingEnabled(true);
-    for (const std::string& header : data_.headers) {
-        notesList_->addItem(QString::fromStdString(header));
-    }
-    UseControlBackground(notesList_);
+    sidePanel_->Fill();
 }
 
 void CCalendarDlg::ShowRecordTexts(const std::string& name)

@@ -123,18 +123,33 @@ int Milliseconds(std::string_view text, std::string_view unit)
     return static_cast<int>(value * factor);
 }
 
+// Digits after the blanks and the sign that atol skips: the text holds a number.
+bool HoldsNumber(std::string_view text)
+{
+    const std::size_t start = text.find_first_not_of(" \t\n\v\f\r");
+    if (start == std::string_view::npos) return false;
+    std::size_t digit = start;
+    if (text[digit] == '+' || text[digit] == '-') ++digit;
+    return digit < text.size() && text[digit] >= '0' && text[digit] <= '9';
+}
+
+// A section cut short (no first delay, no '-' after it, no display time) or one whose display
+// time is 0 makes no timer: such a picture would be swapped in and out without a pause.
 void ReadTimerSection(FieldReader& reader, StillNameFields& fields)
 {
     const std::string_view firstText = reader.UpTo("-");
-    reader.Skip('-');
+    if (!reader.Skip('-')) return;
     const std::string_view displayText = reader.UpTo("-");
     reader.Skip('-');
     const std::string_view firstUnit = reader.Character();
     reader.Character();  // the separator between the units is not examined
     const std::string_view displayUnit = reader.Character();
+    if (!HoldsNumber(firstText) || !HoldsNumber(displayText)) return;
+    const int displayTimeMs = Milliseconds(displayText, displayUnit);
+    if (displayTimeMs <= 0) return;
     fields.hasTimer = true;
     fields.firstDelayMs = Milliseconds(firstText, firstUnit);
-    fields.displayTimeMs = Milliseconds(displayText, displayUnit);
+    fields.displayTimeMs = displayTimeMs;
 }
 
 std::optional<std::int64_t> LocalMidnightSeconds(const CalendarDateTime& day)
@@ -214,4 +229,38 @@ std::optional<std::string> ClearStillAllocation(std::string_view fileNameBytes)
     cleared += '3';
     cleared.append(fileNameBytes.substr(kindEnd));
     return cleared;
+}
+
+namespace {
+
+bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+
+// Moves past the digits at pos; true when there was at least one.
+bool SkipDigits(std::string_view text, std::size_t& pos)
+{
+    const std::size_t start = pos;
+    while (pos < text.size() && IsDigit(text[pos])) ++pos;
+    return pos > start;
+}
+
+}  // namespace
+
+bool IsWellFormedStillName(std::string_view name)
+{
+    constexpr std::size_t kLongestFileName = 255;
+    if (name.empty() || name.size() > kLongestFileName || name.front() == '.') return false;
+    if (name.find('/') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+        return false;
+    std::size_t pos = 0;
+    for (int separators = 0; separators < 4; ++separators) {
+        pos = name.find('^', pos);
+        if (pos == std::string_view::npos) return false;
+        ++pos;
+    }
+    if (pos >= name.size() || !IsDigit(name[pos++])) return false;
+    if (SkipDigits(name, pos) && pos < name.size() && name[pos] == '-') {
+        ++pos;
+        if (!SkipDigits(name, pos)) return false;
+    }
+    return pos + 1 < name.size() && name[pos] == '^' && IsDigit(name[pos + 1]);
 }

@@ -20,6 +20,7 @@ struct StillNameFields {
     AllocationKind kind = AllocationKind::Month;
     CalendarDateTime begin, end;
     int locked = 0;
+    // Only a whole timer section with a display time above 0 makes a timer.
     bool hasTimer = false;
     int firstDelayMs = 0, displayTimeMs = 0;
 };
@@ -42,3 +43,10 @@ std::string EncodeStillName(const StillNameInput& input);
 // The name with its kind field turned into "3" and every other byte kept; nothing when the name
 // has fewer than four separators or ends right after the fourth.
 std::optional<std::string> ClearStillAllocation(std::string_view fileNameBytes);
+
+// True when the name follows the layout in full, so that a picture pack may bring it into the
+// Stills folder: four separators, a kind digit, a begin count of digits (none for a name without
+// dates) with an optional '-' and end count, a separator and a locked digit; anything may follow
+// (a timer section, an extension). The name must also be one plain file name that the scan
+// takes: at most 255 bytes, no '/' and no zero byte, not beginning with '.'.
+bool IsWellFormedStillName(std::string_view fileNameBytes);

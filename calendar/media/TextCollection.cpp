@@ -1,13 +1,12 @@
 #include "calendar/media/TextCollection.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <utility>
 
 #include "platform/base/Cp1252.h"
 #include "platform/base/FolderListing.h"
 #include "platform/base/NumberParsing.h"
+#include "platform/base/RegularFile.h"
 
 namespace {
 
@@ -20,15 +19,6 @@ bool IsTextFileName(std::string_view name)
     return std::equal(tail.begin(), tail.end(), kExtension.begin(), [](char a, char b) {
         return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
     });
-}
-
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return std::nullopt;
-    std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return std::nullopt;
-    return bytes;
 }
 
 // The file's bytes up to the first zero byte, ending in CR LF, as UTF-8.
@@ -48,9 +38,9 @@ void TextCollection::LoadTexts()
     records_.clear();
     randomDraw_.Forget();
     for (const FolderEntry& entry : ListFolder(textFolder_)) {
-        // A folder named like a text cannot be read as one.
+        // A folder, FIFO or device named like a text is no text and is never opened as one.
         if (entry.isFolder || !IsTextFileName(entry.name)) continue;
-        std::optional<std::string> bytes = ReadWholeFile(textFolder_ + entry.name);
+        std::optional<std::string> bytes = ReadRegularFile(textFolder_ + entry.name);
         if (!bytes) continue;
         records_.push_back({ParseLeadingInt(entry.name), TextFromBytes(std::move(*bytes))});
     }

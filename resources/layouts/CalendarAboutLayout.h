@@ -25,7 +25,7 @@ inline constexpr std::array<DialogControl, 8> kControls{{
      CalendarIds::kLogoBitmap},
     {CommonIds::kStatic, detail::K::Static, 62, 10, 28, 8, "Version:", detail::kNone},
     {CalendarIds::kVersionLabel, detail::K::Static, 92, 8, 40, 12, "3.1", detail::kNone},
-    {CommonIds::kStatic, detail::K::Static, 62, 24, 100, 8, "for Windows 95/98/NT", detail::kNone},
+    {CommonIds::kStatic, detail::K::Static, 62, 24, 100, 8, "for Linux", detail::kNone},
     {CommonIds::kStatic, detail::K::Static, 62, 36, 100, 8, "", detail::kNone},
     {CommonIds::kStatic, detail::K::Static, 62, 46, 100, 8, "", detail::kNone},
     {CommonIds::kStatic, detail::K::Static, 62, 58, 100, 8, "", detail::kWebSiteAddress},

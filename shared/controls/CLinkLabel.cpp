@@ -39,7 +39,7 @@ void CLinkLabel::mousePressEvent(QMouseEvent* event)
 {
     if (opensOnClick_ && event->button() == Qt::LeftButton) {
         ScopedWaitCursor wait;
-        ShellOpen({text(), QString()});
+        ShellOpen({text(), QString()}, this);
     }
     QLabel::mousePressEvent(event);
 }

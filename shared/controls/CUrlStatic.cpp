@@ -7,16 +7,17 @@
 #include <QUrl>
 
 #include "platform/ui/Beep.h"
+#include "platform/ui/BrowserCommand.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
-#include "platform/ui/BrowserCommand.h"
 
 namespace {
 
 // Codes of the shell's and the program starter's failures that this platform can tell apart.
 constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
+constexpr int kBadAssociation = 27;
 constexpr int kNoAssociation = 31;
 
 QString MessageForCode(int code)
@@ -46,15 +47,18 @@ QString MessageForCode(int code)
     }
 }
 
-// Why the desktop could not open a target: a missing file or folder, else no handler.
-int ShellFailureCode(const QString& target)
+// Why the desktop could not open a target: a missing file or folder, else no program for it or
+// a program that failed.
+int ShellFailureCode(const QString& target, ShellOpenResult result)
 {
     const QUrl url(target);
     const bool hasScheme = url.isValid() && url.scheme().size() > 1;
-    if (hasScheme && !url.isLocalFile()) return kNoAssociation;
-    const QFileInfo file(hasScheme ? url.toLocalFile() : target);
-    if (file.exists()) return kNoAssociation;
-    return file.dir().exists() ? kFileNotFound : kPathNotFound;
+    if (!hasScheme || url.isLocalFile()) {
+        const QFileInfo file(hasScheme ? url.toLocalFile() : target);
+        if (!file.exists()) return file.dir().exists() ? kFileNotFound : kPathNotFound;
+    }
+    if (result == ShellOpenResult::NotFound) return kFileNotFound;
+    return result == ShellOpenResult::Failed ? kBadAssociation : kNoAssociation;
 }
 
 }  // namespace
@@ -171,7 +175,11 @@ void CUrlStatic::mouseReleaseEvent(QMouseEvent* event)
     pressed_ = false;
     event->accept();
     if (!click) return;
-    const int result = OpenTarget(target_);
+    OpenTarget(target_, [this](int result) { FinishClick(result); });
+}
+
+void CUrlStatic::FinishClick(int result)
+{
     SetVisited(result > 32);
     if (result <= 32) {
         Beep();
@@ -180,11 +188,16 @@ void CUrlStatic::mouseReleaseEvent(QMouseEvent* event)
     emit clicked(result);
 }
 
-int CUrlStatic::OpenTarget(const QString& target)
+// The desktop's opener first; only once it has reported failure, the browser with the HTML
+// folder before the target.
+void CUrlStatic::OpenTarget(const QString& target, std::function<void(int)> done)
 {
     ScopedWaitCursor wait;
-    if (ShellOpen({target, QString()})) return kOpened;
-    return StartBrowser(target, ShellFailureCode(target));
+    ShellOpenThen({target, QString()}, this,
+                  [this, target, done = std::move(done)](ShellOpenResult result) {
+                      if (result == ShellOpenResult::Opened) return done(kOpened);
+                      done(StartBrowser(target, ShellFailureCode(target, result)));
+                  });
 }
 
 // The browser gets the HTML folder and the target as one argument, so a target can neither

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QString>
+#include <functional>
 
 class CUrlStatic : public QLabel {
     Q_OBJECT
@@ -40,13 +41,15 @@ public:
     // The folder that the browser fallback puts before the target (the HTML folder, ending in '/').
     void SetHtmlFolder(const QString& folder) { htmlFolder_ = folder; }
 
-    int OpenTarget(const QString& target);
+    // Opens the target and hands the result to `done`: at once when the desktop's opener cannot
+    // be started, else once it has ended (the window goes on meanwhile).
+    void OpenTarget(const QString& target, std::function<void(int)> done);
     void ReportError(int resultCode);
     // "Unable to open hyperlink:" and the message of the code.
     static QString ErrorText(int resultCode);
 
 signals:
-    // After every click, with the result of opening the target.
+    // After every click, with the result of opening the target, once it is known.
     void clicked(int resultCode);
 
 protected:
@@ -59,6 +62,7 @@ private:
     void FitToText();
     void ApplyTextColor();
     void SetHovering(bool hovering);
+    void FinishClick(int result);
     int StartBrowser(const QString& target, int shellResult);
 
     QColor hoverColor_;

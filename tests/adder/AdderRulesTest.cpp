@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -313,16 +314,43 @@ TEST_F(StillMoverTest, AFailedMoveLeavesTheSourceAndNoTrace)
     EXPECT_TRUE(TargetFolder().isEmpty());
 }
 
-TEST_F(StillMoverTest, ASourceThatCannotBeRemovedStays)
+// Runs the move as an unprivileged user (root gives up root in the child, since permissions
+// do not bind root); the child's exit code is the outcome.
+int MoveOutcomeAsUnprivileged(const std::string& source, const std::string& target)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-    ASSERT_TRUE(QFile::setPermissions(dir_.path() + "/from", QFile::ReadOwner | QFile::ExeOwner));
-    const MoveResult result = CopyStillInto(source_.toStdString(), target_.toStdString(), false);
-    QFile::setPermissions(dir_.path() + "/from",
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(result.outcome, MoveOutcome::SourceKept);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        ::_exit(static_cast<int>(MoveStill(source, target, false).outcome));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+// A picture in a folder the user may not change, on the same file system: the rename fails, the
+// copy goes through the temporary name and the source stays.
+TEST_F(StillMoverTest, ASourceInAFolderTheUserMayNotChangeIsCopiedAndStays)
+{
+    using P = QFile::Permission;
+    const QFile::Permissions open = P::ReadOwner | P::WriteOwner | P::ExeOwner | P::ReadGroup |
+                                    P::ExeGroup | P::ReadOther | P::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir_.path(), open));
+    ASSERT_TRUE(QFile::setPermissions(dir_.path() + "/to",
+                                      open | P::WriteGroup | P::WriteOther));
+    // Readable by all, writable by its owner only; the unprivileged child is not the owner
+    // where the test runs as root, and nobody may write it where it runs as a user.
+    const QFile::Permissions fromMode =
+        ::geteuid() == 0 ? open : open & ~QFile::Permissions(P::WriteOwner);
+    ASSERT_TRUE(QFile::setPermissions(dir_.path() + "/from", fromMode));
+    ASSERT_TRUE(QFile::setPermissions(source_, P::ReadOwner | P::WriteOwner | P::ReadOther));
+
+    EXPECT_EQ(MoveOutcomeAsUnprivileged(source_.toStdString(), target_.toStdString()),
+              static_cast<int>(MoveOutcome::SourceKept));
+    QFile::setPermissions(dir_.path() + "/from", open);
     EXPECT_EQ(ReadAll(target_), "new picture");
     EXPECT_EQ(ReadAll(source_), "new picture");
+    EXPECT_EQ(TargetFolder(), QStringList{"^A^^^3^0"}) << "no temporary file is left";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -70,7 +71,7 @@ public:
         return path;
     }
 
-    // The form of the Part's examples: «Sunset», «Beach», «holiday.htm».
+    // A whole form: «Sunset» (from the file's name), «Beach», «holiday.htm».
     QString FillExample()
     {
         const QString path = Pick(QStringLiteral("Sunset.jpg"));
@@ -96,6 +97,11 @@ TEST_F(AdderWindowTest, OpensWithTheTemplatesLayoutAndAnEmptyForm)
     EXPECT_EQ(dialog_->Control(kPreviewFrame)->contentsRect().size(), QSize(324, 244));
     EXPECT_EQ(Button(kMonthRadio)->text(), " month ");
     EXPECT_FALSE(dialog_->windowIcon().isNull());
+    // A modal frame: caption, system menu and close button, nothing to minimise or maximise.
+    const Qt::WindowFlags flags = dialog_->windowFlags();
+    EXPECT_TRUE(flags.testFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
 
     EXPECT_TRUE(Button(kNoneRadio)->isChecked());
     for (int id : {kLockedCheck, kBeginPicker, kEndPicker}) {
@@ -321,15 +327,6 @@ TEST_F(AdderWindowTest, SuccessShowsFiveLinesForThreeSecondsAndEmptiesTheForm)
     EXPECT_FALSE(dialog_->Control(kEndPicker)->isEnabled());
 }
 
-TEST_F(AdderWindowTest, AnEmptyTitleIsAddedWithoutPopup)
-{
-    Pick(QStringLiteral("x.jpg"));
-    Edit(kTitleEdit)->clear();
-    Click(kAddButton);
-    EXPECT_EQ(folder_.StillNames(), QStringList{"^^^^3^0"});
-    EXPECT_FALSE(dialog_->Popup().IsOpen());
-}
-
 // A refused add says why, writes nothing and leaves the form as the user left it.
 TEST_F(AdderWindowTest, RefusedAddsKeepTheForm)
 {
@@ -355,6 +352,16 @@ TEST_F(AdderWindowTest, RefusedAddsKeepTheForm)
         {"title from a long file name",
          [](AdderWindowTest& t) { t.Pick(QString(40, QLatin1Char('L')) + ".jpg"); },
          "title has 40 characters"},
+        {"no title", [](AdderWindowTest& t) { t.Edit(kTitleEdit)->setText(QStringLiteral("  ")); },
+         "give the picture a title"},
+        {"the placeholder",
+         [](AdderWindowTest& t) {
+             const QString placeholder = t.folder_.NewStills() + "Default.jpg";
+             const ScopedSeam<FileDialogSeam> dialog(
+                 [&](const FileDialogRequest&) { return placeholder; });
+             t.Click(kPickButton);
+         },
+         "placeholder picture"},
     };
     for (const Row& row : rows) {
         FillExample();
@@ -372,6 +379,32 @@ TEST_F(AdderWindowTest, RefusedAddsKeepTheForm)
         EXPECT_FALSE(dialog_->Popup().IsOpen()) << row.name;
         QDir(folder_.Program()).mkpath("Media/Stills");
     }
+}
+
+// A file that is no JPEG shows the decoder's error when picked and is refused when added.
+TEST_F(AdderWindowTest, AFileThePreviewCannotShowIsRefused)
+{
+    const QString path = folder_.NewStills() + "notes.jpg";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("just some text\n");
+    }
+    {
+        const ScopedMessageBoxResponder decoderError;
+        const ScopedSeam<FileDialogSeam> dialog([&](const FileDialogRequest&) { return path; });
+        Click(kPickButton);
+        EXPECT_EQ(decoderError.Requests().size(), 1u);
+    }
+    const ScopedMessageBoxResponder boxes;
+    Click(kAddButton);
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_TRUE(boxes.Requests()[0].text.contains("is not a JPEG picture"))
+        << boxes.Requests()[0].text.toStdString();
+    EXPECT_TRUE(folder_.StillNames().isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(Edit(kFileEdit)->text(), path);
+    EXPECT_EQ(Edit(kTitleEdit)->text(), "notes");
 }
 
 TEST_F(AdderWindowTest, AnExistingPictureIsReplacedOnlyWhenTheUserSaysSo)
@@ -437,11 +470,13 @@ TEST_F(AdderWindowTest, ContextMenuHelpAndAbout)
     QString caption;
     QString version;
     int versionPixels = 0;
+    QStringList texts;
     dialog_->SetModalRunner([&](QDialog& box) {
         caption = box.windowTitle();
         if (auto* about = qobject_cast<CAdderAboutDlg*>(&box)) {
             version = about->VersionLabel()->text();
             versionPixels = about->VersionLabel()->font().pixelSize();
+            for (const QLabel* label : about->findChildren<QLabel*>()) texts << label->text();
         }
         return 1;
     });
@@ -449,6 +484,8 @@ TEST_F(AdderWindowTest, ContextMenuHelpAndAbout)
     EXPECT_EQ(caption, "About Fotavel");
     EXPECT_EQ(version, "1.0");
     EXPECT_EQ(versionPixels, 14);
+    EXPECT_TRUE(texts.contains("for Linux")) << texts.join('|').toStdString();
+    EXPECT_FALSE(texts.join('|').contains("Windows"));
 }
 
 }  // namespace

@@ -24,8 +24,12 @@ TEST(AboutDlgTest, ShowsLogoVersionInFourteenPixelsAndTheWebSite)
 
     bool webSiteShown = false;
     bool logoShown = false;
+    bool platformShown = false;
     for (const QLabel* label : about.findChildren<QLabel*>()) {
         webSiteShown |= label->text() == ProductWebSiteAddress();
+        platformShown |= label->text() == QStringLiteral("for Linux");
+        EXPECT_FALSE(label->text().contains(QStringLiteral("Windows")))
+            << label->text().toStdString();
         logoShown |= !label->pixmap().isNull();
         // Every text fits its label: "Version:" and the address are not cut.
         EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
@@ -34,6 +38,7 @@ TEST(AboutDlgTest, ShowsLogoVersionInFourteenPixelsAndTheWebSite)
     EXPECT_FALSE(ProductWebSiteAddress().isEmpty());
     EXPECT_TRUE(webSiteShown);
     EXPECT_TRUE(logoShown);
+    EXPECT_TRUE(platformShown);
 
     auto* ok = about.findChild<QPushButton*>(QStringLiteral("1"));
     ASSERT_NE(ok, nullptr);

@@ -30,6 +30,14 @@ protected:
     ScopedMessageBoxResponder boxes_;
 };
 
+// The result of opening; the recording seams answer at once.
+int OpenNow(CUrlStatic& link, const QString& target)
+{
+    int result = -1;
+    link.OpenTarget(target, [&](int code) { result = code; });
+    return result;
+}
+
 struct NoBrowser {
     ScopedSeam<BrowserCommandSeam> seam{[] { return std::optional<BrowserCommand>(); }};
 };
@@ -139,9 +147,9 @@ TEST_F(UrlStaticTest, MissingLocalFilesGiveTheFileAndPathCodes)
 {
     NoBrowser noBrowser;
     ScopedShellRecorder shell(false);
-    EXPECT_EQ(link_->OpenTarget("/nonexistent-dovrin-folder/page.htm"), 3);
-    EXPECT_EQ(link_->OpenTarget("/tmp/nonexistent-dovrin-page.htm"), 2);
-    EXPECT_EQ(link_->OpenTarget("file:///tmp/nonexistent-dovrin-page.htm"), 2);
+    EXPECT_EQ(OpenNow(*link_, "/nonexistent-dovrin-folder/page.htm"), 3);
+    EXPECT_EQ(OpenNow(*link_, "/tmp/nonexistent-dovrin-page.htm"), 2);
+    EXPECT_EQ(OpenNow(*link_, "file:///tmp/nonexistent-dovrin-page.htm"), 2);
     EXPECT_TRUE(shell.Started().empty());
 }
 
@@ -155,10 +163,10 @@ TEST_F(UrlStaticTest, BrowserFallbackPassesFolderAndTargetAsOneArgumentWithoutAS
         ScopedShellRecorder shell(false);
         // Only the desktop's open fails; the browser starts.
         ScopedSeam<ProcessStartSeam> start([&](const ProcessStartRequest&) { return true; });
-        EXPECT_GT(link_->OpenTarget("a b;rm -rf ~ $(x).htm"), 32);
+        EXPECT_GT(OpenNow(*link_, "a b;rm -rf ~ $(x).htm"), 32);
     }
     ScopedShellRecorder shell(false);
-    const int result = link_->OpenTarget("a b;rm -rf ~ $(x).htm");
+    const int result = OpenNow(*link_, "a b;rm -rf ~ $(x).htm");
     EXPECT_EQ(result, 2);  // the browser could not be started
     ASSERT_EQ(shell.Started().size(), 1u);
     const ProcessStartRequest& started = shell.Started()[0];
@@ -170,9 +178,44 @@ TEST_F(UrlStaticTest, BrowserFallbackPassesFolderAndTargetAsOneArgumentWithoutAS
 TEST_F(UrlStaticTest, WithoutABrowserTheShellCodeIsReported)
 {
     NoBrowser noBrowser;
-    ScopedShellRecorder shell(false);
-    EXPECT_EQ(link_->OpenTarget("https://example.org/"), 31);
-    EXPECT_TRUE(shell.Started().empty());
+    const std::pair<ShellOpenResult, int> cases[] = {
+        {ShellOpenResult::NoOpener, 31},
+        {ShellOpenResult::Failed, 27},
+        {ShellOpenResult::NotFound, 2},
+    };
+    for (const auto& [result, code] : cases) {
+        ScopedShellRecorder shell(result, false);
+        EXPECT_EQ(OpenNow(*link_, "https://example.org/"), code);
+        EXPECT_TRUE(shell.Started().empty());
+    }
+}
+
+// A relative link that the opener cannot find ends in the browser, with the HTML folder before
+// the target, and counts as opened.
+TEST_F(UrlStaticTest, ALinkTheOpenerCannotFindEndsInTheBrowserWithTheHtmlFolder)
+{
+    ScopedSeam<ShellOpenSeam> open(
+        [](const ShellOpenRequest&) { return ShellOpenResult::NotFound; });
+    std::vector<ProcessStartRequest> started;
+    ScopedSeam<ProcessStartSeam> start([&](const ProcessStartRequest& request) {
+        started.push_back(request);
+        return true;
+    });
+    ScopedSeam<BrowserCommandSeam> browser(
+        [] { return std::optional<BrowserCommand>(BrowserCommand{"browser", {}}); });
+    link_->SetTarget("pictures.htm");
+    link_->setText("pictures");
+    link_->SetHtmlFolder("/opt/dovrin/Media/Html/");
+    link_->Attach();
+    std::vector<int> clicks;
+    QObject::connect(link_, &CUrlStatic::clicked, [&](int result) { clicks.push_back(result); });
+    Click(link_, QPoint(2, 2));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_GT(clicks[0], 32);
+    ASSERT_EQ(started.size(), 1u);
+    EXPECT_EQ(started[0].arguments, QStringList{"/opt/dovrin/Media/Html/pictures.htm"});
+    EXPECT_TRUE(link_->IsVisited());
+    EXPECT_EQ(beeps_.Count(), 0);
 }
 
 }  // namespace

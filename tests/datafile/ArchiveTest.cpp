@@ -130,11 +130,17 @@ TEST(Archive, LengthsBeyondTheEndAreAShortFile)
     EXPECT_THROW(reader.ReadInt32(), ArchiveEndOfFile);
 }
 
-TEST(Archive, UnknownDateStatusIsAFormatError)
+TEST(Archive, UnknownDateStatusReadsAsInvalidAndIsCounted)
 {
     ArchiveWriter writer;
-    writer.WriteInt32(3);
-    writer.WriteFloat64(1.0);
+    for (const std::int32_t status : {3, -1, 1}) {
+        writer.WriteInt32(status);
+        writer.WriteFloat64(2.5);
+    }
     ArchiveReader reader(writer.Bytes());
-    EXPECT_THROW(reader.ReadDate(), ArchiveFormatError);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(reader.ReadDate(), CalendarDateTime(2.5, CalendarDateTime::Status::Invalid));
+    }
+    EXPECT_EQ(reader.UnknownStatuses(), 2u);
+    EXPECT_TRUE(reader.AtEnd());
 }

@@ -286,11 +286,10 @@ TEST(DataFile, DamagedFileIsMovedAsideNeverOverEarlierOnes)
     good.allocations.Append({CalendarDateTime(1.0, CalendarDateTime::Status::Valid),
                              CalendarDateTime(2.0, CalendarDateTime::Status::Valid),
                              AllocationKind::Day, "kept", AllocationState::FromPicture});
-    good.allocations.Append({CalendarDateTime(1.0, CalendarDateTime::Status::Valid),
-                             CalendarDateTime(2.0, CalendarDateTime::Status::Valid),
-                             AllocationKind::Day, "lost", AllocationState::FromPicture});
-    std::string damaged = EncodeDataFile(good);
-    damaged[4 + 37] = 7;  // the second entry's begin status
+    good.names = {"Ann"};
+    good.numbers = {"1"};
+    // Bytes after the last item: no writer makes them.
+    const std::string damaged = EncodeDataFile(good) + "more";
 
     for (const char* expectedAside : {"Dovrin.db.damaged", "Dovrin.db.damaged.1"}) {
         WriteFileBytes(path, damaged + expectedAside);
@@ -298,11 +297,39 @@ TEST(DataFile, DamagedFileIsMovedAsideNeverOverEarlierOnes)
         EXPECT_EQ(LoadDataFile(path, read), DataFileLoadResult::DamagedMovedAside);
         ASSERT_EQ(read.allocations.Count(), 1u);
         EXPECT_EQ(read.allocations.At(0).title, "kept");
+        EXPECT_EQ(read.names, good.names);
         EXPECT_FALSE(std::filesystem::exists(path));
         EXPECT_EQ(ReadFileBytes(folder.File(expectedAside)), damaged + expectedAside);
     }
     EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db.damaged")), damaged + "Dovrin.db.damaged");
     EXPECT_EQ(folder.Listing(), "Dovrin.db.damaged Dovrin.db.damaged.1 ");
+}
+
+TEST(DataFile, UnknownDateStatusReadsAsInvalidAndTheRestLoads)
+{
+    TempFolder folder;
+    const std::string path = folder.File("Dovrin.db");
+    DataFileContent good = SampleContent(1);
+    std::string bytes = EncodeDataFile(good);
+    bytes[4] = 7;  // the first entry's begin status
+    WriteFileBytes(path, bytes);
+
+    DataFileContent read;
+    EXPECT_EQ(LoadDataFile(path, read), DataFileLoadResult::Loaded);
+    ASSERT_EQ(read.allocations.Count(), good.allocations.Count());
+    EXPECT_EQ(read.allocations.At(0).begin.GetStatus(), CalendarDateTime::Status::Invalid);
+    EXPECT_EQ(read.allocations.At(1).begin, good.allocations.At(1).begin);
+    EXPECT_EQ(read.names, good.names);
+    EXPECT_EQ(read.messages, good.messages);
+    EXPECT_EQ(read.linkedPictureBytes, good.linkedPictureBytes);
+    EXPECT_EQ(folder.Listing(), "Dovrin.db ");
+
+    // Unknown statuses in bytes that then end before their counts are met: no data file.
+    const std::string garbage("\x02\x00\x00\x00\x09\x00\x00\x00", 8);
+    WriteFileBytes(path, garbage + std::string(20, '\x01'));
+    DataFileContent none;
+    EXPECT_EQ(LoadDataFile(path, none), DataFileLoadResult::DamagedMovedAside);
+    EXPECT_EQ(folder.Listing(), "Dovrin.db.damaged ");
 }
 
 TEST(DataFile, SaveKeepsThePermissionsOfTheFileItReplaces)

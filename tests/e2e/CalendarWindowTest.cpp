@@ -6,12 +6,17 @@
 #include <QDate>
 #include <QDir>
 #include <QImage>
+#include <QDeadlineTimer>
 #include <QProcess>
+#include <QThread>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <array>
 
+#include "platform/ui/DialogUnits.h"
+#include "resources/layouts/CalendarMainLayout.h"
 #include "tests/mainwindow/CalendarTestFolder.h"
+#include "tests/support/EndToEnd.h"
 
 using namespace calendar_test;
 
@@ -67,11 +72,7 @@ class CalendarOnX : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
-                GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh)";
-            }
-        }
+        DOVRIN_REQUIRE_TOOLS("Xvfb", "xdotool", "import");
         ASSERT_TRUE(x_.Start());
         const QDate today = QDate::currentDate();
         today_ = today;
@@ -101,6 +102,20 @@ protected:
         if (!finished) process.kill();
         if (ok) *ok = finished && process.exitCode() == 0;
         return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+    }
+
+    // Finds the calendar's window by its title, today's date; empty when it does not show.
+    QString FindWindow(const QProcessEnvironment& environment) const
+    {
+        QProcess search;
+        search.setProcessEnvironment(environment);
+        search.start(QStringLiteral("timeout"),
+                     {QString::number(kTimeoutMs / 1000), QStringLiteral("xdotool"),
+                      QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--name"),
+                      QLatin1Char('^') + TitleFor(today_) + '$'});
+        if (!search.waitForFinished(kTimeoutMs + 5000) || search.exitCode() != 0) return {};
+        return QString::fromLocal8Bit(search.readAllStandardOutput())
+            .section(QLatin1Char('\n'), 0, 0);
     }
 
     bool WaitForFirstPaint(QProcess& calendar) const
@@ -174,6 +189,104 @@ TEST_F(CalendarOnX, ShowsTodaysPictureRefusesASecondCopyAndSavesOnEscape)
     EXPECT_EQ(calendar.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(calendar.exitCode(), 0);
     EXPECT_TRUE(QFile::exists(dataFile));
+}
+
+// A point inside control `id` of the main window, `dx` pixels from its left edge, as
+// "x y" window coordinates for xdotool.
+QStringList PointIn(int id, int dx)
+{
+    const DialogControl* row = CalendarMainLayout::kLayout.Find(id);
+    const QRect rect = DluRect(row->x, row->y, row->width, row->height);
+    return {QString::number(rect.left() + dx), QString::number(rect.center().y())};
+}
+
+void WriteScript(const QString& path, const QString& body)
+{
+    QFile script(path);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    script.close();
+    ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QString ReadText(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The demo's pictures link to "pictures.htm", a page of the Html folder. The desktop's opener
+// cannot find it under that name, so the click ends in the browser with the Html folder's page.
+TEST_F(CalendarOnX, ARelativePictureLinkOpensTheHtmlFoldersPageInTheBrowser)
+{
+    QTemporaryDir demo;
+    QProcess generator;
+    generator.start(QStringLiteral(DOVRIN_DEMO_PROGRAM),
+                    {demo.path(), QStringLiteral("--today"), today_.toString(Qt::ISODate)});
+    ASSERT_TRUE(generator.waitForFinished(kTimeoutMs * 4));
+    ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().constData();
+    const QString html = demo.path() + QStringLiteral("/Media/Html/");
+    ASSERT_TRUE(QFile::exists(html + QStringLiteral("pictures.htm")));
+
+    // Stand-ins that write down what they were asked to open; no default browser is set.
+    QTemporaryDir bin;
+    const QString opened = bin.path() + QStringLiteral("/opener-got");
+    const QString browsed = bin.path() + QStringLiteral("/browser-got");
+    WriteScript(bin.path() + QStringLiteral("/xdg-open"),
+                QStringLiteral("printf '%s' \"$1\" > '%1'").arg(opened));
+    WriteScript(bin.path() + QStringLiteral("/dovrin-test-browser"),
+                QStringLiteral("printf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'").arg(browsed));
+    WriteScript(bin.path() + QStringLiteral("/xdg-settings"), QStringLiteral("exit 1"));
+
+    QProcessEnvironment environment = Environment();
+    environment.insert(QStringLiteral("DOVRIN_HOME"), demo.path() + QLatin1Char('/'));
+    environment.insert(QStringLiteral("PATH"),
+                       bin.path() + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    environment.insert(QStringLiteral("BROWSER"), QStringLiteral("dovrin-test-browser"));
+    QProcess calendar;
+    calendar.setProcessEnvironment(environment);
+    calendar.start(QStringLiteral(DOVRIN_PROGRAM), {});
+    ASSERT_TRUE(calendar.waitForStarted(kTimeoutMs));
+    const QString window = FindWindow(environment);
+    ASSERT_FALSE(window.isEmpty()) << "no window titled" << TitleFor(today_).toStdString();
+    ASSERT_TRUE(WaitForFirstPaint(calendar));
+
+    // NOTES opens the side panel with the picture's link; then the link itself is clicked.
+    const auto click = [&](const QStringList& point) {
+        bool clicked = false;
+        Run(QStringLiteral("xdotool"),
+            QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window} + point +
+                QStringList{QStringLiteral("click"), QStringLiteral("1")},
+            &clicked);
+        return clicked;
+    };
+    ASSERT_TRUE(click(PointIn(CalendarIds::kNotesButton, 20)));
+    // The window widens to the right for the panel.
+    const auto width = [&] {
+        const QString geometry =
+            Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), window});
+        return geometry.section(QStringLiteral("Geometry: "), 1)
+            .section(QLatin1Char('x'), 0, 0)
+            .toInt();
+    };
+    const QDeadlineTimer panelDeadline(kTimeoutMs);
+    while (width() <= DluToPixelsX(CalendarMainLayout::kWidth)) {
+        ASSERT_FALSE(panelDeadline.hasExpired()) << "the side panel did not open";
+        QThread::msleep(50);
+    }
+    ASSERT_TRUE(click(PointIn(CalendarIds::kPictureLink, 4)));
+
+    const QDeadlineTimer browserDeadline(kTimeoutMs);
+    while (!QFile::exists(browsed)) {
+        ASSERT_FALSE(browserDeadline.hasExpired()) << "the browser was not started";
+        QThread::msleep(50);
+    }
+    EXPECT_EQ(ReadText(browsed), html + QStringLiteral("pictures.htm"));
+    EXPECT_FALSE(QFile::exists(opened))
+        << "the opener was asked for " << ReadText(opened).toStdString();
+    EXPECT_EQ(calendar.state(), QProcess::Running);
+    calendar.kill();
+    calendar.waitForFinished(kTimeoutMs);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "calendar/media/StillName.h"
 #include "calendar/media/TextCollection.h"
 #include "calendar/options/AllocationList.h"
+#include "calendar/options/packs/ArchivePackInstaller.h"
 #include "platform/base/CRuntimeRandom.h"
 
 namespace {
@@ -215,11 +216,46 @@ TEST_F(DemoFolder, HoldsTheHelpPagesAndTheAddersPictures)
     EXPECT_GE(pictures.size(), 3);
     for (const QString& picture : pictures)
         EXPECT_TRUE(JpegSize(newStills.filePath(picture)).has_value()) << picture.toStdString();
-    for (const char* empty : {"Media/Packs", "Media/Cal"}) {
-        const QDir folder(Path(empty));
-        EXPECT_TRUE(folder.exists()) << empty;
-        EXPECT_TRUE(folder.isEmpty()) << empty;
+    const QDir cal(Path("Media/Cal"));
+    EXPECT_TRUE(cal.exists());
+    EXPECT_TRUE(cal.isEmpty());
+}
+
+// One pack of each form, each bringing pictures with still names of which the first is allocated
+// to a day: the archive unpacked by the calendar's installer, the program run as the calendar
+// runs it, in the Packs folder.
+TEST_F(DemoFolder, HoldsAnArchivePackAndAProgramPackThatInstallTheirPictures)
+{
+    LayOut("2024-06-01");
+    const QDir packs(Path("Media/Packs"));
+    EXPECT_EQ(packs.entryList(QDir::Files),
+              (QStringList{"Dovrin-Demo-Coast.tar.gz", "Dovrin-Demo-Meadows.run"}));
+    const std::string stills = Path("Media/Stills").toStdString();
+    const auto before = DecodedStills();
+
+    const ArchivePackSummary archive = InstallArchivePack(
+        packs.filePath("Dovrin-Demo-Coast.tar.gz").toStdString(), stills);
+    EXPECT_TRUE(archive.complete) << archive.detail;
+    EXPECT_EQ(archive.installedCount, 3u);
+    EXPECT_EQ(archive.refusedCount, 0u);
+
+    QProcess program;
+    program.setWorkingDirectory(packs.path());
+    program.start(packs.filePath("Dovrin-Demo-Meadows.run"), {});
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
+
+    std::map<std::string, CalendarDateTime> dayPictures;
+    int added = 0;
+    for (const auto& [name, fields] : DecodedStills()) {
+        if (before.count(name) != 0) continue;
+        ++added;
+        EXPECT_TRUE(IsWellFormedStillName(name)) << name;
+        if (fields.kind == AllocationKind::Day) dayPictures[fields.title] = fields.begin;
     }
+    EXPECT_EQ(added, 5);
+    EXPECT_EQ(dayPictures, (std::map<std::string, CalendarDateTime>{
+                               {"Bay at dusk", Day(2024, 6, 3)}, {"Summer meadow", Day(2024, 6, 4)}}));
 }
 
 TEST_F(DemoFolder, ALaterRunReplacesThePicturesAndKeepsTheDataFile)

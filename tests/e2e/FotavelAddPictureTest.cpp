@@ -14,6 +14,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/AdderMainLayout.h"
+#include "tests/support/EndToEnd.h"
 
 namespace {
 
@@ -52,9 +53,7 @@ QString Show(const QString& home, const char* day)
 
 TEST(FotavelEndToEnd, AddsADayPictureThatTheCalendarFinds)
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "Xvfb"}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " missing";
-    }
+    DOVRIN_REQUIRE_TOOLS("xvfb-run", "xdotool", "Xvfb");
     QTemporaryDir folder;
     const QString home = folder.path() + "/";
     for (const char* media : {"Media/Stills", "Media/New Stills", "Media/Html"}) {

@@ -45,6 +45,13 @@ wait_for() {
     return 1
 }
 prints_something() { [ -n "$("$@")" ]; }
+# Moves the pointer and waits until it is there: a move onto the spot where the pointer already
+# is needs no waiting at all (xdotool's own --sync would wait for a motion that never comes).
+pointer_at() { [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$1 $2 " ]; }
+move_pointer() {
+    xdotool mousemove "$1" "$2" || return 1
+    wait_for 10 pointer_at "$1" "$2"
+}
 prints_nothing() { [ -z "$("$@")" ]; }
 
 # --- X server, window manager -----------------------------------------------------------------
@@ -126,14 +133,14 @@ step "minimised: hidden, Dovrin.db written"
 eval "$(xdotool getwindowgeometry --shell "$icon")"
 icon_x=$((X + WIDTH / 2))
 icon_y=$((Y + HEIGHT / 2))
-xdotool mousemove --sync "$icon_x" "$icon_y" click --repeat 2 --delay 100 1 \
+move_pointer "$icon_x" "$icon_y" && xdotool click --repeat 2 --delay 100 1 \
     || fail "could not double-click"
 wait_for 10 is_viewable "$window" || fail "double-click did not bring the window back"
 [ "$(wm_state "$window")" = Normal ] || fail "window back but not restored ($(wm_state "$window"))"
 step "double-click: window back"
 
 rm -f "$data"
-xdotool mousemove --sync "$icon_x" "$icon_y" click 3 || fail "could not right-click"
+move_pointer "$icon_x" "$icon_y" && xdotool click 3 || fail "could not right-click"
 menu_window() {
     for id in $(xdotool search --onlyvisible --class dovrin 2>/dev/null); do
         [ "$id" = "$window" ] || [ "$((id))" = "$((icon))" ] || { echo "$id"; return 0; }
@@ -144,7 +151,7 @@ wait_for 10 menu_window >/dev/null || fail "right-click opened no menu"
 menu=$(menu_window)
 eval "$(xdotool getwindowgeometry --shell "$menu")"
 # Exit is the last item.
-xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) click 1 \
+move_pointer $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) && xdotool click 1 \
     || fail "could not click Exit"
 wait_for 10 not_running "$calendar" || fail "Exit did not end the calendar"
 wait "$calendar" || fail "the calendar ended with status $?"
@@ -164,9 +171,11 @@ running "$calendar" || fail "the calendar ended on minimise"
 is_withdrawn "$window" && fail "window withdrawn without a tray"
 step "no tray: minimised window stays iconified"
 
-timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
 wait_for 10 is_viewable "$window" || fail "iconified window could not be brought back"
-timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || true
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+has_focus "$window" || xdotool windowfocus "$window" 2>/dev/null || true
+wait_for 10 has_focus "$window" || fail "window back but without the keyboard focus"
 xdotool key Escape || fail "could not press Escape"
 wait_for 10 not_running "$calendar" || fail "Escape did not end the calendar"
 step "no tray: window back and closed"

@@ -19,9 +19,12 @@ export LC_ALL=en_GB.UTF-8
 pid=$!
 trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-# Waits (up to about 10 s) until a window with exactly this title is shown; prints its id.
+# Every wait below is for something a person would see happen, never for a length of time: the
+# limits (about 60 s) only end a run that is stuck.
+
+# Waits until a window with exactly this title is shown; prints its id.
 wait_for_window() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         if id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) && [ -n "$id" ]; then
             echo "$id"
             return 0
@@ -33,7 +36,7 @@ wait_for_window() {
 }
 
 wait_until_gone() {
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
         sleep 0.1
     done
@@ -41,14 +44,28 @@ wait_until_gone() {
     return 1
 }
 
+# Gives the window the keyboard focus and waits until it has it, so that typed keys reach it and
+# are not lost. (Without a window manager the focus would otherwise follow the pointer.)
+focus_window() {
+    xdotool windowfocus "$1" 2>/dev/null || true
+    for _ in $(seq 600); do
+        [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "window $1 never took the keyboard focus" >&2
+    return 1
+}
+
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
 
 window=$(wait_for_window Fotavel)
 click "$pick_x" "$pick_y"
-wait_for_window 'Select picture' >/dev/null
+dialog=$(wait_for_window 'Select picture')
+focus_window "$dialog"
 xdotool type --delay 10 "$picture"
 xdotool key Return
 wait_until_gone 'Select picture'
+focus_window "$window"
 
 click "$day_x" "$day_y"
 # The day section of the begin date: select it, then type day, month and year; each full
@@ -59,7 +76,7 @@ xdotool type --delay 10 "$date"
 
 click "$add_x" "$add_y"
 # Escape closes the success message first, then the window, and with it the program.
-for attempt in $(seq 100); do
+for attempt in $(seq 600); do
     kill -0 "$pid" 2>/dev/null || break
     [ $((attempt % 10)) -eq 1 ] && { xdotool key --window "$window" Escape 2>/dev/null || true; }
     sleep 0.1

@@ -2,11 +2,13 @@
 // on the spin arrows, and the linked picture.
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QUrl>
 
 #include "calendar/mainwindow/CMonthPicker.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/options/COptionsDialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -62,16 +64,42 @@ TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
         FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand)->isChecked());
 }
 
-TEST_F(CalendarCommandsTest, ContextMenuHasNoOptionsWhileTheOptionsWindowIsMissing)
+TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
 {
     StartAt(2000, 3, 5);
     RightClickAt(QPoint(5, 5));
     ASSERT_NE(Window().ContextMenu(), nullptr);
     EXPECT_EQ(MenuTexts(*Window().ContextMenu()),
-              QStringList({"About Dovrin", "Help", "Show notes",
+              QStringList({"About Dovrin", "Help", "Options", "Show notes",
                            "Connecting to " + ProductWebSiteHost() + " ..."}));
-    EXPECT_EQ(Control(CalendarIds::kOptionsButton), nullptr);
-    EXPECT_EQ(Control(CalendarIds::kOptionsCaption), nullptr);
+    FindMenuCommand(*Window().ContextMenu(), CalendarIds::kOptionsCommand)->trigger();
+    EXPECT_TRUE(Window().Options().isVisible());
+    Window().Options().reject();
+}
+
+// The Options window shares the picture panel: once it closes the main window shows the picture
+// of its date again, decoded for its own, larger frame.
+TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFollows)
+{
+    folder_.AddStill(DayStillName("Day", 2000, 3, 5), Qt::red, {1280, 960});
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue, {1280, 960});
+    StartAt(2000, 3, 5);
+    ASSERT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+    auto* caption = static_cast<CBitmapButton*>(Control(CalendarIds::kOptionsCaption));
+    EXPECT_EQ(Picture(caption->CurrentPicture()), BitmapResource(CalendarIds::kOptionsCaptionBitmap));
+
+    static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
+    COptionsDialog& options = Window().Options();
+    ASSERT_TRUE(options.isVisible());
+    auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
+    const int other = box->findText("Other");
+    box->setCurrentIndex(other);
+    options.OnPictureChosen(other);  // gives the 5th the other picture
+    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(320, 240));
+    options.reject();
+
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
+    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
 }
 
 TEST_F(CalendarCommandsTest, HelpAndWebSiteOpenThroughTheShellWithTheirFolders)
@@ -218,7 +246,7 @@ TEST_F(CalendarCommandsTest, MonthPickerShowsTheChosenMonthWithTheDayReduced)
     EXPECT_EQ(Window().Grid().SelectedDay(), 29);
 }
 
-TEST_F(CalendarCommandsTest, EnterClosesTheWindowAlsoWhenAButtonHasTheFocus)
+TEST_F(CalendarCommandsTest, EnterPressesAFocusedButtonInsteadOfClosingTheWindow)
 {
     StartAt(2000, 3, 5);
     Window().show();
@@ -228,9 +256,10 @@ TEST_F(CalendarCommandsTest, EnterClosesTheWindowAlsoWhenAButtonHasTheFocus)
     QObject::connect(today, &QPushButton::clicked, [&todayClicks] { ++todayClicks; });
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(today, &enter);
-    EXPECT_EQ(todayClicks, 0);
+    EXPECT_EQ(todayClicks, 1);
     EXPECT_FALSE(today->isDefault());
-    EXPECT_EQ(Window().result(), QDialog::Accepted);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_NE(Window().result(), QDialog::Accepted);
 }
 
 std::vector<std::uint8_t> BmpFile(const QSize& size)

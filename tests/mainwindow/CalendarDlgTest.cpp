@@ -103,8 +103,6 @@ TEST_F(CalendarDlgTest, SidePanelControlsLieOutsideTheNarrowWindow)
         ASSERT_NE(Window().Control(id), nullptr) << id;
         EXPECT_GE(Window().Control(id)->geometry().left(), Window().width()) << id;
     }
-    // Buttons whose commands the window does not have yet are not there at all.
-    EXPECT_EQ(Window().Control(CalendarIds::kOptionsButton), nullptr);
 }
 
 TEST_F(CalendarDlgTest, DataFileIsReadBeforeTheStillsAreMerged)

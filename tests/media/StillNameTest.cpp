@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "calendar/media/StillName.h"
 #include "platform/base/Cp1252.h"
@@ -77,6 +78,16 @@ TEST(DecodeStillName, ReadsEveryLayoutItMeets)
         {"^A^B^C^3^0^10-20-x1y.jpg", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, true, 10000,
          20000},
         {"^A^B^C^3^0^2-3-1^1", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, true, 120000, 180000},
+        // A timer section cut short, without its two numbers or with a display time of 0, is
+        // no timer section.
+        {"^A^B^C^3^0^", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^.jpg", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^90", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^90-", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^-5-0-0", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        {"^A^B^C^3^0^90-0-0-1", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, false, 0, 0},
+        // Without its units the section counts seconds.
+        {"^A^B^C^3^0^0-5", "A", "B", "C", 3, EpochUtc(), EpochUtc(), 0, true, 0, 5000},
         // A '^' inside a text field is a separator.
         {"^Ti^tle^info^link^0", "Ti", "tle", "info", 0, EpochUtc(), EpochUtc(), 0, false, 0, 0},
         // Missing separators: the missing fields are empty.
@@ -239,4 +250,33 @@ TEST(ClearStillAllocation, TurnsTheKindFieldIntoThreeAndKeepsEveryOtherByte)
     EXPECT_EQ(cleared.begin, EpochUtc());
     EXPECT_EQ(cleared.end, EpochUtc());
     EXPECT_EQ(cleared.info, "Boats: early light");
+}
+
+TEST(IsWellFormedStillName, AcceptsWhatTheWritersAndPacksProduceAndNothingElse)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {kHarbour1252, true},
+        {kHarbourUtf8, true},
+        {kLighthouse, true},
+        {"^A^B^C^3^0", true},                      // no dates
+        {"x^A^B^C^2951868800^0.jpg", true},        // prefix and extension
+        {"^A^B^C^0951868800-954460800^1", true},
+        {std::string(248, 'a') + "^^^^3^0", true}, // 255 bytes
+        {std::string(249, 'a') + "^^^^3^0", false},
+        {"", false},
+        {"readme.txt", false},
+        {".^A^B^C^3^0", false},                    // hidden: the scan skips it
+        {"^A^B^C^3", false},                       // ends before the locked digit
+        {"^A^B^C^3^", false},
+        {"^A^B^C^3^x", false},
+        {"^A^B^C^x^0", false},                     // kind not a digit
+        {"^A^B^C^012a^0", false},                  // begin not a count
+        {"^A^B^C^0951868800-^0", false},           // '-' without an end
+        {"^A^B^C^0-5-6^0", false},
+        {"^A^B^C", false},
+        {"a/^A^B^C^3^0", false},
+        {"^A^B^C^3^0"s + '\0' + "x", false},
+    };
+    for (const auto& [name, expected] : cases)
+        EXPECT_EQ(IsWellFormedStillName(name), expected) << name;
 }

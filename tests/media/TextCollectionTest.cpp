@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 #include "calendar/media/TextCollection.h"
@@ -42,6 +45,27 @@ TEST(TextCollection, ReadsTxtFilesInAnyCaseWithTheirRules)
     EXPECT_EQ(texts.GetText(10, random), std::nullopt);
     EXPECT_EQ(texts.GetText(11, random), std::nullopt);
     EXPECT_EQ(texts.At(0).number, 7);
+}
+
+TEST(TextCollection, OnlyRegularFilesAndLinksToThemAreTexts)
+{
+    TempFolder folder("odd");
+    folder.AddFile("1.TXT", "one");
+    const std::filesystem::path base = folder.Slashed();
+    ASSERT_EQ(::mkfifo((base / "7.TXT").c_str(), 0600), 0);
+    folder.AddFolder("real");
+    std::filesystem::create_directory_symlink(base / "real", base / "8.TXT");
+    std::filesystem::create_symlink(base / "7.TXT", base / "9.TXT");
+    std::filesystem::create_symlink(base / "1.TXT", base / "10.TXT");
+    TextCollection texts(folder.Slashed());
+    // A FIFO without a writer would hold an ordinary open for ever.
+    ::alarm(30);
+    texts.LoadTexts();
+    ::alarm(0);
+    CRuntimeRandom random;
+    EXPECT_EQ(texts.Count(), 2u);
+    EXPECT_EQ(texts.GetText(1, random), "one\r\n");
+    EXPECT_EQ(texts.GetText(10, random), "one\r\n");
 }
 
 TEST(TextCollection, EmptyOrMissingFolderGivesNoText)

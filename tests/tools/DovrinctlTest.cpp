@@ -171,8 +171,8 @@ TEST(Dovrinctl, DumpShowsWhatAShortOrDamagedFileHoldsAndLeavesItAlone)
         << dump.out;
     EXPECT_NE(dump.err.find("ends early"), std::string::npos);
 
-    std::string damaged = EncodeDataFile(datafile_test::SampleContent(1));
-    damaged[4] = 9;  // the first begin's status
+    // Bytes after the last item: no writer makes them.
+    const std::string damaged = EncodeDataFile(datafile_test::SampleContent(1)) + "more";
     WriteFileBytes(folder.File("Dovrin.db"), damaged);
     const RunResult damagedDump = RunCtl({"db", "dump"}, folder.Path().c_str());
     EXPECT_EQ(damagedDump.exitCode, 0);

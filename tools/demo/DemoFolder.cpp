@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/base/ProgramFolder.h"
+#include "tools/demo/DemoPacks.h"
 #include "tools/demo/DemoScenes.h"
 #include "tools/demo/DemoStills.h"
 
@@ -137,6 +138,7 @@ DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDa
         [&] { return WriteTexts(text, result.texts); },
         [&] { return WriteHtml(html); },
         [&] { return WriteNewStills(newStills); },
+        [&] { return WriteDemoPacks(folder(folders.packs), today); },
     };
     for (const auto& step : steps) {
         result.error = step();

@@ -22,6 +22,7 @@ int RunClear(const Arguments& arguments);
 int RunDbDump(const Arguments& arguments, const std::optional<std::string>& home);
 int RunDbWrite(const Arguments& arguments);
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home);
+int RunPack(const Arguments& arguments);
 
 // The folders below --home, else DOVRIN_HOME, else the folder of this executable.
 ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home);

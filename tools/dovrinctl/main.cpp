@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "  db write JSON FILE      write a data file from JSON (inline, a file, or - for stdin)\n"
     "  show DATE               the still and the text for a day (YYYY-MM-DD), as the\n"
     "                          calendar chooses them (still null: drawn at random)\n"
+    "  pack OUT STILL...       an image pack of still files: OUT named Dovrin*.tar.gz,\n"
+    "                          .tar.xz or .zip; each file keeps its still name\n"
     "\n"
     "options:\n"
     "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
@@ -50,6 +52,7 @@ int Dispatch(Arguments arguments)
     if (command == "decode") return RunDecode(rest);
     if (command == "clear") return RunClear(rest);
     if (command == "show") return RunShow(rest, home);
+    if (command == "pack") return RunPack(rest);
     if (command == "db" && !rest.empty()) {
         const Arguments dbRest(rest.begin() + 1, rest.end());
         if (rest.front() == "dump") return RunDbDump(dbRest, home);

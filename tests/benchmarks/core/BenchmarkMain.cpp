@@ -15,6 +15,7 @@ struct Benchmark {
 constexpr Benchmark kBenchmarks[] = {
     {"scan", RunScanBenchmark},
     {"datafile", RunDataFileBenchmark},
+    {"pack", RunPackBenchmark},
 };
 
 bool Wanted(const char* name, int argc, char** argv)

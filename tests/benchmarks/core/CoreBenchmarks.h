@@ -5,3 +5,4 @@
 
 int RunScanBenchmark();
 int RunDataFileBenchmark();
+int RunPackBenchmark();

@@ -3,14 +3,15 @@
 // program folder. The program reports its first paint on standard output and quits when
 // DOVRIN_REPORT_FIRST_PAINT=quit (calendar/mainwindow/FirstPaintReport.h); a start is timed
 // from the process start to that line. The runs alternate between the two folders, so both see
-// the same machine load; the medians and their ratio are printed.
+// the same machine load; the medians and their ratio are printed. The same run then times the
+// side panel's changes to a large telephone book (SidePanelBenchmark.cpp).
 //
 // Usage: startup_benchmark [runs]   (default 7 runs per folder, after one warm-up each)
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 
 #include "calendar/datafile/DataFile.h"
 #include "platform/base/SecondsTime.h"
+#include "tests/benchmarks/startup/SidePanelBenchmark.h"
 
 namespace {
 
@@ -81,7 +83,7 @@ bool MakeLargeFolder(const QString& program)
         content.names.emplace_back(name);
         content.numbers.push_back("555-" + std::to_string(10000 + i));
     }
-    return SaveDataFile((root / "Dovrin.db").string(), content);
+    return static_cast<bool>(SaveDataFile((root / "Dovrin.db").string(), content));
 }
 
 // Milliseconds from the start to the first-paint line; negative on failure.
@@ -121,7 +123,7 @@ double Median(std::vector<double> values)
 int main(int argc, char* argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
+    QApplication application(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     const QString program = QStringLiteral(DOVRIN_PROGRAM);
 
@@ -149,5 +151,5 @@ int main(int argc, char* argv[])
     std::printf("  empty program folder:                      %8.1f ms\n", emptyMedian);
     std::printf("  10,000 stills, 5,000 allocations and phones: %6.1f ms\n", largeMedian);
     std::printf("  ratio: %.2fx (aim: 1.5x or less)\n", largeMedian / emptyMedian);
-    return 0;
+    return RunSidePanelBenchmark(std::max(runs, 21));
 }

@@ -1,0 +1,82 @@
+#pragma once
+
+// Unpacks an archive pack (.tar.gz, .tar.xz or .zip, read by libarchive) into the Stills folder.
+// An archive is treated as hostile: only regular files whose names are well-formed still names
+// and stand directly in the archive's top folder are written, only into Stills, and never over a
+// file that is there. Each one is written under a hidden temporary name in Stills and renamed
+// into place by a rename that refuses to replace. The archive is read twice: once to count its
+// members and the bytes it would write, so that a pack too large for the limits or for the free
+// space is refused before anything is written, and once to install. A damaged archive installs
+// the members that were whole before the damage. Memory stays bounded whatever the archive
+// holds: data is streamed, and the name lists of the summary are capped.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct ArchivePackLimits {
+    std::uint64_t maxPictureBytes = std::uint64_t{64} << 20;  // one member
+    std::uint64_t maxPackBytes = std::uint64_t{4} << 30;      // all members written together
+    std::uint64_t maxMembers = 100'000;                       // entries of any kind
+    std::uint64_t freeSpaceReserve = std::uint64_t{32} << 20; // left free after the install
+};
+
+enum class MemberRefusal {
+    NotRegularFile,  // a folder, a device, a pipe
+    Link,            // a symbolic or hard link
+    LeavesStills,    // an absolute path or one with ".."
+    InFolder,        // a path with a folder in it
+    NotStillName,    // not a well-formed still name, or a name that cannot be read
+    Exists,          // Stills holds this name already; the file there stays untouched
+    TooLarge,        // larger than the limit for one picture
+    Damaged,         // the archive broke inside this member
+    WriteFailed,     // the file system refused it
+};
+
+// "a symbolic or hard link" and so on: what the summary says of a refused member.
+const char* MemberRefusalText(MemberRefusal reason);
+
+struct RefusedMember {
+    std::string name;  // as the archive gives it (bytes)
+    MemberRefusal reason;
+};
+
+enum class PackRefusal {
+    None,           // the pack was read; see the member lists
+    Unreadable,     // not an archive of a supported form, or missing
+    TooManyMembers, // more entries than the limit
+    TooLarge,       // more bytes to write than the limit
+    NoSpace,        // more bytes to write than the free space allows
+    NoStillsFolder, // the Stills folder can neither be opened nor made
+};
+
+struct ArchivePackSummary {
+    PackRefusal refusal = PackRefusal::None;
+    std::string detail;  // the refusal or the stop, in words, for the user
+    // False when the install stopped early: the archive is damaged or a write failed. The
+    // members before that point are installed or refused as listed.
+    bool complete = true;
+    // At most kMaxListedMembers names in each list; the counts are exact.
+    std::vector<std::string> installed;
+    std::vector<RefusedMember> refused;
+    std::uint64_t installedCount = 0;
+    std::uint64_t refusedCount = 0;
+};
+
+inline constexpr std::size_t kMaxListedMembers = 1000;
+
+struct ArchivePackProgress {
+    std::uint64_t membersDone = 0;
+    std::uint64_t membersTotal = 0;  // as counted by the first reading
+    std::uint64_t installed = 0;
+};
+
+// Called after each member, on the thread that installs.
+using ArchivePackProgressCallback = std::function<void(const ArchivePackProgress&)>;
+
+// stillsFolder is made when it is missing (its parent must exist).
+ArchivePackSummary InstallArchivePack(const std::string& archivePath,
+                                      const std::string& stillsFolder,
+                                      const ArchivePackProgressCallback& progress = {},
+                                      const ArchivePackLimits& limits = {});

@@ -1,0 +1,40 @@
+#pragma once
+
+// What button ADD (1024) of the Options window does between the click and the rescan: the file
+// dialog, the prefix rule, and the install itself with its messages. A program pack is started
+// in the Packs folder and waited for; an archive pack is unpacked into Stills with a progress
+// line. Meanwhile every window keeps painting but takes no input (InputBlockingWait).
+//
+// The Options window calls, in its handler of button 1024:
+//
+//     const QString pack = ChoosePackFile(this, folders.packs);
+//     if (pack.isEmpty()) return;                        // cancelled: nothing changes
+//     repaint();                                         // the area under the dialog
+//     if (InstallPack(this, pack, folders) != PackInstallOutcome::Installed) return;
+//     ... ScanStills, refill the picture box, merge, select ...
+
+#include <QString>
+
+class QWidget;
+
+struct PackFolders {
+    QString packs;   // Media/Packs: the dialog's starting folder and a program pack's working folder
+    QString stills;  // Media/Stills: where an archive pack's pictures go
+};
+
+enum class PackInstallOutcome {
+    NotAPack,          // the name lacks the prefix: string 57356 was shown
+    NotStarted,        // a program pack could not be started: a message named file and reason
+    NothingInstalled,  // an archive pack was refused or held no picture to install: said so
+    Installed,         // the Stills folder may have changed: rescan
+};
+
+// The file-open dialog: title 57355, opening in the Packs folder, offering both forms of pack
+// and all files. Empty when the user cancelled.
+QString ChoosePackFile(QWidget* window, const QString& packsFolder);
+
+// Installs the pack at packPath. A program pack counts as Installed once it has run, whatever
+// its exit status: what it placed in Stills is what the rescan finds. An archive pack ends with
+// a summary message when anything was refused or the archive was damaged.
+PackInstallOutcome InstallPack(QWidget* window, const QString& packPath,
+                               const PackFolders& folders);

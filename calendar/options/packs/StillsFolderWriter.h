@@ -1,0 +1,67 @@
+#pragma once
+
+// Writing new files into the Stills folder without ever replacing one that is there: each is
+// written under a hidden temporary name (the scan skips names beginning with '.') and renamed
+// into place by a rename that refuses to replace, or a hard link where the file system lacks
+// such a rename. Names are looked up relative to the opened folder, so a folder renamed meanwhile
+// cannot send a file elsewhere.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+    void Reset(int fd)
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+    // Closes now and reports the close's own failure (a delayed write error, say).
+    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+// Opens the Stills folder for the calls below, making it when it is missing (its parent must
+// exist); a handle below 0 when neither works, with errno telling why.
+FileDescriptor OpenStillsFolder(const std::string& stillsFolder);
+
+// True when the folder holds an entry of this name, of any kind (a dangling link counts).
+bool NameExists(int folder, const std::string& name);
+
+// A new file in the folder under a hidden name, removed again unless it was renamed into place.
+class NewStillFile {
+public:
+    // The name carries the process and the given number; a name taken already (a leftover of an
+    // install that was cut off) moves on to the next free one.
+    NewStillFile(int folder, std::uint64_t number);
+    ~NewStillFile();
+    NewStillFile(const NewStillFile&) = delete;
+    NewStillFile& operator=(const NewStillFile&) = delete;
+
+    bool IsOpen() const { return fd_.Get() >= 0; }
+    bool WriteAt(const void* data, std::size_t size, std::uint64_t offset);
+    bool Truncate(std::uint64_t size);
+    // Closes the file and reports a failure that only the close tells (a delayed write error).
+    bool Close() { return fd_.Close(); }
+    // Renames the file to its name without replacing anything; errno tells why not.
+    bool RenameTo(const std::string& name);
+
+private:
+    int folder_;
+    FileDescriptor fd_;
+    std::string name_;
+};

@@ -1,0 +1,246 @@
+// The Options window on a month with 31 day allocations of distinct 4000 x 3000 JPEGs, measured
+// in one run on the same files against baselines:
+//   thumbnails   window opened until every thumbnail of the month is drawn (cold cache), for
+//                files without and with EXIF thumbnails, against 31 libjpeg decodes at 1/8
+//                scale one after the other;
+//   repaint      a whole repaint of the same month afterwards, against the first;
+//   first frame  opening until the window's first frame is painted, against opening it with
+//                an empty allocation list.
+// Times are medians of several runs; the files are in the page cache for all of them.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "calendar/media/StillCollection.h"
+#include "calendar/options/COptionsDialog.h"
+#include "platform/base/Clock.h"
+#include "platform/base/SecondsTime.h"
+#include "shared/imaging/CPicturePanel.h"
+#include "tests/options/ExifTestPictures.h"
+
+namespace {
+
+constexpr int kWidth = 4000;
+constexpr int kHeight = 3000;
+constexpr int kDays = 31;
+constexpr int kRuns = 3;
+
+// Smooth gradients with sensor-like noise, different for every seed: decodes like a photograph.
+QByteArray PhotoLikeJpeg(unsigned seed)
+{
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = kWidth;
+    cinfo.image_height = kHeight;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 90, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> noise(-12, 12);
+    std::vector<JSAMPLE> row(kWidth * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = static_cast<int>(cinfo.next_scanline);
+        for (int x = 0; x < kWidth; ++x) {
+            const int base[3] = {(x + static_cast<int>(seed) * 97) % kWidth * 255 / kWidth,
+                                 y * 255 / kHeight, (x + y) * 255 / (kWidth + kHeight)};
+            for (int c = 0; c < 3; ++c) {
+                row[static_cast<std::size_t>(3 * x + c)] =
+                    static_cast<JSAMPLE>(std::clamp(base[c] + noise(random), 0, 255));
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
+    std::free(buffer);
+    return bytes;
+}
+
+void DecodeEighth(const std::string& path)
+{
+    jpeg_decompress_struct cinfo{};
+    jpeg_error_mgr errors{};
+    cinfo.err = jpeg_std_error(&errors);
+    jpeg_create_decompress(&cinfo);
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) std::exit(2);
+    jpeg_stdio_src(&cinfo, file);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = 8;
+    jpeg_start_decompress(&cinfo);
+    std::vector<JSAMPLE> pixels(std::size_t{cinfo.output_width} * cinfo.output_height *
+                                static_cast<std::size_t>(cinfo.output_components));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t{cinfo.output_scanline} * cinfo.output_width *
+                                           static_cast<std::size_t>(cinfo.output_components);
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(file);
+}
+
+double Milliseconds(const std::function<void()>& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+double Median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// A Stills folder with one picture per day of March 2001, each allocated to its day.
+class Month {
+public:
+    Month(const QString& folder, bool withExif) : stills_((folder + "/").toStdString())
+    {
+        QDir().mkpath(folder);
+        for (int day = 1; day <= kDays; ++day) {
+            QByteArray bytes = PhotoLikeJpeg(static_cast<unsigned>(day));
+            if (withExif) {
+                bytes = options_test::WithApp1(
+                    bytes, options_test::ExifBlockWithThumbnail(options_test::JpegBytes(
+                               QImage(160, 120, QImage::Format_RGB32))));
+            }
+            const std::string name = "^Day " + std::to_string(day) + "^^^2" +
+                                     std::to_string(*SecondsFromLocal(2001, 3, day)) + "^0";
+            QFile file(folder + "/" + QString::fromStdString(name));
+            file.open(QIODevice::WriteOnly);
+            file.write(bytes);
+            paths_.push_back(file.fileName().toStdString());
+        }
+        stills_.ScanStills();
+    }
+
+    // The window as the main window makes it: allocations merged from the names, or none.
+    std::unique_ptr<COptionsDialog> Window(bool withAllocations)
+    {
+        auto window = std::make_unique<COptionsDialog>(panel_, stills_);
+        if (withAllocations) window->Allocations().MergeStillAllocations(stills_);
+        return window;
+    }
+    const std::vector<std::string>& Paths() const { return paths_; }
+
+private:
+    StillCollection stills_;
+    CPicturePanel panel_;
+    std::vector<std::string> paths_;
+};
+
+void WaitForThumbnails(COptionsDialog& window)
+{
+    // As the window's event loop runs: asleep until the next result arrives.
+    while (window.ThumbnailsLoading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+struct MonthTimes {
+    double allDrawn;
+    double repaint;
+};
+
+MonthTimes TimeMonth(Month& month)
+{
+    std::vector<double> drawn, repaint;
+    for (int run = 0; run < kRuns; ++run) {
+        std::unique_ptr<COptionsDialog> window = month.Window(true);
+        drawn.push_back(Milliseconds([&] {
+            window->open();
+            window->grab();
+            WaitForThumbnails(*window);
+            window->grab();
+        }));
+        repaint.push_back(Milliseconds([&] { window->grab(); }));
+        window->reject();
+    }
+    return {Median(drawn), Median(repaint)};
+}
+
+double TimeFirstFrame(Month& month, bool withAllocations)
+{
+    std::vector<double> times;
+    for (int run = 0; run < kRuns; ++run) {
+        std::unique_ptr<COptionsDialog> window = month.Window(withAllocations);
+        times.push_back(Milliseconds([&] {
+            window->open();
+            window->grab();
+        }));
+        WaitForThumbnails(*window);
+        window->reject();
+    }
+    return Median(times);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    setenv("TZ", "UTC", 1);
+    QApplication application(argc, argv);
+    const std::int64_t noon = *SecondsFromLocal(2001, 3, 15, 12);
+    const ScopedClockOverride clock(noon);
+
+    QTemporaryDir folder;
+    std::printf("Writing %d pictures of %d x %d, twice ...\n", kDays, kWidth, kHeight);
+    Month plain(folder.path() + "/plain", false);
+    Month exif(folder.path() + "/exif", true);
+
+    // The baseline before and after the window's runs, so that a change in the machine's load
+    // during the run weighs on both sides.
+    std::vector<double> baseline;
+    const auto runBaseline = [&] {
+        for (int run = 0; run < kRuns; ++run) {
+            baseline.push_back(Milliseconds([&] {
+                for (const std::string& path : plain.Paths()) DecodeEighth(path);
+            }));
+        }
+    };
+    runBaseline();
+    const MonthTimes plainTimes = TimeMonth(plain);
+    const MonthTimes exifTimes = TimeMonth(exif);
+    const double firstFrame = TimeFirstFrame(plain, true);
+    const double emptyFrame = TimeFirstFrame(plain, false);
+    runBaseline();
+    const double floor = Median(baseline);
+
+    std::printf("31 libjpeg decodes at 1/8, one after the other   %8.1f ms\n", floor);
+    std::printf("all thumbnails drawn, no EXIF thumbnails         %8.1f ms  %.2fx  (aim <= 0.7x)\n",
+                plainTimes.allDrawn, plainTimes.allDrawn / floor);
+    std::printf("all thumbnails drawn, EXIF thumbnails            %8.1f ms  %.2fx  (aim <= 0.1x)\n",
+                exifTimes.allDrawn, exifTimes.allDrawn / floor);
+    std::printf("repaint of the same month                        %8.1f ms  %.3fx of the first "
+                "(aim <= 0.05x)\n",
+                plainTimes.repaint, plainTimes.repaint / plainTimes.allDrawn);
+    std::printf("first frame, empty allocation list               %8.1f ms\n", emptyFrame);
+    std::printf("first frame, 31 day allocations                  %8.1f ms  %.2fx  (aim <= 1.2x)\n",
+                firstFrame, firstFrame / emptyFrame);
+    return 0;
+}

@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# The real calendar and its Options window on a real X server (Xvfb with openbox), driven with
+# xdotool:
+#   1. Options opens the window; a day is clicked, a picture chosen in the picture box and
+#      ALLOCATE pressed; the window is closed; the main window shows that picture on that day;
+#      after the calendar ends, dovrinctl (the calendar's own choice at start-up) names it.
+#   2. After a restart, a picture whose file name carries an allocation is cleared in the
+#      window: its file gets the fifth field "3", and the allocation is gone for good.
+#
+#   calendar_options.sh DOVRIN DOVRINCTL
+#
+# Exits non-zero at the first step that does not happen.
+set -euo pipefail
+
+dovrin=$(realpath "$1")
+dovrinctl=$(realpath "$2")
+for tool in Xvfb openbox xdotool xprop import convert; do
+    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
+done
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "== ${log##*/}" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+step() { echo "-- $*"; }
+wait_for() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+prints_something() { [ -n "$("$@")" ]; }
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! running "$1"; }
+
+# Dialog units to pixels, as the windows lay out their templates (x * 6 / 4, y * 13 / 8, rounded).
+px_x() { echo $(((12 * $1 + 4) / 8)); }
+px_y() { echo $(((26 * $1 + 8) / 16)); }
+# The centre of a template rectangle "x y width height", as "x y" in window coordinates.
+centre() {
+    local left top right bottom
+    left=$(px_x "$1") top=$(px_y "$2") right=$(px_x $(($1 + $3))) bottom=$(px_y $(($2 + $4)))
+    echo "$(((left + right) / 2)) $(((top + bottom) / 2))"
+}
+# Day d of the shown month in a grid whose first cell is at (x0, y0), cells w x h, columns dx
+# apart and rows dy apart: the 1st is always the top-left cell.
+day_cell() {
+    local day=$1 x0=$2 y0=$3 w=$4 h=$5 dx=$6 dy=$7
+    centre $((x0 + dx * ((day - 1) % 7))) $((y0 + dy * ((day - 1) / 7))) "$w" "$h"
+}
+click() { xdotool mousemove --window "$1" $2 click 1; }
+
+# --- X server, window manager -----------------------------------------------------------------
+exec {displayfd}<> <(:)
+Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+read -r -t 20 -u "$displayfd" display || fail "Xvfb did not start"
+export DISPLAY=":$display"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 TZ=UTC
+XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for 10 wm_running || fail "openbox did not start"
+
+# --- program folder: two pictures without allocation, one allocated to a day ------------------
+home="$work/home"
+stills="$home/Media/Stills"
+mkdir -p "$stills" "$home/Media/Text" "$home/Media/Html"
+export DOVRIN_HOME="$home"
+year=$(date +%Y) month=$(date +%m) today=$(date +%-d)
+# Two days of this month other than today: the one allocated here and the one the name carries.
+chosen_day=$((today == 1 ? 2 : 1))
+carried_day=$((chosen_day + 2 == today ? chosen_day + 3 : chosen_day + 2))
+day_iso() { printf '%s-%s-%02d' "$year" "$month" "$1"; }
+carried_seconds=$(date -d "$(day_iso "$carried_day") 00:00:00" +%s)
+convert -size 320x240 xc:'#ffd000' "jpg:$stills/^Beach^a beach^^3^0"
+convert -size 320x240 xc:'#d00000' "jpg:$stills/^Apple^an apple^^3^0"
+harbour="^Harbour^boats^^2${carried_seconds}^0.jpg"
+convert -size 320x240 xc:'#0030ff' "jpg:$stills/$harbour"
+
+title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
+main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
+options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
+no_options_window() { [ -z "$(options_window)" ]; }
+
+start_calendar() {
+    "$dovrin" >"$work/dovrin-$1.log" 2>&1 &
+    calendar=$!
+    pids+=("$calendar")
+    wait_for 20 prints_something main_window || fail "no calendar window"
+    window=$(main_window)
+}
+open_options() {
+    click "$window" "$(centre 10 272 45 10)"
+    wait_for 10 prints_something options_window || fail "Options did not open its window"
+    options=$(options_window)
+    sleep 0.5
+}
+# Keys go to the focused window: Qt's dialogs have more than one X window of their name.
+close_options() {
+    xdotool windowactivate --sync "$options" 2>/dev/null || true
+    xdotool key Escape
+    wait_for 10 no_options_window || fail "the Options window did not close"
+}
+end_calendar() {
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key Escape
+    wait_for 10 not_running "$calendar" || fail "the calendar did not end"
+}
+# The colour in the middle of the main window's picture frame, as "r,g,b".
+picture_colour() {
+    import -window "$window" "$work/shot.png"
+    convert "$work/shot.png" -format "%[fx:int(255*p{$(centre 6 0 220 154 | tr ' ' ,)}.r)],%[fx:int(255*p{$(centre 6 0 220 154 | tr ' ' ,)}.g)],%[fx:int(255*p{$(centre 6 0 220 154 | tr ' ' ,)}.b)]" info:
+}
+is_yellow() { IFS=, read -r r g b <<<"$(picture_colour)"; [ "$r" -gt 200 ] && [ "$g" -gt 150 ] && [ "$b" -lt 80 ]; }
+show() { "$dovrinctl" show "$(day_iso "$1")" --home "$home"; }
+
+# --- 1. allocate a picture to a day -----------------------------------------------------------
+start_calendar first
+step "calendar window $window"
+open_options
+step "Options window $options"
+click "$options" "$(day_cell "$chosen_day" 8 35 21 15 20 15)"
+# The picture box: open its list, find "Beach" by typing, take it.
+click "$options" "$(centre 155 6 159 12)"
+sleep 0.5
+xdotool type --delay 50 Beach
+xdotool key Return
+sleep 0.3
+click "$options" "$(centre 8 145 65 10)"
+sleep 0.3
+close_options
+step "allocated Beach to day $chosen_day"
+
+click "$window" "$(day_cell "$chosen_day" 10 193 31 14 30 13)"
+wait_for 5 is_yellow || fail "the main window does not show Beach on day $chosen_day ($(picture_colour))"
+step "main window shows Beach on day $chosen_day"
+end_calendar
+show "$chosen_day" | grep -q '"still":"\^Beach\^a beach\^\^3\^0"' \
+    || fail "after the run, day $chosen_day has $(show "$chosen_day")"
+step "dovrinctl: Beach on day $chosen_day"
+
+# --- 2. clear the allocation a file name carries ----------------------------------------------
+show "$carried_day" | grep -q Harbour || fail "Harbour is not on day $carried_day: $(show "$carried_day")"
+start_calendar second
+open_options
+click "$options" "$(day_cell "$carried_day" 8 35 21 15 20 15)"
+sleep 0.3
+click "$options" "$(centre 8 145 65 10)"
+sleep 0.3
+close_options
+[ -f "$stills/^Harbour^boats^^3^0.jpg" ] || fail "Harbour was not renamed: $(ls "$stills")"
+[ ! -e "$stills/$harbour" ] || fail "the old Harbour file is still there"
+step "cleared: $(ls "$stills" | grep Harbour)"
+end_calendar
+if show "$carried_day" | grep -q Harbour; then fail "the cleared allocation came back: $(show "$carried_day")"; fi
+show "$chosen_day" | grep -q Beach || fail "Beach lost its day: $(show "$chosen_day")"
+step "after a restart the cleared allocation is gone, Beach stays"
+echo "PASS"

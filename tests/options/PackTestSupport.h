@@ -1,0 +1,247 @@
+#pragma once
+
+// Archives made by the tests themselves, hostile ones included: libarchive writes what it can
+// express (links, devices, any path), and RawTar writes the headers libarchive would not (a member
+// that claims more bytes than the archive holds).
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace pack_test {
+
+namespace fs = std::filesystem;
+
+// A fresh folder under the temp folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& name)
+        : path_(fs::temp_directory_path() /
+                ("dovrin-packs-" + name + "-" + std::to_string(::getpid())))
+    {
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempFolder() { fs::remove_all(path_); }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+
+private:
+    fs::path path_;
+};
+
+inline void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+inline std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Contents as a test can show them: small ones as they are, large ones by size and hash.
+inline std::string Digest(const std::string& bytes)
+{
+    if (bytes.size() <= 64) return bytes;
+    return "<" + std::to_string(bytes.size()) + " bytes #" +
+           std::to_string(std::hash<std::string>{}(bytes)) + ">";
+}
+
+// Every entry below a folder (recursively, links not followed) with its contents; folders and
+// links map to a marker, so any change shows.
+inline std::map<std::string, std::string> Snapshot(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    if (!fs::exists(fs::symlink_status(folder))) return entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const auto status = entry.symlink_status();
+        const std::string key = fs::relative(entry.path(), folder).string();
+        if (fs::is_symlink(status)) {
+            entries[key] = "link:" + fs::read_symlink(entry.path()).string();
+        } else if (fs::is_regular_file(status)) {
+            entries[key] = Digest(ReadFile(entry.path()));
+        } else {
+            entries[key] = "<other>";
+        }
+    }
+    return entries;
+}
+
+inline std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, contents] : Snapshot(folder)) names.push_back(name);
+    return names;
+}
+
+inline std::string RandomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 generator(seed);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+// The highest resident set this process has had, in kilobytes.
+inline long PeakResidentKb()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+enum class Form { Tar, TarGz, TarXz, Zip };
+
+class ArchiveBuilder {
+public:
+    ArchiveBuilder(const std::string& path, Form form) : writer_(archive_write_new())
+    {
+        if (form == Form::Zip) {
+            archive_write_set_format_zip(writer_);
+        } else {
+            archive_write_set_format_pax_restricted(writer_);
+            if (form == Form::TarGz) archive_write_add_filter_gzip(writer_);
+            if (form == Form::TarXz) archive_write_add_filter_xz(writer_);
+        }
+        Check(archive_write_open_filename(writer_, path.c_str()));
+    }
+    ~ArchiveBuilder() { archive_write_free(writer_); }
+    ArchiveBuilder(const ArchiveBuilder&) = delete;
+    ArchiveBuilder& operator=(const ArchiveBuilder&) = delete;
+
+    ArchiveBuilder& File(const std::string& name, const std::string& bytes)
+    {
+        archive_entry* entry = NewEntry(name, AE_IFREG);
+        archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
+        WriteHeader(entry);
+        if (!bytes.empty()) archive_write_data(writer_, bytes.data(), bytes.size());
+        return *this;
+    }
+    // A member of zero bytes whose size the header leaves open (zip then writes it as a stream
+    // with the size after the data), expanding from a tiny compressed form.
+    ArchiveBuilder& ZerosOfUnstatedSize(const std::string& name, std::size_t bytes)
+    {
+        archive_entry* entry = NewEntry(name, AE_IFREG);
+        archive_entry_unset_size(entry);
+        WriteHeader(entry);
+        const std::string block(64 * 1024, '\0');
+        for (std::size_t written = 0; written < bytes; written += block.size())
+            archive_write_data(writer_, block.data(), std::min(block.size(), bytes - written));
+        return *this;
+    }
+    ArchiveBuilder& Symlink(const std::string& name, const std::string& target)
+    {
+        archive_entry* entry = NewEntry(name, AE_IFLNK);
+        archive_entry_set_symlink(entry, target.c_str());
+        WriteHeader(entry);
+        return *this;
+    }
+    ArchiveBuilder& Hardlink(const std::string& name, const std::string& target)
+    {
+        archive_entry* entry = NewEntry(name, AE_IFREG);
+        archive_entry_set_hardlink(entry, target.c_str());
+        archive_entry_set_size(entry, 0);
+        WriteHeader(entry);
+        return *this;
+    }
+    ArchiveBuilder& Device(const std::string& name)
+    {
+        archive_entry* entry = NewEntry(name, AE_IFCHR);
+        archive_entry_set_rdevmajor(entry, 1);
+        archive_entry_set_rdevminor(entry, 3);
+        WriteHeader(entry);
+        return *this;
+    }
+    ArchiveBuilder& Folder(const std::string& name)
+    {
+        WriteHeader(NewEntry(name, AE_IFDIR));
+        return *this;
+    }
+    void Close() { Check(archive_write_close(writer_)); }
+
+private:
+    static archive_entry* NewEntry(const std::string& name, unsigned type)
+    {
+        archive_entry* entry = archive_entry_new();
+        archive_entry_set_pathname(entry, name.c_str());
+        archive_entry_set_filetype(entry, type);
+        archive_entry_set_perm(entry, type == AE_IFDIR ? 0755 : 0644);
+        return entry;
+    }
+    void WriteHeader(archive_entry* entry)
+    {
+        const int result = archive_write_header(writer_, entry);
+        archive_entry_free(entry);
+        Check(result);
+    }
+    void Check(int result) const
+    {
+        if (result < ARCHIVE_WARN) throw std::runtime_error(archive_error_string(writer_));
+    }
+
+    archive* writer_;
+};
+
+// A ustar stream written header by header; sizes beyond what octal holds in base-256, as GNU tar
+// writes them.
+class RawTar {
+public:
+    RawTar& Member(const std::string& name, std::uint64_t claimedSize, const std::string& data)
+    {
+        std::string header(512, '\0');
+        std::copy(name.begin(), name.end(), header.begin());
+        Octal(header, 100, 8, 0644);
+        Octal(header, 108, 8, 0);
+        Octal(header, 116, 8, 0);
+        if (claimedSize < (std::uint64_t{1} << 33)) {
+            Octal(header, 124, 12, claimedSize);
+        } else {
+            header[124] = static_cast<char>(0x80);
+            for (int i = 0; i < 8; ++i)
+                header[135 - i] = static_cast<char>((claimedSize >> (8 * i)) & 0xFF);
+        }
+        Octal(header, 136, 12, 0);
+        header[156] = '0';
+        std::copy_n("ustar\0" "00", 8, header.begin() + 257);
+        std::fill_n(header.begin() + 148, 8, ' ');
+        unsigned sum = 0;
+        for (const char byte : header) sum += static_cast<unsigned char>(byte);
+        Octal(header, 148, 7, sum);
+        bytes_ += header + data;
+        bytes_.append((512 - data.size() % 512) % 512, '\0');
+        return *this;
+    }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    static void Octal(std::string& header, std::size_t at, std::size_t width, std::uint64_t value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%0*llo", static_cast<int>(width - 1),
+                      static_cast<unsigned long long>(value));
+        std::copy_n(text, width - 1, header.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+
+    std::string bytes_;
+};
+
+}  // namespace pack_test
