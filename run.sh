@@ -23,16 +23,8 @@ tools/install-deps.sh
 
 build=${DOVRIN_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target dovrin_demo -j "$(nproc)"
-# The program's target joins the build when its sources do; until then say so plainly.
-if ninja -C "$build" -t query "$program" >/dev/null 2>&1; then
-  cmake --build "$build" --target "$program" -j "$(nproc)"
-fi
+cmake --build "$build" --target dovrin_demo "$program" -j "$(nproc)"
 binary="$PWD/$build/bin/$program"
-if [ ! -x "$binary" ]; then
-  echo "run.sh: $build/bin/$program was not built (the build has no target '$program' yet)" >&2
-  exit 1
-fi
 
 home="$PWD/$build/demo/"
 "$build/bin/dovrin_demo" "$home"

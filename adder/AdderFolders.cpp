@@ -1,17 +1,29 @@
 #include "adder/AdderFolders.h"
 
-#include <QtGlobal>
+#include <QFile>
 
-AdderFolders AdderFolders::ForProgramFolder(QString programFolder)
+#include "platform/base/ProgramFolder.h"
+
+namespace {
+
+QString FromBytes(const std::string& path)
 {
-    if (!programFolder.endsWith(QLatin1Char('/'))) programFolder += QLatin1Char('/');
-    return AdderFolders{programFolder, programFolder + QStringLiteral("Media/Stills/"),
-                        programFolder + QStringLiteral("Media/New Stills/"),
-                        programFolder + QStringLiteral("Media/Html/")};
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
+AdderFolders AdderFolders::ForProgramFolder(const QString& programFolder)
+{
+    const ProgramFolders folders =
+        ProgramFolders::Below(QFile::encodeName(programFolder).toStdString());
+    return AdderFolders{FromBytes(folders.program), FromBytes(folders.stills),
+                        FromBytes(folders.newStills), FromBytes(folders.html)};
 }
 
 AdderFolders AdderFolders::ForExecutableFolder(const QString& executableFolder)
 {
-    const QString home = qEnvironmentVariable("DOVRIN_HOME");
-    return ForProgramFolder(home.isEmpty() ? executableFolder : home);
+    ProgramFolderSources sources = ProgramFolderSourcesOfThisRun();
+    sources.executableFolder = QFile::encodeName(executableFolder).toStdString();
+    return ForProgramFolder(FromBytes(ResolveProgramFolder(sources).value_or("/")));
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-// The folders of the picture adder, each ending in '/'. The program folder is the folder of the
-// executable, or DOVRIN_HOME where that is set; the media folders lie below it, as the
-// calendar's do.
+// The folders of the picture adder, each ending in '/': the ones of ProgramFolders that the
+// adder uses, as the widgets take them.
 
 #include <QString>
 
@@ -13,8 +12,8 @@ struct AdderFolders {
     QString html;       // Media/Html/: the help page
 
     // The folders of a program folder (a missing final '/' is added).
-    static AdderFolders ForProgramFolder(QString programFolder);
-    // The folders for an executable in `executableFolder`; DOVRIN_HOME, when set and not empty,
-    // names the program folder instead.
+    static AdderFolders ForProgramFolder(const QString& programFolder);
+    // The folders for an executable in `executableFolder`, resolved as every program of the
+    // calendar resolves its program folder (DOVRIN_HOME first).
     static AdderFolders ForExecutableFolder(const QString& executableFolder);
 };

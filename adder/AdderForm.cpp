@@ -56,7 +56,7 @@ StillNameInput NameInputFor(const AdderForm& form)
     return StillNameInput{form.title.toStdString(),
                           form.info.toStdString(),
                           form.hyperlink.toStdString(),
-                          form.period,
+                          static_cast<AllocationKind>(form.period),
                           LocalDateTimeFromSeconds(form.begin).DateOnly(),
                           LocalDateTimeFromSeconds(form.end),
                           form.locked};

@@ -27,9 +27,9 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "resources/layouts/AdderMainLayout.h"
 #include "shared/controls/CTextPopup.h"
 
@@ -149,7 +149,7 @@ AdderForm CPictureAdderDlg::TakeValues() const
     form.title = ControlAs<QLineEdit>(AdderIds::kTitleEdit)->text();
     form.hyperlink = ControlAs<QLineEdit>(AdderIds::kLinkEdit)->text();
     form.locked = ControlAs<QCheckBox>(AdderIds::kLockedCheck)->isChecked();
-    // No radio button checked reads as -1, as the platform's radio exchange has it.
+    // No radio button checked reads as -1 (the button group's answer for none).
     form.period = periods_->checkedId();
     form.file = ControlAs<QLineEdit>(AdderIds::kFileEdit)->text();
     return form;
@@ -170,8 +170,8 @@ void CPictureAdderDlg::PutValues()
     ControlAs<QLineEdit>(AdderIds::kFileEdit)->setText(held_.file);
 }
 
-// Tab enters the period group on its checked button, as in the classic dialog, so Space and the
-// arrow keys go on from the period that holds; the other buttons take the focus from the mouse.
+// Tab enters the period group on its checked button, so Space and the arrow keys go on from the
+// period that holds; the other buttons take the focus from the mouse.
 void CPictureAdderDlg::KeepTabOnCheckedPeriod(QAbstractButton* button, bool checked)
 {
     if (!checked) return;
@@ -366,8 +366,8 @@ void CPictureAdderDlg::paintEvent(QPaintEvent*)
 
 void CPictureAdderDlg::keyPressEvent(QKeyEvent* event)
 {
-    // Enter is the dialog's OK, as everywhere in the classic dialog: a focused button takes it
-    // as a click, anything else ends the window.
+    // Enter is the dialog's OK: a focused button takes it as a click, anything else ends the
+    // window.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
             button != nullptr && !qobject_cast<QRadioButton*>(button) &&

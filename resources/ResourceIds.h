@@ -28,15 +28,12 @@ inline constexpr int kNoteEntryDialog = 188;
 // Icons. Day icon of day d (1..31) is kDayIconBase + d.
 inline constexpr int kWindowIcon = 128;
 inline constexpr int kDayIconBase = 154;
-inline constexpr int kFirstDayIcon = 155;
-inline constexpr int kLastDayIcon = 185;
 constexpr int DayIconId(int dayOfMonth) { return kDayIconBase + dayOfMonth; }
 
 // Menus. The tray icon's id is the number of its menu.
 inline constexpr int kContextMenu = 132;
 inline constexpr int kTrayMenu = 133;
 inline constexpr int kTrayIconId = 133;
-inline constexpr int kTrayCallbackMessage = 1034;  // first user message + 10
 
 // Timers of the main window: 0 keeps the day icon current, 1..n are the timed pictures.
 inline constexpr int kDayTimer = 0;
@@ -107,8 +104,6 @@ inline constexpr int kFirstHeaderCell = 1095;  // 7 weekday header cells, 1095..
 inline constexpr int kLastHeaderCell = 1101;
 inline constexpr int kFirstDayCell = 1109;  // 35 day cells, 1109..1143
 inline constexpr int kLastDayCell = 1143;
-inline constexpr int kHeaderCellCount = 7;
-inline constexpr int kDayCellCount = 35;
 
 // Letter buttons of the side panel, in reading order: A..H, I..P, Q..W, then XYZ.
 inline constexpr int kLetterButtons[24] = {1044, 1045, 1046, 1047, 1058, 1059, 1060, 1061,
@@ -127,8 +122,6 @@ inline constexpr int kMonthRadio = 1018;
 inline constexpr int kUserDefinedRadio = 1019;
 inline constexpr int kDayRadio = 1020;
 inline constexpr int kAllocateButton = 1022;
-inline constexpr int kAddPackButton = 1024;
-inline constexpr int kDownloadButton = 1025;
 inline constexpr int kDownloadLabel = 1092;
 inline constexpr int kAllocateLabel = 1105;
 inline constexpr int kAddPackLabel = 1106;

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "platform/ui/DialogUnits.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "resources/layouts/CalendarAboutLayout.h"
 #include "shared/controls/CLinkLabel.h"
 

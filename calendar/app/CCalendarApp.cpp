@@ -1,15 +1,13 @@
 #include "calendar/app/CCalendarApp.h"
 
 #include <clocale>
-#include <cstdlib>
-#include <filesystem>
 
 #include "calendar/app/CAboutDlg.h"
 #include "calendar/app/DisplayChecks.h"
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "platform/base/Clock.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 
@@ -26,15 +24,8 @@ CCalendarApp::~CCalendarApp() = default;
 
 std::string CCalendarApp::ProgramFolderOfThisRun()
 {
-    std::string folder;
-    if (const char* home = std::getenv("DOVRIN_HOME"); home && *home) {
-        folder = home;
-    } else {
-        std::error_code error;
-        folder = std::filesystem::read_symlink("/proc/self/exe", error).parent_path().string();
-    }
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
+    // Without any source the root folder: the window then finds no media and says nothing.
+    return ResolveProgramFolder(ProgramFolderSourcesOfThisRun()).value_or("/");
 }
 
 bool CCalendarApp::TakeSingleInstanceLock()

@@ -5,8 +5,8 @@
 
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "calendar/datafile/AllocationArchive.h"
 #include "calendar/datafile/Archive.h"
 #include "calendar/datafile/FileReplace.h"
 
@@ -100,7 +101,7 @@ void ReadLinkedPicture(ArchiveReader& archive, DataFileContent& into)
 
 void ReadItems(ArchiveReader& archive, DataFileContent& into)
 {
-    into.allocations.Serialize(archive);
+    ReadAllocations(archive, into.allocations);
     ReadStringList(archive, into.names);
     ReadStringList(archive, into.numbers);
     ReadStringList(archive, into.headers);
@@ -183,7 +184,7 @@ std::string EncodeDataFile(const DataFileContent& content)
 {
     ArchiveWriter archive;
     archive.Reserve(EstimatedSize(content));
-    content.allocations.Serialize(archive);
+    WriteAllocations(archive, content.allocations);
     WriteStringList(archive, content.names);
     WriteStringList(archive, content.numbers);
     WriteStringList(archive, content.headers);

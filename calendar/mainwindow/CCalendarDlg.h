@@ -4,6 +4,17 @@
 // year with their spin arrows, the month grid and the linked picture of the data file; the side
 // panel to the right holds the picture's texts, the telephone book and the notes and lies
 // outside the window while it has its narrow width.
+//
+// The class is split by job, one file each:
+//   CCalendarDlg.cpp            start-up order and the window's own events
+//   CCalendarDlgLayout.cpp      the controls of the template, made and placed
+//   CCalendarDlgNavigation.cpp  the displayed date: spin arrows, grid, month picker, Today
+//   CCalendarDlgPicture.cpp     the picture of the day drawn: panel, texts, timers
+//   CCalendarDlgSidePanel.cpp   the side panel: picture texts, telephone book, notes
+//   CCalendarDlgCommands.cpp    commands, context menu, help, web site, About
+//   CCalendarDlgTray.cpp        the tray icon and hiding behind it
+//   CCalendarDlgDataFile.cpp    the data file read at start and written on the way out
+// What the window shows for a date is decided by PictureOfTheDay (calendar/pictureofday).
 
 #include <QDialog>
 #include <QIcon>
@@ -18,7 +29,8 @@
 #include "calendar/mainwindow/CCalendarGrid.h"
 #include "calendar/mainwindow/FirstPaintReport.h"
 #include "calendar/mainwindow/LinkedPicture.h"
-#include "calendar/media/StillCollection.h"
+#include "calendar/mainwindow/WindowTimers.h"
+#include "calendar/pictureofday/PictureOfTheDay.h"
 #include "platform/base/CalendarDateTime.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/controls/CTextPopup.h"
@@ -34,10 +46,9 @@ class CSystemTray;
 class CInertEdit;
 class CUrlStatic;
 class QLabel;
-class QTimer;
 class SidePanelLists;
 
-class CCalendarDlg : public QDialog, public TimerHost {
+class CCalendarDlg : public QDialog {
     Q_OBJECT
 
 public:
@@ -51,70 +62,65 @@ public:
     // part of this window yet are not created).
     QWidget* Control(int id) const;
 
+    // Navigation (CCalendarDlgNavigation.cpp).
     // Brings the whole window to the displayed date; first makes today the displayed date when
     // goToToday is set.
     void ShowDate(bool goToToday);
     const CalendarDateTime& DisplayedDate() const { return displayedDate_; }
     int DisplayedYear() const { return displayedYear_; }
     int DisplayedMonth() const { return displayedMonth_; }  // 0 = January
-
     // The spin arrows: +1 for the upper arrow, -1 for the lower one. The limits 1900 and 2100
     // beep and change nothing.
     void StepMonth(int direction);
     void StepYear(int direction);
     // A day of the month grid was clicked.
     void SelectDay(int day);
-    // A left-button release on the window outside the grid (client coordinates): the linked
-    // picture's link.
-    void OnLeftButtonUp(const QPoint& point);
+    // Today: with Ctrl held the year document; else today, or today's picture drawn again.
+    void OnToday(bool controlHeld);
+    // Opens the month picker directly below a spin arrow, for the displayed year and month.
+    CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
     CCalendarGrid& Grid() { return *grid_; }
 
-    // Picture of the day.
-    bool ShowAllocatedPicture();
-    void ShowRandomPicture();
-    void ShowPicture(const std::string& name);
-    void ShowTextOfDay(int number);
+    // Picture of the day (CCalendarDlgPicture.cpp).
+    // What was chosen for the displayed date, and the timed pictures.
+    const PictureOfTheDay& PictureOfDay() const { return pictureOfDay_; }
     // After the Options window closed: it drew its previews with the same picture panel.
     void RefreshAfterOptions();
     // The Options window, made with this window; it owns the allocation list.
     COptionsDialog& Options() { return *options_; }
     // Shows the Options window over this one; the picture of the day follows once it closes.
     void OnOptions();
-    const std::string& CurrentPictureName() const { return currentPictureName_; }
     const CPicturePanel& PicturePanel() const { return picturePanel_; }
     CPicturePanel& PicturePanel() { return picturePanel_; }
     const CTextPopup& TextPopup() const { return *textPopup_; }
 
     // Timer 0 keeps the day icon current; timers 1 and up are the timed pictures.
     void OnTimer(int id);
-    void StartTimer(int id, int intervalMs) override;
-    void StopTimer(int id) override;
-    bool IsTimerRunning(int id) const;
-    int TimerInterval(int id) const;  // -1 when the timer was never started
+    const WindowTimers& Timers() const { return timers_; }
 
-    void LoadDataFile();
-    void SaveDataFile();
+    // Data file (CCalendarDlgDataFile.cpp).
     // False when the data file could not be read whole and could not be moved aside either.
     bool SaveAllowed() const { return saveAllowed_; }
     DataFileContent& Data() { return data_; }
     const LinkedPicture& Linked() const { return linkedPicture_; }
 
-    // Commands of the buttons, the context menu and the tray menu, by their numbers.
+    // Commands of the buttons, the context menu and the tray menu, by their numbers
+    // (CCalendarDlgCommands.cpp).
     void OnCommand(int commandId);
-    void ToggleNotes();
-    bool SidePanelShown() const { return sidePanelShown_; }
-    // Today: with Ctrl held the year document; else today, or today's picture drawn again.
-    void OnToday(bool controlHeld);
-    // Opens the month picker directly below a spin arrow, for the displayed year and month.
-    CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
-    // The context menu that the last right-click opened, while it exists (tests choose from it).
+    // The context menu that the last right-click opened, while it exists.
     QMenu* ContextMenu() const { return contextMenu_.get(); }
     // The About box comes from the application (it lives above this window's library).
     void SetAboutBoxFactory(std::function<QDialog*(QWidget* parent)> factory);
     QDialog* AboutBox() const { return aboutBox_; }
-    CSystemTray& Tray() { return *tray_; }
+
+    // Side panel (CCalendarDlgSidePanel.cpp).
+    void ToggleNotes();
+    bool SidePanelShown() const { return sidePanelShown_; }
     // The telephone book and the notes.
     SidePanelLists& SidePanel() { return *sidePanel_; }
+
+    // Tray (CCalendarDlgTray.cpp).
+    CSystemTray& Tray() { return *tray_; }
     // Runs until the window is closed, also while it is hidden behind the tray icon.
     int exec() override;
 
@@ -132,45 +138,59 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    void CreateControls();
-    QWidget* CreateControl(const DialogControl& row);
-    void ConnectNavigation();
     void OnInitDialog();
-    void FillSidePanelLists();
-    void ShowPictureOfDisplayedDate();
-    void ShowRecordTexts(const std::string& name);
-    void OnPictureTimer(int id);
     QRect ControlRect(int id) const;
     void ReportFirstPaint();
     void KeepStartMinimised();
-    // Commands and tray (CCalendarDlgCommands.cpp, CCalendarDlgTray.cpp).
+    // Layout.
+    void CreateControls();
+    QWidget* CreateControl(const DialogControl& row);
     QWidget* CreateCommandControl(const DialogControl& row);
-    void SetUpCommands();
-    void AddTrayIcon();
-    void OnUserMinimised();
+    void ConnectNavigation();
+    void ConnectCommands();
+    // Navigation.
+    void OnLeftButtonUp(const QPoint& point);
+    bool DisplaysToday() const;
+    // Picture of the day.
+    void ShowChoice(const DayChoice& choice);
+    void ShowPicture(const std::string& name);
+    void ShowTextOfDay(const TextOfDayChange& change);
+    void OnPictureTimer(int id);
+    // Side panel.
+    void SetUpSidePanel();
+    void ShowRecordTexts(const std::string& name);
+    // Commands.
     void OpenYearDocument();
     void OpenHelp();
     void OpenWebSite();
     void ShowAndRestore();
     void ShowAboutBox();
     void ShowContextMenu(const QPoint& globalPos);
-
-    CalendarAppServices& app_;
+    // Tray.
+    void AddTrayIcon();
+    void OnUserMinimised();
+    // Data file.
+    void LoadDataFile();
+    void SaveDataFile();
     void ReportDataFileProblem(DataFileLoadResult result, const QString& path);
 
+    CalendarAppServices& app_;
     DataFileContent data_;
     bool saveAllowed_ = true;
     LinkedPicture linkedPicture_;
+
+    CalendarDateTime displayedDate_;
     int displayedYear_ = 0;
     int displayedMonth_ = 0;
+
     CPicturePanel picturePanel_;
-    CalendarDateTime displayedDate_;
-    std::string currentPictureName_;
-    std::string lastLoadedName_;
-    int lastRandomIndex_ = -1;
-    CCalendarGrid* grid_ = nullptr;
-    CTextPopup* textPopup_ = nullptr;
+    std::string lastLoadedName_;  // the still the panel holds
+    // Made before the picture of the day, which reads the allocation list it owns; it draws
+    // its previews with the picture panel.
     COptionsDialog* options_ = nullptr;
+    WindowTimers timers_;
+    PictureOfTheDay pictureOfDay_;
+
     CDibImage mainBackground_;
     CDibImage sidePanelBackground_;
     bool sidePanelShown_ = false;
@@ -179,7 +199,8 @@ private:
     FirstPaintAction firstPaintAction_ = FirstPaintAction::None;
 
     std::map<int, QWidget*> controls_;
-    std::map<int, QTimer*> timers_;
+    CCalendarGrid* grid_ = nullptr;
+    CTextPopup* textPopup_ = nullptr;
     CInertEdit* monthField_ = nullptr;
     CInertEdit* yearField_ = nullptr;
     CHandScrollBar* monthSpin_ = nullptr;
@@ -188,8 +209,8 @@ private:
     QLabel* pictureInfo_ = nullptr;
     CUrlStatic* pictureLink_ = nullptr;
     SidePanelLists* sidePanel_ = nullptr;
-
     CBitmapButton* notesCaption_ = nullptr;
+
     CSystemTray* tray_ = nullptr;
     std::unique_ptr<QMenu> contextMenu_;
     std::function<QDialog*(QWidget*)> aboutBoxFactory_;

@@ -1,28 +1,25 @@
-// The main window's commands: the Notes and Today buttons, the context menu with About, Help,
-// Show notes and the web site, the month picker on the spin arrows, and Open.
+// The main window's commands: the Options, Notes and Today buttons, the context menu with
+// Options, About, Help, Show notes and the web site (the month picker on a spin arrow's
+// right-click), Open and Exit.
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QUrl>
-#include <algorithm>
 
 #include "calendar/mainwindow/CCalendarDlg.h"
-#include "calendar/mainwindow/CMonthPicker.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/HandControls.h"
 #include "calendar/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/Resources.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 
-// The side panel is shown by widening the window this much on each side: it keeps its centre.
-constexpr int kSidePanelMargin = 123;
 constexpr char kHelpPage[] = "Help.html";
 
 // Closed now, deleted once the command it may be running has returned.
@@ -36,41 +33,7 @@ void Discard(std::unique_ptr<QMenu>& menu)
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------
-// Controls
-
-QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
-{
-    using namespace CalendarIds;
-    switch (row.id) {
-    case kOptionsButton:
-    case kNotesButton:
-    case kTodayButton: {
-        // The caption picture above the button says what it does; the button has no text.
-        auto* button = new CHandButton(QString(), this);
-        button->setAccessibleName(QString::fromUtf8(row.text));
-        // The window presses a focused button on Enter (keyPressEvent); none is drawn as the
-        // default one.
-        button->setAutoDefault(false);
-        return button;
-    }
-    case kOptionsCaption:
-    case kNotesCaption:
-    case kTodayCaption: {
-        auto* caption = new CBitmapButton(this);
-        caption->SetBitmapFiles(LoadBitmapResource(row.bitmap));
-        caption->setAccessibleName(QString::fromUtf8(row.text));
-        caption->setFocusPolicy(Qt::NoFocus);
-        // Only a picture: a click on it goes to the window below.
-        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (row.id == kNotesCaption) notesCaption_ = caption;
-        return caption;
-    }
-    default: return nullptr;
-    }
-}
-
-void CCalendarDlg::SetUpCommands()
+void CCalendarDlg::ConnectCommands()
 {
     using namespace CalendarIds;
     connect(static_cast<QAbstractButton*>(Control(kOptionsButton)), &QAbstractButton::clicked,
@@ -82,7 +45,6 @@ void CCalendarDlg::SetUpCommands()
             [this] {
                 OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
             });
-    AddTrayIcon();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -110,39 +72,6 @@ void CCalendarDlg::OnCommand(int commandId)
 void CCalendarDlg::OnOptions()
 {
     if (!options_->isVisible()) options_->open();
-}
-
-void CCalendarDlg::ToggleNotes()
-{
-    const int grow = sidePanelShown_ ? -kSidePanelMargin : kSidePanelMargin;
-    sidePanelShown_ = !sidePanelShown_;
-    notesCaption_->SetBitmapFiles(LoadBitmapResource(
-        sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
-                        : CalendarIds::kNotesHiddenCaptionBitmap));
-    // The client area, not the frame: the frame's size is the window manager's business.
-    const QRect target = geometry().adjusted(-grow, 0, grow, 0);
-    setFixedSize(target.size());
-    setGeometry(target);
-    update();
-}
-
-void CCalendarDlg::OnToday(bool controlHeld)
-{
-    if (controlHeld) return OpenYearDocument();
-    const CalendarDateTime today = LocalNow().DateOnly();
-    const bool onToday = today.Year() == displayedDate_.Year() &&
-                         today.Month() == displayedDate_.Month() &&
-                         today.Day() == displayedDate_.Day();
-    if (!onToday) {
-        grid_->InvalidateCell(displayedDate_.Day() - 1);
-        return ShowDate(true);
-    }
-    // Today once more: another text for the same picture, or another random picture.
-    if (ShowAllocatedPicture()) {
-        ShowTextOfDay(-1);
-    } else {
-        ShowRandomPicture();
-    }
 }
 
 void CCalendarDlg::OpenYearDocument()
@@ -197,7 +126,7 @@ void CCalendarDlg::ShowAboutBox()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Context menu and month picker
+// Context menu (a right-click on a spin arrow opens the month picker instead)
 
 void CCalendarDlg::contextMenuEvent(QContextMenuEvent* event)
 {
@@ -221,15 +150,4 @@ void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
         notes->setChecked(sidePanelShown_);
     }
     contextMenu_->popup(globalPos);
-}
-
-CMonthPicker* CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
-{
-    CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, displayedYear_, displayedMonth_);
-    connect(picker, &CMonthPicker::monthChanged, this, [this](int year, int month) {
-        displayedYear_ = year;
-        displayedMonth_ = month;
-        ShowDate(false);
-    });
-    return picker;
 }

@@ -7,8 +7,8 @@
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "calendar/mainwindow/CSystemTray.h"
 #include "platform/base/Clock.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 
 CSystemTray::CSystemTray(QObject* parent) : QObject(parent) {}
 

@@ -6,32 +6,12 @@
 // borrows them for its lifetime.
 
 #include <QIcon>
-#include <string>
+
+#include "platform/base/ProgramFolder.h"
 
 class CRuntimeRandom;
 class StillCollection;
 class TextCollection;
-
-// The program folder and the media folders below it, each ending in '/'.
-struct ProgramFolders {
-    std::string program;
-    std::string stills;
-    std::string html;
-    std::string packs;
-    std::string text;
-    std::string cal;
-
-    static ProgramFolders Below(std::string programFolder)
-    {
-        if (programFolder.empty() || programFolder.back() != '/') programFolder += '/';
-        return {programFolder,
-                programFolder + "Media/Stills/",
-                programFolder + "Media/Html/",
-                programFolder + "Media/Packs/",
-                programFolder + "Media/Text/",
-                programFolder + "Media/Cal/"};
-    }
-};
 
 class CalendarAppServices {
 public:

@@ -27,8 +27,8 @@ void LinkedPicture::Draw(QPainter& painter, const QRect& area)
     const QSize picture(image_.Width(), image_.Height());
     const QPoint topLeft = area.topLeft() + LinkedPictureOffset(area.size(), picture);
     drawnRect_ = QRect(topLeft, picture);
-    // The picture may be larger than its area; like the original control it is cut at the
-    // area's edges.
+    // The picture may be larger than its area; it is cut at the area's edges, so it never
+    // covers the controls around it.
     painter.save();
     painter.setClipRect(area);
     image_.Draw(painter, topLeft.x(), topLeft.y());

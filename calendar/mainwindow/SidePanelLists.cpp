@@ -14,8 +14,8 @@
 #include "calendar/mainwindow/EntryPairsModel.h"
 #include "calendar/mainwindow/HandControls.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 using namespace CalendarIds;
 

@@ -198,7 +198,7 @@ StillNameFields DecodeStillName(std::string_view fileNameBytes)
         *field = reader.UpTo("^");
         reader.Skip('^');
     }
-    fields.kind = DigitValue(reader.Character());
+    fields.kind = static_cast<AllocationKind>(DigitValue(reader.Character()));
     fields.begin = DateFromSecondsText(reader.UpTo("^-"));
     fields.end = reader.Skip('-') ? DateFromSecondsText(reader.UpTo("^")) : fields.begin;
     reader.Skip('^');
@@ -210,8 +210,8 @@ StillNameFields DecodeStillName(std::string_view fileNameBytes)
 std::string EncodeStillName(const StillNameInput& input)
 {
     std::string name = "^" + input.title + "^" + input.info + "^" + input.link + "^" +
-                       std::to_string(input.kind);
-    if (input.kind < static_cast<int>(AllocationKind::None)) {
+                       std::to_string(static_cast<int>(input.kind));
+    if (static_cast<int>(input.kind) < static_cast<int>(AllocationKind::None)) {
         name += PeriodText(input.beginDay, input.endMoment);
     }
     name += input.locked ? "^1" : "^0";

@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/media/AllocationKind.h"
 #include "platform/base/CalendarDateTime.h"
 
 struct StillNameFields {
     std::string title, info, link;  // UTF-8
-    int kind = 0;
+    AllocationKind kind = AllocationKind::Month;
     CalendarDateTime begin, end;
     int locked = 0;
     // Only a whole timer section with a display time above 0 makes a timer.
@@ -30,7 +31,7 @@ StillNameFields DecodeStillName(std::string_view fileNameBytes);
 
 struct StillNameInput {
     std::string title, info, link;  // UTF-8
-    int kind;
+    AllocationKind kind;
     CalendarDateTime beginDay;
     CalendarDateTime endMoment;  // the end date as picked, with its time of day
     bool locked;

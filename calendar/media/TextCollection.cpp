@@ -36,7 +36,7 @@ TextCollection::TextCollection(std::string textFolder) : textFolder_(std::move(t
 void TextCollection::LoadTexts()
 {
     records_.clear();
-    lastRandomIndex_ = -1;
+    randomDraw_.Forget();
     for (const FolderEntry& entry : ListFolder(textFolder_)) {
         // A folder, FIFO or device named like a text is no text and is never opened as one.
         if (entry.isFolder || !IsTextFileName(entry.name)) continue;
@@ -58,10 +58,7 @@ std::optional<std::string> TextCollection::GetText(int number, CRuntimeRandom& r
 
 std::optional<std::string> TextCollection::RandomText(CRuntimeRandom& random)
 {
-    const int count = static_cast<int>(records_.size());
-    if (count == 1) return records_.front().text;
-    int index = random.Next() % count;
-    while (index == lastRandomIndex_) index = random.Next() % count;
-    lastRandomIndex_ = index;
-    return records_[static_cast<std::size_t>(index)].text;
+    // One text is the random text without a draw.
+    if (records_.size() == 1) return records_.front().text;
+    return records_[randomDraw_.Draw(records_.size(), random)].text;
 }

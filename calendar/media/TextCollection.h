@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/media/NoRepeatDraw.h"
 #include "platform/base/CRuntimeRandom.h"
 
 struct TextRecord {
@@ -34,5 +35,5 @@ private:
 
     std::string textFolder_;
     std::vector<TextRecord> records_;
-    int lastRandomIndex_ = -1;
+    NoRepeatDraw randomDraw_;
 };

@@ -9,7 +9,7 @@
 
 AllocationEntry NewAllocation(AllocationKind mode, const CalendarDateTime& date, std::string title)
 {
-    AllocationEntry entry{date, date, static_cast<int>(mode), std::move(title), Added};
+    AllocationEntry entry{date, date, mode, std::move(title), AllocationState::Added};
     if (mode == AllocationKind::Month) {
         entry.begin = CalendarDateTime::FromParts(date.Year(), date.Month(), 1);
         entry.end = CalendarDateTime::FromParts(
@@ -22,14 +22,14 @@ AllocationEntry RangeAllocation(int year, int month, int dayA, int dayB, std::st
 {
     return {CalendarDateTime::FromParts(year, month, std::min(dayA, dayB)),
             CalendarDateTime::FromParts(year, month, std::max(dayA, dayB)),
-            static_cast<int>(AllocationKind::UserDefined), std::move(title), Added};
+            AllocationKind::UserDefined, std::move(title), AllocationState::Added};
 }
 
 bool ReassignAllocation(AllocationEntry& entry, const std::string& title)
 {
-    if (entry.state >= Locked) return false;
+    if (IsLocked(entry.state)) return false;
     entry.title = title;
-    if (entry.state == FromPicture) entry.state = Reassigned;
+    if (entry.state == AllocationState::FromPicture) entry.state = AllocationState::Reassigned;
     return true;
 }
 
@@ -37,10 +37,10 @@ std::vector<std::string> StillsCarryingAllocation(const AllocationEntry& entry,
                                                   const StillCollection& stills)
 {
     std::vector<std::string> names;
-    if (entry.state == FromPicture) {
+    if (entry.state == AllocationState::FromPicture) {
         std::string name = stills.FindStillNameByTitle(entry.title);
         if (!name.empty()) names.push_back(std::move(name));
-    } else if (entry.state == Reassigned) {
+    } else if (entry.state == AllocationState::Reassigned) {
         for (const StillRecord& still : stills) {
             if (still.kind == entry.kind && still.begin == entry.begin && still.end == entry.end) {
                 names.push_back(still.fileName);

@@ -5,11 +5,9 @@
 #include <functional>
 #include <optional>
 #include <unordered_map>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
-#include "calendar/datafile/Archive.h"
 #include "calendar/media/StillCollection.h"
 
 namespace {
@@ -21,7 +19,8 @@ bool Contains(const AllocationEntry& entry, const CalendarDateTime& date)
 
 }  // namespace
 
-const AllocationEntry* AllocationList::FindAllocation(const CalendarDateTime& date, int kind) const
+const AllocationEntry* AllocationList::FindAllocation(const CalendarDateTime& date,
+                                                      AllocationKind kind) const
 {
     const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) {
         return entry.kind == kind && Contains(entry, date);
@@ -29,7 +28,7 @@ const AllocationEntry* AllocationList::FindAllocation(const CalendarDateTime& da
     return found == entries_.end() ? nullptr : &*found;
 }
 
-AllocationEntry* AllocationList::FindAllocation(const CalendarDateTime& date, int kind)
+AllocationEntry* AllocationList::FindAllocation(const CalendarDateTime& date, AllocationKind kind)
 {
     return const_cast<AllocationEntry*>(std::as_const(*this).FindAllocation(date, kind));
 }
@@ -39,7 +38,7 @@ std::string AllocationList::GetPictureForDate(const CalendarDateTime& date,
 {
     for (const AllocationKind kind :
          {AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month}) {
-        if (const AllocationEntry* entry = FindAllocation(date, static_cast<int>(kind))) {
+        if (const AllocationEntry* entry = FindAllocation(date, kind)) {
             return stills.FindStillNameByTitle(entry->title);
         }
     }
@@ -71,10 +70,11 @@ struct PeriodKeyHash {
 
 // Nothing for a date whose value is not a number: such a period equals no other.
 std::optional<PeriodKey> KeyOf(const CalendarDateTime& begin, const CalendarDateTime& end,
-                               int kind)
+                               AllocationKind kind)
 {
     if (std::isnan(begin.Value()) || std::isnan(end.Value())) return std::nullopt;
-    return PeriodKey{static_cast<int>(begin.GetStatus()), static_cast<int>(end.GetStatus()), kind,
+    return PeriodKey{static_cast<int>(begin.GetStatus()), static_cast<int>(end.GetStatus()),
+                     static_cast<int>(kind),
                      begin.Value() + 0.0, end.Value() + 0.0};
 }
 
@@ -101,11 +101,11 @@ void AllocationList::MergeStillAllocations(const StillCollection& stills)
         if (same == firstOfPeriod.end()) {
             // Only the digit 1 locks; any other digit is an unlocked picture, not a locked state.
             entries_.push_back({record.begin, record.end, record.kind, record.title,
-                                locked ? Locked : FromPicture});
+                                locked ? AllocationState::Locked : AllocationState::FromPicture});
             if (key) firstOfPeriod.emplace(*key, entries_.size() - 1);
         } else if (locked) {
             entries_[same->second].title = record.title;
-            entries_[same->second].state = Locked;
+            entries_[same->second].state = AllocationState::Locked;
         }
     }
 }
@@ -116,40 +116,4 @@ void AllocationList::RemoveAt(std::size_t index)
 {
     if (index >= entries_.size()) throw std::out_of_range("no allocation entry at this index");
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
-}
-
-void AllocationList::Serialize(ArchiveWriter& archive) const
-{
-    if (entries_.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        throw ArchiveFormatError("too many allocation entries for the data file");
-    }
-    archive.WriteInt32(static_cast<std::int32_t>(entries_.size()));
-    for (const AllocationEntry& entry : entries_) {
-        archive.WriteDate(entry.begin);
-        archive.WriteDate(entry.end);
-        archive.WriteInt32(entry.kind);
-        archive.WriteString(entry.title);
-        archive.WriteInt32(entry.state);
-    }
-}
-
-void AllocationList::Serialize(ArchiveReader& archive)
-{
-    const std::int32_t count = archive.ReadInt32();
-    // Room only for as many entries as the rest of the file can hold: a damaged count must not
-    // claim memory, and reading stops at the end of the file anyway.
-    constexpr std::size_t kSmallestEntry = 12 + 12 + 4 + 1 + 4;
-    if (count > 0) {
-        entries_.reserve(entries_.size() + std::min(static_cast<std::size_t>(count),
-                                                    archive.Remaining() / kSmallestEntry));
-    }
-    for (std::int32_t i = 0; i < count; ++i) {
-        AllocationEntry entry;
-        entry.begin = archive.ReadDate();
-        entry.end = archive.ReadDate();
-        entry.kind = archive.ReadInt32();
-        entry.title = archive.ReadString();
-        entry.state = archive.ReadInt32();
-        entries_.push_back(std::move(entry));
-    }
 }

@@ -10,18 +10,14 @@
 #include "calendar/media/AllocationKind.h"
 #include "platform/base/CalendarDateTime.h"
 
-class ArchiveReader;
-class ArchiveWriter;
 class StillCollection;
 
 struct AllocationEntry {
     CalendarDateTime begin, end;  // the period includes both
-    int kind = 0;                 // AllocationKind as an int; other values never match
-    std::string title;            // UTF-8
-    int state = 0;                // AllocationState; 1 and above counts as locked
+    AllocationKind kind = AllocationKind::Month;
+    std::string title;  // UTF-8
+    AllocationState state = AllocationState::FromPicture;
 };
-
-enum AllocationState : int { Locked = 1, FromPicture = 0, Reassigned = -1, Added = -2 };
 
 class AllocationList {
 public:
@@ -30,8 +26,9 @@ public:
 
     // The first entry of this kind whose period contains the date (begin <= date <= end, day
     // values only), or nullptr.
-    const AllocationEntry* FindAllocation(const CalendarDateTime& date, int kind) const;
-    AllocationEntry* FindAllocation(const CalendarDateTime& date, int kind);
+    const AllocationEntry* FindAllocation(const CalendarDateTime& date,
+                                         AllocationKind kind) const;
+    AllocationEntry* FindAllocation(const CalendarDateTime& date, AllocationKind kind);
 
     // The file name of the picture for the date: Day before UserDefined before Month; the first
     // matching entry decides even when no picture carries its title (then "").
@@ -43,6 +40,8 @@ public:
 
     void Append(AllocationEntry entry);
     void RemoveAt(std::size_t index);
+    // Room for this many entries in all.
+    void Reserve(std::size_t count) { entries_.reserve(count); }
 
     std::size_t Count() const { return entries_.size(); }
     const AllocationEntry& At(std::size_t index) const { return entries_.at(index); }
@@ -51,11 +50,6 @@ public:
     const_iterator end() const { return entries_.cend(); }
     iterator begin() { return entries_.begin(); }
     iterator end() { return entries_.end(); }
-
-    // Count, then each entry: begin, end, kind, title, state. Reading appends; an entry joins
-    // the list only when all its fields were read, and archive errors pass to the caller.
-    void Serialize(ArchiveWriter& archive) const;
-    void Serialize(ArchiveReader& archive);
 
 private:
     std::vector<AllocationEntry> entries_;

@@ -17,8 +17,8 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "resources/layouts/OptionsLayout.h"
 #include "shared/controls/CBitmapButton.h"
 #include "shared/imaging/CPicturePanel.h"
@@ -253,11 +253,11 @@ const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<Allocati
              : std::vector{AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month};
     for (const AllocationKind searched : kinds) {
         const AllocationEntry* entry =
-            allocations_.FindAllocation(currentDate_, static_cast<int>(searched));
+            allocations_.FindAllocation(currentDate_, searched);
         if (!entry) continue;
         selectedTitle_ = entry->title;
         SetMode(searched);
-        allocateButton_->setEnabled(entry->state < Locked);
+        allocateButton_->setEnabled(!IsLocked(entry->state));
         ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
         UpdatePreview();
         // Exactly this title, with case: "Sun" is not "Sunset" nor "sun". None when no picture

@@ -63,7 +63,7 @@ void COptionsDialog::OnPictureChosen(int boxIndex)
     selectedTitle_ = pictureBox_->itemText(boxIndex).toStdString();
     if (selectedTitle_ == previewedTitle_) return;
     UpdatePreview();
-    AllocationEntry* entry = allocations_.FindAllocation(currentDate_, static_cast<int>(mode_));
+    AllocationEntry* entry = allocations_.FindAllocation(currentDate_, mode_);
     if (entry && ReassignAllocation(*entry, selectedTitle_)) DrawAllocations();
 }
 
@@ -72,7 +72,7 @@ void COptionsDialog::OnRangeClick(int day)
     const int oldDay = currentDate_.Day();
     const CalendarDateTime remembered = currentDate_;
     currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, day);
-    const int kind = static_cast<int>(mode_);
+    const AllocationKind kind = mode_;
     // Only the two end days are tested; days between them may carry allocations already.
     if (day == oldDay || allocations_.FindAllocation(currentDate_, kind) ||
         allocations_.FindAllocation(remembered, kind) || RefuseWithoutPicture()) {

@@ -30,7 +30,7 @@ MonthCellTitles TitlesDrawnInMonth(const AllocationList& list, int year, int mon
     for (const AllocationKind kind :
          {AllocationKind::Month, AllocationKind::UserDefined, AllocationKind::Day}) {
         for (const AllocationEntry& entry : list) {
-            if (entry.kind != static_cast<int>(kind)) continue;
+            if (entry.kind != kind) continue;
             const int begin = FirstCell(entry, first, monthLength);
             if (begin < 0) continue;
             // Day values of whole days: cell k is the month's first day plus k days.

@@ -1,7 +1,8 @@
 #pragma once
 
-// Dialog units to pixels with fixed base units 6 x 13: x * 6 / 4 and y * 13 / 8, rounded as the
-// original templates were, so template sizes match their artwork exactly.
+// Dialog units to pixels with fixed base units 6 x 13: x * 6 / 4 and y * 13 / 8, rounded to the
+// nearest pixel, so a template's size matches its artwork exactly (template 102, 234 x 289
+// units, is 351 x 470 pixels).
 
 #include <QFont>
 #include <QRect>

@@ -13,7 +13,7 @@ class QWidget;
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageBoxIcon { None, Information, Warning, Error, Question };
-// The values of the original platform's button ids.
+// Each answer keeps its number, so a result read as an int means the same everywhere.
 enum class MessageBoxResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
 
 struct MessageBoxRequest {

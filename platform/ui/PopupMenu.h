@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 
 std::unique_ptr<QMenu> BuildPopupMenu(const std::vector<MenuItemResource>& items, QWidget* parent,
                                       std::function<void(int)> onCommand);

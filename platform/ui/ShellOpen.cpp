@@ -11,8 +11,8 @@
 #include <QWidget>
 
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 

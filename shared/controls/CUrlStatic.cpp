@@ -7,10 +7,10 @@
 #include <QUrl>
 
 #include "platform/ui/Beep.h"
+#include "platform/ui/BrowserCommand.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
-#include "shared/controls/BrowserCommand.h"
 
 namespace {
 

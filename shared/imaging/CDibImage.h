@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "shared/imaging/DibFormat.h"
 
 class QIODevice;

@@ -3,32 +3,11 @@
 #include <cstdio>
 
 #include <QFile>
-#include <QImage>
 #include <QPainter>
 
+#include "shared/imaging/JpegErrorBox.h"
+#include "shared/imaging/JpegFile.h"
 #include "shared/imaging/PicturePlacement.h"
-
-namespace {
-
-// Draws part of a bottom-up picture: the painter is mirrored about the target's middle row,
-// so the picture's bottom row lands at the target's bottom. sourceTopDown counts rows from
-// the picture's top, as the placement does.
-void DrawBottomUp(QPainter& painter, const QImage& bottomUp, const QRect& target,
-                  const QRectF& sourceTopDown)
-{
-    const QRectF source(sourceTopDown.x(),
-                        bottomUp.height() - sourceTopDown.y() - sourceTopDown.height(),
-                        sourceTopDown.width(), sourceTopDown.height());
-    painter.save();
-    painter.translate(0, 2 * target.top() + target.height());
-    painter.scale(1, -1);
-    // The frame was drawn colour-on-colour: nearest pixels, no smoothing.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(QRectF(target), bottomUp, source);
-    painter.restore();
-}
-
-}  // namespace
 
 void CPicturePanel::SetTargetSize(const QSize& frameClientSize, double devicePixelRatio)
 {
@@ -38,8 +17,8 @@ void CPicturePanel::SetTargetSize(const QSize& frameClientSize, double devicePix
 
 void CPicturePanel::Clear()
 {
-    pixels_.reset();
-    width_ = height_ = decodedWidth_ = decodedHeight_ = 0;
+    image_ = QImage();
+    width_ = height_ = 0;
 }
 
 bool CPicturePanel::Load(const QString& path)
@@ -63,44 +42,37 @@ bool CPicturePanel::Load(const std::string& pathBytes)
         };
     }
     JpegFile::ScaledSize size;
-    pixels_ = JpegFile::ReadToRgbScaled(pathBytes, choose, size);
-    if (!pixels_) return true;
-
+    JpegFile::ReadError error;
+    QImage image = JpegFile::ReadToImage(pathBytes, choose, size, error);
+    if (error) {
+        // The panel is empty and the decoder is done: whatever runs while the box is open
+        // (a timer loading another picture) finds the panel in a state of its own.
+        ShowJpegReadError(error);
+        return true;
+    }
+    image_ = std::move(image);
     width_ = size.imageWidth;
     height_ = size.imageHeight;
-    decodedWidth_ = size.width;
-    decodedHeight_ = size.height;
-    JpegFile::SwapRedBlue(pixels_.get(), decodedWidth_, decodedHeight_);
-    JpegFile::FlipRows(pixels_.get(), std::size_t{decodedWidth_} * 3, decodedHeight_);
     return true;
-}
-
-QSize CPicturePanel::DecodedSize() const
-{
-    return {static_cast<int>(decodedWidth_), static_cast<int>(decodedHeight_)};
 }
 
 void CPicturePanel::Draw(QPainter& painter, const QRect& frameRect) const
 {
-    if (!pixels_) return;
+    if (image_.isNull()) return;
     const auto placement = PlacePicture(frameRect, width_, height_);
     if (!placement) return;
-
-    std::uint32_t stride = 0;
-    const JpegFile::Buffer aligned =
-        JpegFile::MakeAlignedCopy(pixels_.get(), decodedWidth_, decodedHeight_, stride);
-    if (!aligned) return;
-    const QImage image(aligned.get(), static_cast<int>(decodedWidth_),
-                       static_cast<int>(decodedHeight_), static_cast<qsizetype>(stride),
-                       QImage::Format_BGR888);
 
     if (placement->fill) painter.fillRect(placement->inner, Qt::black);
     // The placement counts in the picture's own pixels; a picture decoded smaller is
     // sampled at the same places.
-    const double scaleX = static_cast<double>(decodedWidth_) / width_;
-    const double scaleY = static_cast<double>(decodedHeight_) / height_;
+    const double scaleX = static_cast<double>(image_.width()) / width_;
+    const double scaleY = static_cast<double>(image_.height()) / height_;
     const QRect& source = placement->source;
-    DrawBottomUp(painter, image, placement->target,
-                 QRectF(source.x() * scaleX, source.y() * scaleY, source.width() * scaleX,
-                        source.height() * scaleY));
+    // The frame was drawn colour-on-colour: nearest pixels, no smoothing.
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(QRectF(placement->target), image_,
+                      QRectF(source.x() * scaleX, source.y() * scaleY, source.width() * scaleX,
+                             source.height() * scaleY));
+    painter.restore();
 }

@@ -3,14 +3,13 @@
 // Shows one JPEG picture inside a picture frame of a window. Not a widget: its owner loads a
 // picture when it changes and draws it from its own paint handling.
 
+#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
 #include <cstdint>
 #include <string>
-
-#include "shared/imaging/JpegFile.h"
 
 class QPainter;
 
@@ -21,32 +20,33 @@ public:
     void SetTargetSize(const QSize& frameClientSize, double devicePixelRatio = 1.0);
 
     // False, with the current picture kept, when the file cannot be opened. True otherwise,
-    // also when decoding failed: the JPEG reader has said why and the panel is then empty.
+    // also when decoding failed: the panel is then empty, and the user has been told why once
+    // the decoder was done with the file.
     bool Load(const QString& path);
     // The same for a path given as the bytes the file system holds: still names need not be
     // UTF-8, and such a name would not survive a trip through QString.
     bool Load(const std::string& pathBytes);
 
     // Draws the picture into the frame whose client area is frameRect; nothing when empty.
+    // The decoded image is drawn as it is held, without a copy.
     void Draw(QPainter& painter, const QRect& frameRect) const;
 
     // The picture's own size, whatever size it was decoded at; 0 when empty.
     int Width() const { return static_cast<int>(width_); }
     int Height() const { return static_cast<int>(height_); }
-    bool IsEmpty() const { return !pixels_; }
+    bool IsEmpty() const { return image_.isNull(); }
 
     // The size the picture was decoded at.
-    QSize DecodedSize() const;
+    QSize DecodedSize() const { return image_.size(); }
+    // The decoded picture, top row first, in the screen's 32-bit format.
+    const QImage& Image() const { return image_; }
 
 private:
     void Clear();
 
-    // Bottom-up rows of decodedWidth_ x 3 bytes, blue-green-red: a bottom-up 24-bit bitmap.
-    JpegFile::Buffer pixels_;
+    QImage image_;
     std::uint32_t width_ = 0;
     std::uint32_t height_ = 0;
-    std::uint32_t decodedWidth_ = 0;
-    std::uint32_t decodedHeight_ = 0;
     QSize targetSize_;
     double devicePixelRatio_ = 1.0;
 };

@@ -1,8 +1,7 @@
 #include "shared/imaging/JpegFile.h"
 
-#include <QFile>
-#include <QGuiApplication>
-#include <QString>
+#include <QImage>
+#include <QSysInfo>
 
 #include <algorithm>
 #include <csetjmp>
@@ -13,17 +12,23 @@
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
-#include "platform/ui/MessageBox.h"
-
 namespace JpegFile {
 namespace {
 
 enum class Outcome { Decoded, FatalError, OutOfMemory };
 
-// libjpeg's standard error manager, with the way back into Decode next to it.
+// The screen's own format, which a painter draws without converting: 0xffRRGGBB words, which
+// libjpeg writes byte by byte in the order of the machine.
+constexpr QImage::Format kImageFormat = QImage::Format_RGB32;
+constexpr J_COLOR_SPACE kImageColourSpace =
+    QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+
+// libjpeg's standard error manager, with the way back into Decode and the message of the fatal
+// error next to it.
 struct FatalErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jumpBack;
+    char message[JMSG_LENGTH_MAX];
 };
 
 // Our own message, added to libjpeg's table so that it travels the fatal-error path.
@@ -33,15 +38,20 @@ const char* const kAddonMessages[] = {
     nullptr,
 };
 
+// What a read fills: a packed top-down RGB buffer, or an image in the screen's 32-bit format.
+enum class Target { PackedRgb, Image };
+
 // Everything one read touches. It lives in the caller's frame, so a jump back into Decode
 // leaves no object of Decode's own half-built, and the one cleanup path sees it all.
 struct DecodeJob {
     std::FILE* file = nullptr;
     const ScaleChooser* choose = nullptr;
+    Target target = Target::PackedRgb;
     jpeg_decompress_struct cinfo{};
     FatalErrorManager errors{};
     jpeg_progress_mgr progress{};
     Buffer pixels;
+    QImage image;
     ScaledSize size;
 };
 
@@ -49,37 +59,13 @@ struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
-QString ApplicationCaption()
-{
-    return QGuiApplication::applicationDisplayName();
-}
-
-void ShowCannotOpen(const std::string& fileName)
-{
-    ShowMessageBox(nullptr, {QStringLiteral("JPEG :\nCan't open %1\n")
-                                 .arg(QFile::decodeName(QByteArray::fromStdString(fileName))),
-                             ApplicationCaption(), MessageBoxButtons::Ok, MessageBoxIcon::None});
-}
-
-void ShowOutOfMemory()
-{
-    ShowMessageBox(nullptr, {QStringLiteral("JpegFile :\nOut of memory"), ApplicationCaption(),
-                             MessageBoxButtons::Ok, MessageBoxIcon::Error});
-}
-
-// Kept apart from FatalErrorExit so that its strings are gone before the jump.
-void ShowFatalError(j_common_ptr cinfo)
-{
-    char message[JMSG_LENGTH_MAX] = {};
-    (*cinfo->err->format_message)(cinfo, message);
-    ShowMessageBox(nullptr, {QString::fromLocal8Bit(message), QStringLiteral("JPEG Fatal Error"),
-                             MessageBoxButtons::Ok, MessageBoxIcon::Error});
-}
-
+// The message is kept for the caller; the jump leaves libjpeg at once, and nothing is shown
+// while the decoder is half done.
 [[noreturn]] void FatalErrorExit(j_common_ptr cinfo)
 {
-    ShowFatalError(cinfo);
-    std::longjmp(reinterpret_cast<FatalErrorManager*>(cinfo->err)->jumpBack, 1);
+    auto* errors = reinterpret_cast<FatalErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, errors->message);
+    std::longjmp(errors->jumpBack, 1);
 }
 
 // libjpeg calls this between chunks of input; a file with endless scans is stopped here.
@@ -155,6 +141,43 @@ void ReadScanlines(DecodeJob& job)
     }
 }
 
+// Rows go straight into the image's own lines. A layout that cannot become RGB (CMYK, YCCK)
+// is read through a row of libjpeg's and leaves the image black, as the packed buffer does.
+void ReadScanlinesIntoImage(DecodeJob& job)
+{
+    jpeg_decompress_struct& cinfo = job.cinfo;
+    JSAMPARRAY spare = nullptr;
+    if (cinfo.out_color_space != kImageColourSpace) {
+        spare = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                           cinfo.output_width * static_cast<JDIMENSION>(
+                                                                    cinfo.output_components),
+                                           1);
+    }
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW line =
+            spare ? spare[0] : job.image.scanLine(static_cast<int>(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &line, 1);
+    }
+}
+
+bool ConvertsToRgb(J_COLOR_SPACE space) { return space != JCS_CMYK && space != JCS_YCCK; }
+
+// Room for the decoded picture in the chosen target; false when there is none.
+bool AllocateTarget(DecodeJob& job)
+{
+    const jpeg_decompress_struct& cinfo = job.cinfo;
+    if (job.target == Target::Image) {
+        job.image = QImage(static_cast<int>(cinfo.output_width),
+                           static_cast<int>(cinfo.output_height), kImageFormat);
+        if (job.image.isNull()) return false;
+        if (cinfo.out_color_space != kImageColourSpace) job.image.fill(Qt::black);
+        return true;
+    }
+    const bool copied = cinfo.out_color_components == 1 || cinfo.out_color_components == 3;
+    job.pixels = TryAllocate(std::size_t{cinfo.output_width} * cinfo.output_height * 3, !copied);
+    return job.pixels != nullptr;
+}
+
 // All libjpeg calls of a read, behind the error manager's return point. Whatever way it
 // ends, the caller destroys the decompressor and closes the file.
 Outcome Decode(DecodeJob& job)
@@ -174,38 +197,43 @@ Outcome Decode(DecodeJob& job)
         job.cinfo.scale_denom =
             ValidDenominator((*job.choose)(job.cinfo.image_width, job.cinfo.image_height));
     }
+    if (job.target == Target::Image && ConvertsToRgb(job.cinfo.jpeg_color_space)) {
+        job.cinfo.out_color_space = kImageColourSpace;
+    }
     jpeg_start_decompress(&job.cinfo);
 
-    const bool copied = job.cinfo.out_color_components == 1 ||
-                        job.cinfo.out_color_components == 3;
-    job.pixels = TryAllocate(std::size_t{job.cinfo.output_width} * job.cinfo.output_height * 3,
-                             !copied);
-    if (!job.pixels) return Outcome::OutOfMemory;
+    if (!AllocateTarget(job)) return Outcome::OutOfMemory;
     job.size = {job.cinfo.image_width, job.cinfo.image_height, job.cinfo.output_width,
                 job.cinfo.output_height};
 
-    ReadScanlines(job);
+    if (job.target == Target::Image) {
+        ReadScanlinesIntoImage(job);
+    } else {
+        ReadScanlines(job);
+    }
     jpeg_finish_decompress(&job.cinfo);
     return Outcome::Decoded;
 }
 
-Buffer Read(const std::string& fileName, const ScaleChooser* choose, ScaledSize& size)
+// Opens, decodes and cleans up; the file is closed and the decompressor destroyed before the
+// caller hears of an error.
+bool Read(const std::string& fileName, DecodeJob& job, ReadError& error)
 {
-    size = {};
+    error = {};
     const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file) {
-        ShowCannotOpen(fileName);
-        return nullptr;
+        error = {ReadError::Kind::CannotOpen, fileName};
+        return false;
     }
-    DecodeJob job;
     job.file = file.get();
-    job.choose = choose;
     const Outcome outcome = Decode(job);
     jpeg_destroy_decompress(&job.cinfo);
-    if (outcome == Outcome::OutOfMemory) ShowOutOfMemory();
-    if (outcome != Outcome::Decoded) return nullptr;
-    size = job.size;
-    return std::move(job.pixels);
+    switch (outcome) {
+    case Outcome::Decoded: return true;
+    case Outcome::FatalError: error = {ReadError::Kind::Fatal, job.errors.message}; break;
+    case Outcome::OutOfMemory: error = {ReadError::Kind::OutOfMemory, {}}; break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -218,21 +246,39 @@ int ScanLimit(std::uint32_t imageWidth, std::uint32_t imageHeight)
         std::clamp<std::uint64_t>(kScanPixelBudget / pixels, kMinScans, kMaxScans));
 }
 
-Buffer ReadToRgb(std::string fileName, std::uint32_t& width, std::uint32_t& height)
+Buffer ReadToRgb(std::string fileName, std::uint32_t& width, std::uint32_t& height,
+                 ReadError& error)
 {
     width = 0;
     height = 0;
-    ScaledSize size;
-    Buffer pixels = Read(fileName, nullptr, size);
-    width = size.width;
-    height = size.height;
-    return pixels;
+    DecodeJob job;
+    if (!Read(fileName, job, error)) return nullptr;
+    width = job.size.width;
+    height = job.size.height;
+    return std::move(job.pixels);
 }
 
 Buffer ReadToRgbScaled(std::string fileName, const ScaleChooser& chooseDenominator,
-                       ScaledSize& size)
+                       ScaledSize& size, ReadError& error)
 {
-    return Read(fileName, &chooseDenominator, size);
+    size = {};
+    DecodeJob job;
+    job.choose = &chooseDenominator;
+    if (!Read(fileName, job, error)) return nullptr;
+    size = job.size;
+    return std::move(job.pixels);
+}
+
+QImage ReadToImage(std::string fileName, const ScaleChooser& chooseDenominator,
+                   ScaledSize& size, ReadError& error)
+{
+    size = {};
+    DecodeJob job;
+    job.choose = &chooseDenominator;
+    job.target = Target::Image;
+    if (!Read(fileName, job, error)) return {};
+    size = job.size;
+    return std::move(job.image);
 }
 
 }  // namespace JpegFile

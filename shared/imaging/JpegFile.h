@@ -1,7 +1,10 @@
 #pragma once
 
-// JPEG files to packed 24-bit RGB buffers, and the buffer operations that prepare such a buffer
-// for drawing. A packed buffer holds width x height pixels of 3 bytes with no gap between rows.
+// JPEG files to packed 24-bit RGB buffers or to images ready to draw, and the buffer operations
+// that prepare a packed buffer for drawing. A packed buffer holds width x height pixels of
+// 3 bytes with no gap between rows.
+
+#include <QImage>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,9 +28,25 @@ inline constexpr int kMinScans = 16;
 inline constexpr std::uint64_t kScanPixelBudget = 1'500'000'000;
 int ScanLimit(std::uint32_t imageWidth, std::uint32_t imageHeight);
 
-// Decodes the whole file at full size into a new top-down RGB buffer. On failure the user
-// has been told why (message box), the result is empty and width and height are 0.
-Buffer ReadToRgb(std::string fileName, std::uint32_t& width, std::uint32_t& height);
+// Why a read gave no picture. The reader never shows anything itself: the caller tells the user
+// (ShowJpegReadError) once the decoder has been cleaned up.
+struct ReadError {
+    enum class Kind {
+        None,
+        CannotOpen,   // the file cannot be opened; text is the file name
+        Fatal,        // libjpeg gave up on the file; text is its message
+        OutOfMemory,  // the picture is too large to hold
+    };
+    Kind kind = Kind::None;
+    std::string text;
+
+    explicit operator bool() const { return kind != Kind::None; }
+};
+
+// Decodes the whole file at full size into a new top-down RGB buffer. On failure the result is
+// empty, width and height are 0 and error says why.
+Buffer ReadToRgb(std::string fileName, std::uint32_t& width, std::uint32_t& height,
+                 ReadError& error);
 
 // Sizes of a scaled read: the picture's own size from its header and the decoded size.
 struct ScaledSize {
@@ -41,7 +60,12 @@ using ScaleChooser = std::function<unsigned(std::uint32_t imageWidth, std::uint3
 
 // As ReadToRgb, decoding at 1/denominator of the size (each side rounded up).
 Buffer ReadToRgbScaled(std::string fileName, const ScaleChooser& chooseDenominator,
-                       ScaledSize& size);
+                       ScaledSize& size, ReadError& error);
+
+// As ReadToRgbScaled, straight into an image in the screen's 32-bit format
+// (QImage::Format_RGB32), top row first; a null image on failure.
+QImage ReadToImage(std::string fileName, const ScaleChooser& chooseDenominator,
+                   ScaledSize& size, ReadError& error);
 
 // Exchanges the first and third byte of every pixel. False when there is no buffer.
 bool SwapRedBlue(unsigned char* buffer, std::uint32_t width, std::uint32_t height);

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "calendar/app/CAboutDlg.h"
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "shared/controls/CLinkLabel.h"
 #include "tests/mainwindow/CalendarTestFolder.h"
 

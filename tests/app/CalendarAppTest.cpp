@@ -10,9 +10,9 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "tests/mainwindow/CalendarTestFolder.h"
 
 using namespace calendar_test;
@@ -193,14 +193,6 @@ TEST(CalendarAppTest, ProgramFolderComesFromDovrinHomeOrTheExecutable)
     const ScopedEnvironment home("DOVRIN_HOME", "");
     EXPECT_EQ(CCalendarApp::ProgramFolderOfThisRun(),
               QCoreApplication::applicationDirPath().toStdString() + "/");
-
-    const ProgramFolders folders = ProgramFolders::Below("/opt/dovrin");
-    EXPECT_EQ(folders.program, "/opt/dovrin/");
-    EXPECT_EQ(folders.stills, "/opt/dovrin/Media/Stills/");
-    EXPECT_EQ(folders.html, "/opt/dovrin/Media/Html/");
-    EXPECT_EQ(folders.packs, "/opt/dovrin/Media/Packs/");
-    EXPECT_EQ(folders.text, "/opt/dovrin/Media/Text/");
-    EXPECT_EQ(folders.cal, "/opt/dovrin/Media/Cal/");
 }
 
 TEST(CalendarAppTest, TheLockLetsOnlyOneCopyRun)

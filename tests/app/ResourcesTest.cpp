@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "resources/layouts/AdderAboutLayout.h"
 #include "resources/layouts/AdderMainLayout.h"
 #include "resources/layouts/CalendarAboutLayout.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
-#include "shared/controls/BrowserCommand.h"
+#include "platform/ui/BrowserCommand.h"
 #include "shared/controls/CUrlStatic.h"
 #include "tests/controls/WidgetTestSupport.h"
 

@@ -93,8 +93,8 @@ TEST(DataFile, OneOfEachItemByteForByte)
 {
     DataFileContent content;
     content.allocations.Append({CalendarDateTime(36892.0, CalendarDateTime::Status::Valid),
-                                CalendarDateTime(36893.5, CalendarDateTime::Status::Invalid), 2,
-                                "Ab", Added});
+                                CalendarDateTime(36893.5, CalendarDateTime::Status::Invalid),
+                                AllocationKind::Day, "Ab", AllocationState::Added});
     content.names = {"N"};
     content.numbers = {"1"};
     content.retained1 = "r";
@@ -221,8 +221,8 @@ TEST(DataFile, CutsAtNamedPlaces)
 {
     DataFileContent original;
     original.allocations.Append({CalendarDateTime(1.0, CalendarDateTime::Status::Valid),
-                                 CalendarDateTime(2.0, CalendarDateTime::Status::Valid), 0,
-                                 "T", 0});
+                                 CalendarDateTime(2.0, CalendarDateTime::Status::Valid),
+                                 AllocationKind::Month, "T", AllocationState::FromPicture});
     original.names = {"n1", "n2", "n3"};
     original.numbers = {"1", "2", "3"};
     original.headers = {"h1", "h2", "h3"};
@@ -284,8 +284,8 @@ TEST(DataFile, DamagedFileIsMovedAsideNeverOverEarlierOnes)
     const std::string path = folder.File("Dovrin.db");
     DataFileContent good;
     good.allocations.Append({CalendarDateTime(1.0, CalendarDateTime::Status::Valid),
-                             CalendarDateTime(2.0, CalendarDateTime::Status::Valid), 2, "kept",
-                             0});
+                             CalendarDateTime(2.0, CalendarDateTime::Status::Valid),
+                             AllocationKind::Day, "kept", AllocationState::FromPicture});
     good.names = {"Ann"};
     good.numbers = {"1"};
     // Bytes after the last item: no writer makes them.

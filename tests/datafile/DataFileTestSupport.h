@@ -72,8 +72,9 @@ inline DataFileContent SampleContent(int variant, int size = 3)
         const std::string n = std::to_string(i);
         content.allocations.Append(
             {CalendarDateTime(36892.0 + i, CalendarDateTime::Status::Valid),
-             CalendarDateTime(36892.0 + i + variant, CalendarDateTime::Status::Valid), i % 4,
-             "Title " + tag + " " + n + " caf\xC3\xA9", i % 2 == 0 ? 0 : -2});
+             CalendarDateTime(36892.0 + i + variant, CalendarDateTime::Status::Valid),
+             static_cast<AllocationKind>(i % 4), "Title " + tag + " " + n + " caf\xC3\xA9",
+             i % 2 == 0 ? AllocationState::FromPicture : AllocationState::Added});
         content.names.push_back("Name " + tag + " " + n);
         content.numbers.push_back("+44 " + tag + n);
         content.headers.push_back("Header " + tag + " " + n + " \xD0\x96");

@@ -39,12 +39,6 @@ RunResult RunGenerator(const QStringList& arguments)
             generator.readAllStandardError()};
 }
 
-class NoTimers : public TimerHost {
-public:
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
-};
-
 // The size of a baseline or progressive JPEG from its frame header; nothing for anything else.
 std::optional<QSize> JpegSize(const QString& path)
 {
@@ -137,8 +131,9 @@ TEST_P(DemoStills, NamesCarryTheAllocationsAroundToday)
         EXPECT_TRUE(QFile::exists(Path(QString::fromStdString("Media/Html/" + fields.link)))) << name;
         const auto size = JpegSize(Path("Media/Stills/" + QString::fromStdString(name)));
         EXPECT_TRUE(size == QSize(640, 480) || size == QSize(320, 240)) << name;
-        if (fields.kind == static_cast<int>(AllocationKind::None)) ++unallocated;
-        else periods.insert({fields.kind, fields.begin.Value(), fields.end.Value(), fields.locked});
+        if (fields.kind == AllocationKind::None) ++unallocated;
+        else periods.insert({static_cast<int>(fields.kind), fields.begin.Value(),
+                             fields.end.Value(), fields.locked});
         if (fields.hasTimer) {
             ++timed;
             EXPECT_GT(fields.firstDelayMs, 0);
@@ -164,10 +159,11 @@ TEST_P(DemoStills, TheCalendarPicksThePromisedPictureForEachDay)
     const AllocationCase& c = GetParam();
     LayOut(c.today);
     StillCollection stills(Folder("Media/Stills"));
-    NoTimers timers;
-    stills.ScanStills(timers);
+    stills.ScanStills();
     ASSERT_GE(stills.Count(), 12u);
-    EXPECT_EQ(stills.TimerCount(), 1);
+    EXPECT_EQ(std::count_if(stills.begin(), stills.end(),
+                            [](const StillRecord& record) { return record.timer.has_value(); }),
+              1);
     AllocationList allocations;
     allocations.MergeStillAllocations(stills);
     const auto titleOn = [&](const CalendarDateTime& date) {
@@ -255,7 +251,7 @@ TEST_F(DemoFolder, HoldsAnArchivePackAndAProgramPackThatInstallTheirPictures)
         if (before.count(name) != 0) continue;
         ++added;
         EXPECT_TRUE(IsWellFormedStillName(name)) << name;
-        if (fields.kind == static_cast<int>(AllocationKind::Day)) dayPictures[fields.title] = fields.begin;
+        if (fields.kind == AllocationKind::Day) dayPictures[fields.title] = fields.begin;
     }
     EXPECT_EQ(added, 5);
     EXPECT_EQ(dayPictures, (std::map<std::string, CalendarDateTime>{
@@ -274,7 +270,7 @@ TEST_F(DemoFolder, ALaterRunReplacesThePicturesAndKeepsTheDataFile)
     EXPECT_EQ(dataFile.readAll(), "the user's entries");
     int dayPictures = 0;
     for (const auto& [name, fields] : DecodedStills()) {
-        if (fields.kind != static_cast<int>(AllocationKind::Day) || fields.begin.Month() != 6) continue;
+        if (fields.kind != AllocationKind::Day || fields.begin.Month() != 6) continue;
         ++dayPictures;
         EXPECT_EQ(fields.begin, Day(2024, 6, 2)) << "left over from the first run: " << name;
     }

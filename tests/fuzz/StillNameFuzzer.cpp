@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const StillNameFields fields = DecodeStillName(name);
     static_cast<void>(fields);
     if (const auto cleared = ClearStillAllocation(name)) {
-        if (DecodeStillName(*cleared).kind != 3) __builtin_trap();
+        if (DecodeStillName(*cleared).kind != AllocationKind::None) __builtin_trap();
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/ui/MessageBox.h"
+#include "shared/imaging/JpegErrorBox.h"
 #include "tests/imaging/TestPictures.h"
 
 namespace {
@@ -41,11 +42,23 @@ protected:
         JpegFile::Buffer pixels;
         std::uint32_t width = 99;
         std::uint32_t height = 99;
+        JpegFile::ReadError error;
     };
+    // Reads as the picture panel does: the reader shows nothing itself, then the caller tells
+    // the user what went wrong.
     Read ReadFile(const std::string& path)
     {
         Read r;
-        r.pixels = JpegFile::ReadToRgb(path, r.width, r.height);
+        {
+            const ScopedSeam<MessageBoxSeam> noBoxInside([](const MessageBoxRequest& request) {
+                ADD_FAILURE() << "message box from inside the reader: "
+                              << request.text.toStdString();
+                return MessageBoxResult::Ok;
+            });
+            r.pixels = JpegFile::ReadToRgb(path, r.width, r.height, r.error);
+        }
+        EXPECT_EQ(static_cast<bool>(r.error), r.pixels == nullptr);
+        ShowJpegReadError(r.error);
         return r;
     }
 
@@ -60,6 +73,8 @@ TEST_F(JpegFileTest, MissingFileShowsCannotOpenWithThePath)
     EXPECT_EQ(r.pixels, nullptr);
     EXPECT_EQ(r.width, 0u);
     EXPECT_EQ(r.height, 0u);
+    EXPECT_EQ(r.error.kind, JpegFile::ReadError::Kind::CannotOpen);
+    EXPECT_EQ(r.error.text, path);
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     const MessageBoxRequest& box = boxes_.Requests()[0];
     EXPECT_EQ(box.text, "JPEG :\nCan't open " + QString::fromStdString(path) + "\n");
@@ -71,6 +86,8 @@ TEST_F(JpegFileTest, TextFileShowsLibjpegMessageAsFatalError)
 {
     const Read r = ReadFile(Write("notes.jpg", Bytes{'h', 'e', 'l', 'l', 'o', '\n'}));
     EXPECT_EQ(r.pixels, nullptr);
+    EXPECT_EQ(r.error.kind, JpegFile::ReadError::Kind::Fatal);
+    EXPECT_EQ(r.error.text, "Not a JPEG file: starts with 0x68 0x65");
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     const MessageBoxRequest& box = boxes_.Requests()[0];
     EXPECT_EQ(box.text, "Not a JPEG file: starts with 0x68 0x65");
@@ -168,6 +185,42 @@ TEST_F(JpegFileTest, ProgressivePictureDecodes)
     EXPECT_TRUE(boxes_.Requests().empty());
 }
 
+// The picture panel's read straight into a screen image holds the same pixels as the packed
+// buffer, for every layout a file may have (CMYK stays black in both).
+TEST_F(JpegFileTest, ImageReadHoldsThePixelsOfThePackedRead)
+{
+    for (JpegKind kind :
+         {JpegKind::Baseline, JpegKind::Progressive, JpegKind::Grayscale, JpegKind::Cmyk}) {
+        JpegRecipe recipe;
+        recipe.width = 37;
+        recipe.height = 21;
+        recipe.kind = kind;
+        recipe.pixel = [](int x, int y) { return Quadrants(x, y, 37, 21); };
+        const std::string path = Write("k.jpg", EncodeJpeg(recipe));
+        const Read packed = ReadFile(path);
+        ASSERT_NE(packed.pixels, nullptr);
+        JpegFile::ScaledSize size;
+        JpegFile::ReadError error;
+        const QImage image = JpegFile::ReadToImage(path, {}, size, error);
+        ASSERT_FALSE(error);
+        ASSERT_EQ(image.format(), QImage::Format_RGB32);
+        ASSERT_EQ(image.size(), QSize(37, 21));
+        int differing = 0;
+        for (int y = 0; y < 21; ++y) {
+            for (int x = 0; x < 37; ++x) {
+                const unsigned char* p = packed.pixels.get() + (y * 37 + x) * 3;
+                differing += image.pixel(x, y) == qRgb(p[0], p[1], p[2]) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << static_cast<int>(kind);
+    }
+    JpegFile::ScaledSize size;
+    JpegFile::ReadError error;
+    EXPECT_TRUE(JpegFile::ReadToImage(Write("bad.jpg", Bytes{'x', 'y'}), {}, size, error).isNull());
+    EXPECT_EQ(error.kind, JpegFile::ReadError::Kind::Fatal);
+    EXPECT_TRUE(boxes_.Requests().empty());
+}
+
 // Scaled reads keep the picture's own size next to the decoded one.
 TEST_F(JpegFileTest, ScaledReadReportsBothSizes)
 {
@@ -177,9 +230,11 @@ TEST_F(JpegFileTest, ScaledReadReportsBothSizes)
     const std::string path = Write("s.jpg", EncodeJpeg(recipe));
     for (unsigned denominator : {1U, 2U, 4U, 8U}) {
         JpegFile::ScaledSize size;
+        JpegFile::ReadError error;
         const auto pixels = JpegFile::ReadToRgbScaled(
-            path, [&](std::uint32_t, std::uint32_t) { return denominator; }, size);
+            path, [&](std::uint32_t, std::uint32_t) { return denominator; }, size, error);
         ASSERT_NE(pixels, nullptr);
+        EXPECT_FALSE(error);
         EXPECT_EQ(size.imageWidth, 100u);
         EXPECT_EQ(size.imageHeight, 60u);
         EXPECT_EQ(size.width, (100 + denominator - 1) / denominator);
@@ -198,6 +253,7 @@ TEST_F(JpegFileTest, HeaderClaimingMorePixelsThanTheLimitIsOutOfMemory)
         ScopedMessageBoxResponder boxes;
         const Read r = ReadFile(Write("huge.jpg", jpeg));
         EXPECT_EQ(r.pixels, nullptr);
+        EXPECT_EQ(r.error.kind, JpegFile::ReadError::Kind::OutOfMemory);
         EXPECT_EQ(r.width, 0u);
         ASSERT_EQ(boxes.Requests().size(), 1u) << w << "x" << h;
         EXPECT_EQ(boxes.Requests()[0].text, "JpegFile :\nOut of memory");

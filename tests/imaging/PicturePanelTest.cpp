@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/ui/MessageBox.h"
+#include "shared/imaging/JpegFile.h"
 #include "shared/imaging/PicturePlacement.h"
 #include "tests/imaging/TestPictures.h"
 
@@ -204,6 +205,75 @@ TEST_F(PicturePanelTest, UndecodableFileEmptiesThePanel)
     EXPECT_EQ(boxes_.Requests()[0].caption, "JPEG Fatal Error");
     const QImage c = Render(panel, {324, 244});
     ExpectPixels(c, {{2, 2, Expect::Background}, {160, 120, Expect::Background}});
+}
+
+// The bottom-up bitmap way of drawing the same file: packed RGB turned into bottom-up BGR rows,
+// an aligned copy, and a painter mirrored about the target's middle row.
+QImage RenderAsBottomUpBitmap(const std::string& path, const QSize& client, const QSize& target)
+{
+    JpegFile::ScaledSize size;
+    JpegFile::ReadError error;
+    const auto choose = [&](std::uint32_t w, std::uint32_t h) {
+        return ChooseScaleDenominator(w, h, target, 1.0);
+    };
+    JpegFile::Buffer pixels = JpegFile::ReadToRgbScaled(path, choose, size, error);
+    JpegFile::SwapRedBlue(pixels.get(), size.width, size.height);
+    JpegFile::FlipRows(pixels.get(), std::size_t{size.width} * 3, size.height);
+    std::uint32_t stride = 0;
+    const JpegFile::Buffer aligned =
+        JpegFile::MakeAlignedCopy(pixels.get(), size.width, size.height, stride);
+    const QImage bottomUp(aligned.get(), static_cast<int>(size.width),
+                          static_cast<int>(size.height), static_cast<qsizetype>(stride),
+                          QImage::Format_BGR888);
+    QImage canvas(client.width() + 10, client.height() + 10, QImage::Format_RGB32);
+    canvas.fill(kBackground);
+    QPainter painter(&canvas);
+    const auto placement = PlacePicture(QRect(QPoint(0, 0), client), size.imageWidth,
+                                        size.imageHeight);
+    if (!placement) return canvas;
+    if (placement->fill) painter.fillRect(placement->inner, Qt::black);
+    const double sx = static_cast<double>(size.width) / size.imageWidth;
+    const double sy = static_cast<double>(size.height) / size.imageHeight;
+    const QRect& s = placement->source;
+    const QRectF source(s.x() * sx, bottomUp.height() - (s.y() + s.height()) * sy,
+                        s.width() * sx, s.height() * sy);
+    const QRect& t = placement->target;
+    painter.translate(0, 2 * t.top() + t.height());
+    painter.scale(1, -1);
+    painter.drawImage(QRectF(t), bottomUp, source);
+    return canvas;
+}
+
+// Drawing the decoded image as it is puts every pixel where the bottom-up bitmap put it.
+TEST_F(PicturePanelTest, PixelsLandWhereTheBottomUpBitmapPutThem)
+{
+    struct Case {
+        int width, height;
+        QSize client;
+    };
+    const Case cases[] = {
+        {320, 240, {324, 244}}, {160, 120, {324, 244}}, {640, 480, {324, 244}},
+        {400, 100, {324, 244}}, {200, 150, {320, 244}}, {320, 240, {300, 244}},
+        {333, 251, {324, 244}}, {97, 301, {324, 244}},  {2560, 1920, {334, 254}},
+        {1001, 777, {324, 244}},
+    };
+    for (const Case& c : cases) {
+        const QString path = Picture(c.width, c.height);
+        CPicturePanel panel;
+        panel.SetTargetSize(c.client);
+        ASSERT_TRUE(panel.Load(path));
+        const QImage drawn = Render(panel, c.client);
+        const QImage expected =
+            RenderAsBottomUpBitmap(QFile::encodeName(path).toStdString(), c.client, c.client);
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                differing += drawn.pixel(x, y) == expected.pixel(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.width << "x" << c.height << " in " << c.client.width();
+    }
+    EXPECT_TRUE(boxes_.Requests().empty());
 }
 
 // ---- Decoding at a reduced scale for the frame it is shown in ----

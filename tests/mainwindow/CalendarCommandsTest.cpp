@@ -10,8 +10,8 @@
 #include "calendar/mainwindow/HandControls.h"
 #include "calendar/options/COptionsDialog.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "shared/controls/CBitmapButton.h"
 #include "tests/mainwindow/CalendarWindowFixture.h"
 
@@ -98,7 +98,7 @@ TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFol
     EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(320, 240));
     options.reject();
 
-    EXPECT_EQ(Window().CurrentPictureName(), UnallocatedStillName("Other"));
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
     EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
 }
 
@@ -184,7 +184,7 @@ TEST_F(CalendarCommandsTest, TodayOnTodayWithAnAllocationKeepsThePictureAndDraws
     Window().OnToday(false);
     const QString first = Window().TextPopup().Text();
     Window().OnToday(false);
-    EXPECT_EQ(Window().CurrentPictureName(), march);
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), march);
     // Random texts never repeat the one before.
     EXPECT_NE(Window().TextPopup().Text(), first);
     EXPECT_TRUE(Window().TextPopup().IsOpen());
@@ -197,9 +197,9 @@ TEST_F(CalendarCommandsTest, TodayOnTodayWithoutAnAllocationDrawsAnotherPictureA
     folder_.AddText("001.txt", "other text\r\n");
     StartAt(2000, 3, 5);
     for (int press = 0; press < 4; ++press) {
-        const std::string before = Window().CurrentPictureName();
+        const std::string before = Window().PictureOfDay().CurrentStill();
         Window().OnToday(false);
-        EXPECT_NE(Window().CurrentPictureName(), before) << press;
+        EXPECT_NE(Window().PictureOfDay().CurrentStill(), before) << press;
         EXPECT_EQ(Window().TextPopup().Text().trimmed(), "day text") << press;
     }
 }

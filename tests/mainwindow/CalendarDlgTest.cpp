@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "calendar/app/CCalendarApp.h"
 #include "calendar/mainwindow/CCalendarDlg.h"
@@ -33,7 +35,7 @@ CalendarDateTime Day(int year, int month, int day)
 AllocationEntry Entry(AllocationKind kind, CalendarDateTime begin, CalendarDateTime end,
                       const std::string& title)
 {
-    return {begin, end, static_cast<int>(kind), title, AllocationState::Added};
+    return {begin, end, kind, title, AllocationState::Added};
 }
 
 class CalendarDlgTest : public ::testing::Test {
@@ -51,7 +53,7 @@ protected:
     }
 
     CCalendarDlg& Window() { return *window_; }
-    std::string StillShown() const { return window_->CurrentPictureName(); }
+    std::string StillShown() const { return window_->PictureOfDay().CurrentStill(); }
     QString FieldText(int id) const
     {
         return static_cast<QLineEdit*>(window_->Control(id))->text();
@@ -87,8 +89,8 @@ TEST_F(CalendarDlgTest, StartsOnTodayWithTitleFieldsAndDayTimer)
     EXPECT_EQ(Window().windowTitle(), QStringLiteral(" March 5, 2000"));
     EXPECT_EQ(FieldText(CalendarIds::kMonthField), QStringLiteral("March"));
     EXPECT_EQ(FieldText(CalendarIds::kYearField), QStringLiteral("2000"));
-    EXPECT_TRUE(Window().IsTimerRunning(0));
-    EXPECT_EQ(Window().TimerInterval(0), 5000);
+    EXPECT_TRUE(Window().Timers().IsRunning(0));
+    EXPECT_EQ(Window().Timers().Interval(0), 5000);
     EXPECT_EQ(Window().size(), QSize(351, 470));
     EXPECT_FALSE(Window().isMinimized());
 }
@@ -261,8 +263,9 @@ TEST_F(CalendarDlgTest, ADayAllocationWithoutItsPictureGivesARandomPicture)
     folder_.WriteDataFile(content);
 
     StartOn(2000, 3, 5);
-    EXPECT_FALSE(Window().ShowAllocatedPicture());
-    EXPECT_FALSE(StillShown().empty());
+    EXPECT_NE(StillShown(), "");
+    const auto* title = static_cast<QLabel*>(Window().Control(CalendarIds::kPictureTitle));
+    EXPECT_EQ(title->text().toStdString(), DecodeStillName(StillShown()).title);
 }
 
 TEST_F(CalendarDlgTest, RandomPicturesAlternateBetweenTwoStills)
@@ -274,7 +277,7 @@ TEST_F(CalendarDlgTest, RandomPicturesAlternateBetweenTwoStills)
     StartOn(2000, 3, 5);
     std::string previous = StillShown();
     for (int draw = 0; draw < 6; ++draw) {
-        Window().ShowRandomPicture();
+        Window().OnToday(false);  // today again: another random picture
         EXPECT_NE(StillShown(), previous) << draw;
         EXPECT_TRUE(StillShown() == first || StillShown() == second);
         previous = StillShown();
@@ -287,7 +290,7 @@ TEST_F(CalendarDlgTest, OneStillIsShownOnceAndThenKept)
     folder_.AddStill(only, Qt::red);
     StartOn(2000, 3, 5);
     EXPECT_EQ(StillShown(), only);
-    Window().ShowRandomPicture();
+    Window().OnToday(false);
     EXPECT_EQ(StillShown(), only);
 }
 
@@ -299,17 +302,64 @@ TEST_F(CalendarDlgTest, TimedPictureInterruptsAndTheDatesPictureReturns)
     folder_.AddStill(timed, Qt::blue);
     StartOn(2000, 3, 5);
     ASSERT_EQ(StillShown(), dayStill);
-    EXPECT_TRUE(Window().IsTimerRunning(1));
-    EXPECT_EQ(Window().TimerInterval(1), 90000);
+    EXPECT_TRUE(Window().Timers().IsRunning(1));
+    EXPECT_EQ(Window().Timers().Interval(1), 90000);
 
     Window().OnTimer(1);  // the first delay is over
     EXPECT_EQ(StillShown(), timed);
-    EXPECT_EQ(Window().TimerInterval(1), 300000);
+    EXPECT_EQ(Window().Timers().Interval(1), 300000);
 
     Window().OnTimer(1);  // the display time is over; the only timed picture starts again
     EXPECT_EQ(StillShown(), dayStill);
-    EXPECT_TRUE(Window().IsTimerRunning(1));
-    EXPECT_EQ(Window().TimerInterval(1), 90000);
+    EXPECT_TRUE(Window().Timers().IsRunning(1));
+    EXPECT_EQ(Window().Timers().Interval(1), 90000);
+}
+
+// True while this process holds the file open.
+bool FileIsOpen(const std::string& path)
+{
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        if (std::filesystem::read_symlink(fd.path(), error) == path) return true;
+    }
+    return false;
+}
+
+TEST_F(CalendarDlgTest, ATimerFiringWhileADecoderErrorIsShownCannotReenterTheDecoder)
+{
+    const std::string broken = DayStillName("Broken", 2000, 3, 6);
+    const std::string timed = "7^Lighthouse^^^3^0^90-5-0-1";
+    folder_.AddStill(DayStillName("Fine", 2000, 3, 5), Qt::red);
+    folder_.AddStill(timed, QColor(30, 30, 200));
+    const std::string brokenPath = folder_.Folders().stills + broken;
+    {
+        QFile file(QString::fromStdString(brokenPath));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    StartOn(2000, 3, 5);
+
+    std::vector<QString> captions;
+    bool decoderHeldTheFile = false;
+    const ScopedSeam<MessageBoxSeam> box([&](const MessageBoxRequest& request) {
+        captions.push_back(request.caption);
+        decoderHeldTheFile = FileIsOpen(brokenPath);
+        // While the box is up the timed picture's first delay ends and it loads.
+        Window().OnTimer(1);
+        return MessageBoxResult::Ok;
+    });
+    ClickCell(5);  // 6 March, whose still cannot be decoded
+
+    EXPECT_EQ(captions, std::vector<QString>{QStringLiteral("JPEG Fatal Error")});
+    EXPECT_FALSE(decoderHeldTheFile);
+    // The timer's picture is the one in the panel, whole, not undone by the failed load.
+    EXPECT_EQ(StillShown(), timed);
+    ASSERT_FALSE(Window().PicturePanel().IsEmpty());
+    const QImage shot = Window().grab().toImage();
+    const QColor centre =
+        shot.pixelColor(Window().Control(CalendarIds::kPictureFrame)->geometry().center());
+    EXPECT_NEAR(centre.blue(), 200, 12);
+    EXPECT_NEAR(centre.red(), 30, 12);
 }
 
 TEST_F(CalendarDlgTest, MinStartIsMinimisedWithoutSaving)

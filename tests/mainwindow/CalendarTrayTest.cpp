@@ -7,8 +7,8 @@
 
 #include "calendar/mainwindow/CSystemTray.h"
 #include "platform/ui/PopupMenu.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "tests/mainwindow/CalendarWindowFixture.h"
 
 using namespace calendar_test;

@@ -14,7 +14,7 @@
 #include "calendar/mainwindow/SidePanelLists.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
 #include "tests/mainwindow/CalendarTestFolder.h"
 #include "tests/mainwindow/EntryDialogAnswers.h"

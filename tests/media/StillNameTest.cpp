@@ -44,7 +44,7 @@ void ExpectFields(const StillNameFields& f, const DecodeCase& c)
     EXPECT_EQ(f.title, c.title);
     EXPECT_EQ(f.info, c.info);
     EXPECT_EQ(f.link, c.link);
-    EXPECT_EQ(f.kind, c.kind);
+    EXPECT_EQ(static_cast<int>(f.kind), c.kind);
     EXPECT_EQ(f.begin, c.begin);
     EXPECT_EQ(f.end, c.end);
     EXPECT_EQ(f.locked, c.locked);
@@ -147,7 +147,7 @@ TEST(DecodeStillName, NamesCutAtEveryPositionReadSanely)
                 EXPECT_TRUE(whole.info.starts_with(f.info));
                 EXPECT_TRUE(whole.link.starts_with(f.link));
             }
-            EXPECT_TRUE(f.kind == 0 || f.kind == whole.kind);
+            EXPECT_TRUE(f.kind == AllocationKind::Month || f.kind == whole.kind);
             EXPECT_TRUE(f.locked == 0 || f.locked == whole.locked);
             EXPECT_GE(f.firstDelayMs, 0);
             EXPECT_GE(f.displayTimeMs, 0);
@@ -170,29 +170,32 @@ TEST(DecodeStillName, AnyBytesDecodeIntoValidText)
         }
         const StillNameFields f = DecodeStillName(name);
         ASSERT_TRUE(IsValidUtf8(f.title) && IsValidUtf8(f.info) && IsValidUtf8(f.link)) << round;
-        ASSERT_TRUE(f.kind >= 0 && f.kind <= 9 && f.locked >= 0 && f.locked <= 9) << round;
+        const int kind = static_cast<int>(f.kind);
+        ASSERT_TRUE(kind >= 0 && kind <= 9 && f.locked >= 0 && f.locked <= 9) << round;
     }
 }
 
 TEST(EncodeStillName, WritesTheAddersNames)
 {
+    using K = AllocationKind;
     struct Case {
         StillNameInput input;
         std::string expected;
     };
     const Case cases[] = {
-        {{"Harbour at dawn", "Boats: early light", "harbour/day.htm", 0, Date(2000, 3, 1),
-          Date(2000, 3, 31, 18, 30), false},
+        {{"Harbour at dawn", "Boats: early light", "harbour/day.htm", K::Month,
+          Date(2000, 3, 1), Date(2000, 3, 31, 18, 30), false},
          kHarbourUtf8},
         // The end is written only when the end moment lies after the begin midnight.
-        {{"T", "I", "L", 2, Date(2000, 3, 1), Date(2000, 3, 1), true}, "^T^I^L^2951868800^1"},
-        {{"T", "I", "L", 2, Date(2000, 3, 1), Date(2000, 2, 20), false}, "^T^I^L^2951868800^0"},
-        {{"T", "I", "L", 1, Date(2000, 3, 1), Date(2000, 3, 1, 0, 1), false},
+        {{"T", "I", "L", K::Day, Date(2000, 3, 1), Date(2000, 3, 1), true}, "^T^I^L^2951868800^1"},
+        {{"T", "I", "L", K::Day, Date(2000, 3, 1), Date(2000, 2, 20), false}, "^T^I^L^2951868800^0"},
+        {{"T", "I", "L", K::UserDefined, Date(2000, 3, 1), Date(2000, 3, 1, 0, 1),
+          false},
          "^T^I^L^1951868800-951868800^0"},
         // No dates for kind 3.
-        {{"T", "I", "L", 3, Date(2000, 3, 1), Date(2000, 3, 31), true}, "^T^I^L^3^1"},
+        {{"T", "I", "L", K::None, Date(2000, 3, 1), Date(2000, 3, 31), true}, "^T^I^L^3^1"},
         // Every occurrence of the five characters, '©' included, in UTF-8.
-        {{"a\\b/c:d\xC2\xA9" "e?f//", "", "\xC3\xA9", 3, {}, {}, false},
+        {{"a\\b/c:d\xC2\xA9" "e?f//", "", "\xC3\xA9", K::None, {}, {}, false},
          "^a\xC3\x87" "b\xC3\xA9" "c\xC3\xA2" "d\xC3\xA0" "e\xC3\xA5" "f\xC3\xA9\xC3\xA9^^\xC3\xA9^3^0"},
     };
     for (const Case& c : cases) EXPECT_EQ(EncodeStillName(c.input), c.expected);
@@ -201,7 +204,8 @@ TEST(EncodeStillName, WritesTheAddersNames)
 TEST(EncodeStillName, WritesLocalMidnightsOfTheWritingMachine)
 {
     const ScopedTimeZone zone("XST-2");  // two hours ahead of UTC
-    const StillNameInput input{"T", "", "", 0, Date(2000, 3, 1), Date(2000, 3, 31), false};
+    const StillNameInput input{"T", "", "", AllocationKind::Month, Date(2000, 3, 1),
+                               Date(2000, 3, 31), false};
     EXPECT_EQ(EncodeStillName(input), "^T^^^0951861600-954453600^0");
     const StillNameFields back = DecodeStillName(EncodeStillName(input));
     EXPECT_EQ(back.begin, Date(2000, 3, 1));
@@ -210,20 +214,21 @@ TEST(EncodeStillName, WritesLocalMidnightsOfTheWritingMachine)
 
 TEST(EncodeStillName, RoundTripsItsFieldsButNotTheStoredCharacters)
 {
-    const StillNameInput input{"Sea \xE2\x9D\x84 / sky?", "a:b", "c\\d\xC2\xA9", 1,
+    const StillNameInput input{"Sea \xE2\x9D\x84 / sky?", "a:b", "c\\d\xC2\xA9",
+                               AllocationKind::UserDefined,
                                Date(2001, 12, 24), Date(2002, 1, 2), true};
     const StillNameFields back = DecodeStillName(EncodeStillName(input));
     EXPECT_EQ(back.title, input.title);
     EXPECT_EQ(back.info, input.info);
     EXPECT_EQ(back.link, input.link);
-    EXPECT_EQ(back.kind, 1);
+    EXPECT_EQ(back.kind, AllocationKind::UserDefined);
     EXPECT_EQ(back.begin, Date(2001, 12, 24));
     EXPECT_EQ(back.end, Date(2002, 1, 2));
     EXPECT_EQ(back.locked, 1);
     EXPECT_FALSE(back.hasTimer);
     // A title with é comes back with '/' in its place.
-    EXPECT_EQ(DecodeStillName(EncodeStillName({"Caf\xC3\xA9", "", "", 3, {}, {}, false})).title,
-              "Caf/");
+    const StillNameInput cafe{"Caf\xC3\xA9", "", "", AllocationKind::None, {}, {}, false};
+    EXPECT_EQ(DecodeStillName(EncodeStillName(cafe)).title, "Caf/");
 }
 
 TEST(ClearStillAllocation, TurnsTheKindFieldIntoThreeAndKeepsEveryOtherByte)
@@ -241,7 +246,7 @@ TEST(ClearStillAllocation, TurnsTheKindFieldIntoThreeAndKeepsEveryOtherByte)
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(ClearStillAllocation(name), expected) << name;
     const StillNameFields cleared = DecodeStillName(*ClearStillAllocation(kHarbour1252));
-    EXPECT_EQ(cleared.kind, 3);
+    EXPECT_EQ(cleared.kind, AllocationKind::None);
     EXPECT_EQ(cleared.begin, EpochUtc());
     EXPECT_EQ(cleared.end, EpochUtc());
     EXPECT_EQ(cleared.info, "Boats: early light");

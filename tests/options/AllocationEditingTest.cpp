@@ -12,18 +12,15 @@
 
 namespace {
 
-constexpr int kMonth = 0, kUserDefined = 1, kDay = 2;
+constexpr AllocationKind kMonth = AllocationKind::Month;
+constexpr AllocationKind kUserDefined = AllocationKind::UserDefined;
+constexpr AllocationKind kDay = AllocationKind::Day;
+using enum AllocationState;
 
 CalendarDateTime Date(int year, int month, int day, int hour = 0)
 {
     return CalendarDateTime::FromParts(year, month, day, hour);
 }
-
-class NoTimers : public TimerHost {
-public:
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
-};
 
 // A Stills folder of empty files; tests run with TZ=UTC.
 class StillsFolder {
@@ -34,11 +31,7 @@ public:
         Rescan();
     }
     void Add(const std::string& name) const { std::ofstream(folder_.File(name)); }
-    void Rescan()
-    {
-        NoTimers timers;
-        stills_.ScanStills(timers);
-    }
+    void Rescan() { stills_.ScanStills(); }
     bool Has(const std::string& name) const { return std::filesystem::exists(folder_.File(name)); }
     std::string Listing() const { return folder_.Listing(); }
     StillCollection& Stills() { return stills_; }
@@ -69,7 +62,7 @@ TEST(AllocationEditing, NewAllocationsCoverTheModesPeriod)
         const AllocationEntry entry = NewAllocation(c.mode, c.date, "Sun");
         EXPECT_EQ(entry.begin, c.begin);
         EXPECT_EQ(entry.end, c.end);
-        EXPECT_EQ(entry.kind, static_cast<int>(c.mode));
+        EXPECT_EQ(entry.kind, c.mode);
         EXPECT_EQ(entry.title, "Sun");
         EXPECT_EQ(entry.state, Added);
     }
@@ -87,19 +80,19 @@ TEST(AllocationEditing, RangeRunsFromTheEarlierDayToTheLater)
 TEST(AllocationEditing, ReassignLeavesLockedEntriesAlone)
 {
     struct Case {
-        int state;
+        AllocationState state;
         bool changed;
-        int stateAfter;
+        AllocationState stateAfter;
     } const cases[] = {
         {FromPicture, true, Reassigned},
         {Reassigned, true, Reassigned},
         {Added, true, Added},
         {Locked, false, Locked},
-        {2, false, 2},
+        {AllocationState{2}, false, AllocationState{2}},
     };
     for (const Case& c : cases) {
         AllocationEntry entry{Date(2000, 3, 5), Date(2000, 3, 5), kDay, "Sun", c.state};
-        EXPECT_EQ(ReassignAllocation(entry, "Moon"), c.changed) << c.state;
+        EXPECT_EQ(ReassignAllocation(entry, "Moon"), c.changed) << static_cast<int>(c.state);
         EXPECT_EQ(entry.title, c.changed ? "Moon" : "Sun");
         EXPECT_EQ(entry.state, c.stateAfter);
     }
@@ -122,7 +115,7 @@ TEST(AllocationEditing, ClearingAPicturesAllocationRenamesItsFileByteForByte)
     EXPECT_TRUE(folder.Has(cleared));
     const StillRecord* record = folder.Stills().FindStillByName(cleared);
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->kind, 3);
+    EXPECT_EQ(record->kind, AllocationKind::None);
     EXPECT_EQ(folder.Stills().FindStillNameByTitle("Sun"), cleared);
     ASSERT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.At(0).title, "Sunset");

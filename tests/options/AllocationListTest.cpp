@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "calendar/datafile/Archive.h"
 #include "calendar/media/StillCollection.h"
 #include "calendar/options/AllocationList.h"
 #include "tests/datafile/DataFileTestSupport.h"
@@ -13,21 +12,17 @@
 namespace {
 
 using Status = CalendarDateTime::Status;
-constexpr int kMonth = 0, kUserDefined = 1, kDay = 2, kNone = 3;
+constexpr AllocationKind kMonth = AllocationKind::Month, kUserDefined = AllocationKind::UserDefined,
+                         kDay = AllocationKind::Day, kNone = AllocationKind::None;
+using enum AllocationState;
 
 CalendarDateTime March(int day, int hour = 0) { return CalendarDateTime::FromParts(2000, 3, day, hour); }
 
-AllocationEntry Entry(int kind, CalendarDateTime begin, CalendarDateTime end, std::string title,
-                      int state = FromPicture)
+AllocationEntry Entry(AllocationKind kind, CalendarDateTime begin, CalendarDateTime end,
+                      std::string title, AllocationState state = FromPicture)
 {
     return {begin, end, kind, std::move(title), state};
 }
-
-class NoTimers : public TimerHost {
-public:
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
-};
 
 // A Stills folder holding empty files with the given names, scanned (tests run with TZ=UTC).
 class Stills {
@@ -35,8 +30,7 @@ public:
     explicit Stills(const std::vector<std::string>& names) : collection_(folder_.Path() + "/")
     {
         for (const auto& name : names) std::ofstream(folder_.File(name));
-        NoTimers timers;
-        collection_.ScanStills(timers);
+        collection_.ScanStills();
     }
     const StillCollection& Collection() const { return collection_; }
 
@@ -62,7 +56,7 @@ TEST(AllocationList, FindAllocationTakesTheFirstMatchOfTheKind)
 
     struct Case {
         CalendarDateTime date;
-        int kind;
+        AllocationKind kind;
         const char* title;  // nullptr: nothing found
     } const cases[] = {
         {March(10), kMonth, "first month"},
@@ -80,9 +74,9 @@ TEST(AllocationList, FindAllocationTakesTheFirstMatchOfTheKind)
     for (const Case& c : cases) {
         const AllocationEntry* found = std::as_const(list).FindAllocation(c.date, c.kind);
         if (c.title == nullptr) {
-            EXPECT_EQ(found, nullptr) << c.date.Value() << " kind " << c.kind;
+            EXPECT_EQ(found, nullptr) << c.date.Value() << " kind " << static_cast<int>(c.kind);
         } else {
-            ASSERT_NE(found, nullptr) << c.date.Value() << " kind " << c.kind;
+            ASSERT_NE(found, nullptr) << c.date.Value() << " kind " << static_cast<int>(c.kind);
             EXPECT_EQ(found->title, c.title);
         }
     }
@@ -202,48 +196,6 @@ TEST(AllocationList, MergeComparesDateStatusAsWellAsValue)
     EXPECT_EQ(list.At(0).title, "Invalid begin");
     EXPECT_EQ(list.At(1).title, "March");
     EXPECT_EQ(list.At(1).state, Locked);
-}
-
-TEST(AllocationList, SerializeRoundTripAndNegativeCount)
-{
-    AllocationList list;
-    list.Append(Entry(kDay, March(5), March(5), "Daisy \xD0\x96", Added));
-    list.Append(Entry(7, CalendarDateTime::Null(), CalendarDateTime::Invalid(), "", 4));
-    ArchiveWriter writer;
-    list.Serialize(writer);
-    writer.WriteInt32(-9);
-    writer.WriteInt32(42);
-
-    ArchiveReader reader(writer.Bytes());
-    AllocationList read;
-    read.Serialize(reader);
-    ASSERT_EQ(read.Count(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(read.At(i).begin, list.At(i).begin);
-        EXPECT_EQ(read.At(i).end, list.At(i).end);
-        EXPECT_EQ(read.At(i).kind, list.At(i).kind);
-        EXPECT_EQ(read.At(i).title, list.At(i).title);
-        EXPECT_EQ(read.At(i).state, list.At(i).state);
-    }
-    AllocationList none;
-    none.Serialize(reader);
-    EXPECT_EQ(none.Count(), 0u);
-    EXPECT_EQ(reader.ReadInt32(), 42);
-}
-
-TEST(AllocationList, EntriesReadBeforeAnErrorStay)
-{
-    AllocationList list;
-    list.Append(Entry(kDay, March(5), March(5), "whole"));
-    list.Append(Entry(kDay, March(6), March(6), "cut"));
-    ArchiveWriter writer;
-    list.Serialize(writer);
-    const std::string bytes = writer.Bytes().substr(0, writer.Bytes().size() - 2);
-    ArchiveReader reader(bytes);
-    AllocationList read;
-    EXPECT_THROW(read.Serialize(reader), ArchiveEndOfFile);
-    ASSERT_EQ(read.Count(), 1u);
-    EXPECT_EQ(read.At(0).title, "whole");
 }
 
 TEST(AllocationList, RemoveAtKeepsTheOrder)

@@ -23,24 +23,21 @@ using namespace calendar_test;
 
 namespace {
 
-constexpr int kMonth = 0, kUserDefined = 1, kDay = 2;
+constexpr AllocationKind kMonth = AllocationKind::Month;
+constexpr AllocationKind kUserDefined = AllocationKind::UserDefined;
+constexpr AllocationKind kDay = AllocationKind::Day;
+using enum AllocationState;
 
 CalendarDateTime Date(int year, int month, int day)
 {
     return CalendarDateTime::FromParts(year, month, day);
 }
 
-AllocationEntry Entry(int kind, CalendarDateTime begin, CalendarDateTime end, std::string title,
-                      int state = Added)
+AllocationEntry Entry(AllocationKind kind, CalendarDateTime begin, CalendarDateTime end,
+                      std::string title, AllocationState state = Added)
 {
     return {begin, end, kind, std::move(title), state};
 }
-
-class NoTimers : public TimerHost {
-public:
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
-};
 
 class OptionsDialogTest : public ::testing::Test {
 protected:
@@ -54,7 +51,7 @@ protected:
     {
         nowSeconds_ = SecondsFromLocal(year, month, day, 12).value();
         if (!dialog_) {
-            stills_.ScanStills(timers_);
+            stills_.ScanStills();
             dialog_ = std::make_unique<COptionsDialog>(panel_, stills_);
             for (const AllocationEntry& entry : pending_) dialog_->Allocations().Append(entry);
             dialog_->Allocations().MergeStillAllocations(stills_);
@@ -104,7 +101,6 @@ protected:
     ScopedClockOverride clock_{[this] { return WallTime{std::chrono::seconds{nowSeconds_}}; }};
     ScopedMessageBoxResponder boxes_;
     ScopedBeepCounter beeps_;
-    NoTimers timers_;
     StillCollection stills_{folder_.Folders().stills};
     CPicturePanel panel_;
     std::vector<AllocationEntry> pending_;
@@ -260,7 +256,7 @@ TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)
     EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
     EXPECT_FALSE(Checked(CalendarIds::kDayRadio));
-    for (const AllocationEntry& entry : dialog.Allocations()) EXPECT_EQ(entry.kind, 3);
+    for (const AllocationEntry& entry : dialog.Allocations()) EXPECT_EQ(entry.kind, AllocationKind::None);
 }
 
 TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)

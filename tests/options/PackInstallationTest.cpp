@@ -7,8 +7,8 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessWait.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 #include "tests/controls/WidgetTestSupport.h"
 #include "tests/options/PackTestSupport.h"
 

@@ -65,7 +65,7 @@ public:
         DataFileContent content;
         content.allocations.Append({CalendarDateTime::FromParts(2000, 3, 10),
                                     CalendarDateTime::FromParts(2000, 3, 10),
-                                    2, "Tulip", Added});
+                                    AllocationKind::Day, "Tulip", AllocationState::Added});
         SaveDataFile(folder_.File("Dovrin.db"), content);
     }
     std::string Path() const { return folder_.Path(); }
@@ -136,7 +136,7 @@ TEST(Dovrinctl, DbWriteGivesTheCalendarsBytesAndDumpReadsThemBack)
     expected.allocations.Append({CalendarDateTime::FromParts(2000, 3, 5),
                                  {CalendarDateTime::FromParts(2000, 3, 5).Value(),
                                   CalendarDateTime::Status::Null},
-                                 2, "Daisy \xD0\x96", Added});
+                                 AllocationKind::Day, "Daisy \xD0\x96", AllocationState::Added});
     expected.names = {"Ann"};
     expected.numbers = {"1"};
     expected.headers = {"h"};

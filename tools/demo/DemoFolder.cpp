@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 
+#include "platform/base/ProgramFolder.h"
 #include "tools/demo/DemoPacks.h"
 #include "tools/demo/DemoScenes.h"
 #include "tools/demo/DemoStills.h"
@@ -134,38 +135,25 @@ void RunSteps(DemoFolderResult& result, std::initializer_list<std::function<Outc
 DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDateTime& today)
 {
     DemoFolderResult result;
-    const QDir media(QDir(programFolder).filePath("Media"));
-    const QDir stills(media.filePath("Stills")), text(media.filePath("Text")),
-        html(media.filePath("Html")), newStills(media.filePath("New Stills"));
+    const ProgramFolders folders =
+        ProgramFolders::Below(QFile::encodeName(programFolder).toStdString());
+    const auto folder = [](const std::string& path) {
+        return QDir(QFile::decodeName(QByteArray::fromStdString(path)));
+    };
+    const QDir stills = folder(folders.stills), text = folder(folders.text),
+               html = folder(folders.html), newStills = folder(folders.newStills);
     RunSteps(result, {
         [&] { return MakeEmptyFolder(stills, true); },
         [&] { return MakeEmptyFolder(text, true); },
         [&] { return MakeEmptyFolder(html, true); },
         [&] { return MakeEmptyFolder(newStills, true); },
-        [&] { return MakeEmptyFolder(QDir(media.filePath("Packs")), false); },
-        [&] { return MakeEmptyFolder(QDir(media.filePath("Cal")), false); },
+        [&] { return MakeEmptyFolder(folder(folders.packs), false); },
+        [&] { return MakeEmptyFolder(folder(folders.cal), false); },
         [&] { return WriteStills(stills, today, result.stills); },
         [&] { return WriteTexts(text, result.texts); },
         [&] { return WriteHtml(html, kDemoHtmlPages); },
         [&] { return WriteNewStills(newStills); },
-        [&] { return WriteDemoPacks(QDir(media.filePath("Packs")), today); },
-    });
-    return result;
-}
-
-DemoFolderResult LayOutInstalledMedia(const QString& folder)
-{
-    DemoFolderResult result;
-    const QDir media(QDir(folder).filePath("Media"));
-    const QDir text(media.filePath("Text")), html(media.filePath("Html")),
-        newStills(media.filePath("New Stills"));
-    RunSteps(result, {
-        [&] { return MakeEmptyFolder(text, true); },
-        [&] { return MakeEmptyFolder(html, true); },
-        [&] { return MakeEmptyFolder(newStills, true); },
-        [&] { return WriteTexts(text, result.texts); },
-        [&] { return WriteHtml(html, kHelpPages); },
-        [&] { return WriteDefaultPicture(newStills); },
+        [&] { return WriteDemoPacks(folder(folders.packs), today); },
     });
     return result;
 }

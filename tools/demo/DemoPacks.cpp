@@ -25,11 +25,11 @@ std::string StillNameOf(const PackPicture& picture, const CalendarDateTime& toda
 {
     if (picture.daysFromToday == 0)
         return EncodeStillName({picture.title, picture.info, kLink,
-                                static_cast<int>(AllocationKind::None), {}, {}, false});
+                                AllocationKind::None, {}, {}, false});
     const CalendarDateTime day(today.Value() + picture.daysFromToday,
                                CalendarDateTime::Status::Valid);
     return EncodeStillName(
-        {picture.title, picture.info, kLink, static_cast<int>(AllocationKind::Day), day, day, false});
+        {picture.title, picture.info, kLink, AllocationKind::Day, day, day, false});
 }
 
 QString FromBytes(const std::string& bytes) { return QFile::decodeName(bytes.c_str()); }

@@ -28,7 +28,7 @@ MonthSpan MonthOf(const CalendarDateTime& day, int offset)
 StillNameInput Allocated(const char* title, const char* info, AllocationKind kind,
                          CalendarDateTime begin, CalendarDateTime end, bool locked = false)
 {
-    return {title, info, kLink, static_cast<int>(kind), begin, end, locked};
+    return {title, info, kLink, kind, begin, end, locked};
 }
 
 StillNameInput Unallocated(const char* title, const char* info)

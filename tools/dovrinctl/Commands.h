@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/ProgramFolder.h"
+
 class UsageError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -22,5 +24,5 @@ int RunDbWrite(const Arguments& arguments);
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home);
 int RunPack(const Arguments& arguments);
 
-// --home, else DOVRIN_HOME, else the folder of this executable; always ending in '/'.
-std::string ProgramFolder(const std::optional<std::string>& home);
+// The folders below --home, else DOVRIN_HOME, else the folder of this executable.
+ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home);

@@ -56,11 +56,12 @@ AllocationEntry EntryFromJson(const JsonValue& json)
     entry.begin = DateFromJson(*begin, "begin");
     entry.end = DateFromJson(*end, "end");
     if (const JsonValue* kind = json.Find("kind")) {
-        entry.kind = static_cast<int>(kind->AsInteger("kind", kInt32Min, kInt32Max));
+        entry.kind = static_cast<AllocationKind>(kind->AsInteger("kind", kInt32Min, kInt32Max));
     }
     entry.title = StringFromJson(json, "title");
     if (const JsonValue* state = json.Find("state")) {
-        entry.state = static_cast<int>(state->AsInteger("state", kInt32Min, kInt32Max));
+        entry.state =
+            static_cast<AllocationState>(state->AsInteger("state", kInt32Min, kInt32Max));
     }
     return entry;
 }
@@ -73,9 +74,9 @@ JsonValue ContentToJson(const DataFileContent& content)
     for (const AllocationEntry& entry : content.allocations) {
         allocations.push_back(JsonValue::Object{{"begin", DateToJson(entry.begin)},
                                                 {"end", DateToJson(entry.end)},
-                                                {"kind", entry.kind},
+                                                {"kind", static_cast<int>(entry.kind)},
                                                 {"title", entry.title},
-                                                {"state", entry.state}});
+                                                {"state", static_cast<int>(entry.state)}});
     }
     return JsonValue::Object{
         {"allocations", std::move(allocations)},

@@ -42,7 +42,7 @@ int RunDbDump(const Arguments& arguments, const std::optional<std::string>& home
 {
     if (arguments.size() > 1) throw UsageError("db dump takes at most one FILE");
     const std::string path =
-        arguments.empty() ? ProgramFolder(home) + "Dovrin.db" : arguments.front();
+        arguments.empty() ? ProgramFolderOfCommand(home).dataFile : arguments.front();
     // Read without LoadDataFile: looking at a damaged file must not move it.
     DataFileContent content;
     const DataFileDecodeResult result = DecodeDataFile(ReadFileOrFail(path), content);

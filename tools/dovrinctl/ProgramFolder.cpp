@@ -1,23 +1,10 @@
-#include <cstdlib>
-#include <filesystem>
-
 #include "tools/dovrinctl/Commands.h"
 
-std::string ProgramFolder(const std::optional<std::string>& home)
+ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home)
 {
-    std::string folder;
-    if (home) {
-        folder = *home;
-    } else if (const char* fromEnvironment = std::getenv("DOVRIN_HOME");
-               fromEnvironment != nullptr && *fromEnvironment != '\0') {
-        folder = fromEnvironment;
-    } else {
-        std::error_code error;
-        const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (error) throw UsageError("cannot find the program folder; give --home DIR");
-        folder = executable.parent_path().string();
-    }
-    if (folder.empty()) throw UsageError("the program folder must not be empty");
-    if (folder.back() != '/') folder += '/';
-    return folder;
+    if (home && home->empty()) throw UsageError("the program folder must not be empty");
+    const std::optional<std::string> folder =
+        ResolveProgramFolder(ProgramFolderSourcesOfThisRun(home.value_or("")));
+    if (!folder) throw UsageError("cannot find the program folder; give --home DIR");
+    return ProgramFolders::Below(*folder);
 }

@@ -1,5 +1,5 @@
-// show: the picture and the text of the day for a date, as the calendar chooses them when it
-// starts: data file, texts, still scan, merge.
+// show: the picture and the text of the day for a date, chosen by the calendar's own chooser
+// after the calendar's start-up steps: data file, texts, still scan, merge.
 
 #include <fstream>
 #include <iostream>
@@ -8,11 +8,14 @@
 #include "calendar/datafile/DataFile.h"
 #include "calendar/media/StillCollection.h"
 #include "calendar/media/TextCollection.h"
+#include "calendar/pictureofday/PictureOfTheDay.h"
+#include "platform/base/CRuntimeRandom.h"
 #include "tools/dovrinctl/Commands.h"
 #include "tools/dovrinctl/DateJson.h"
 
 namespace {
 
+// One question is asked, so the timed pictures never fire.
 class NoTimers : public TimerHost {
 public:
     void StartTimer(int, int) override {}
@@ -35,25 +38,26 @@ int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
     if (arguments.size() != 1) throw UsageError("show needs exactly one DATE");
     const auto date = ParseDay(arguments[0]);
     if (!date) throw UsageError("DATE must be a real day written YYYY-MM-DD");
-    const std::string folder = ProgramFolder(home);
+    const ProgramFolders folders = ProgramFolderOfCommand(home);
 
     DataFileContent content;
-    ReadDataFile(folder + "Dovrin.db", content);
-    TextCollection texts(folder + "Media/Text/");
-    texts.LoadTexts();
-    StillCollection stills(folder + "Media/Stills/");
-    NoTimers timers;
-    stills.ScanStills(timers);
-    content.allocations.MergeStillAllocations(stills);
+    ReadDataFile(folders.dataFile, content);
+    TextCollection texts(folders.text);
+    StillCollection stills(folders.stills);
+    ReadDayMedia(texts, stills, content.allocations);
 
-    const std::string still = content.allocations.GetPictureForDate(*date, stills);
     CRuntimeRandom random;
-    const int day = date->DayOfYear();
-    const bool hasText = texts.GetText(day, random).has_value();
+    NoTimers timers;
+    PictureOfTheDay chooser(stills, content.allocations, texts, random, timers);
+    const DayChoice choice = chooser.ForDate(*date);
+    // A still drawn at random depends on the calendar's seed, the time it starts: only an
+    // allocated still is the one the calendar shows.
+    const bool hasStill = choice.allocated && choice.still;
+    const bool hasText = choice.text.action == TextOfDayChange::Action::Show;
     const JsonValue out = JsonValue::Object{
         {"date", FormatDay(*date)},
-        {"still", still.empty() ? JsonValue() : JsonValue(still)},
-        {"text", hasText ? JsonValue(day) : JsonValue()},
+        {"still", hasStill ? JsonValue(*choice.still) : JsonValue()},
+        {"text", hasText ? JsonValue(date->DayOfYear()) : JsonValue()},
     };
     std::cout << out.Dump() << '\n';
     return 0;

@@ -13,7 +13,7 @@ int RunDecode(const Arguments& names)
     for (const std::string& name : names) {
         const StillNameFields fields = DecodeStillName(name);
         JsonValue::Object out{{"title", fields.title},        {"info", fields.info},
-                              {"link", fields.link},          {"kind", fields.kind},
+                              {"link", fields.link},          {"kind", static_cast<int>(fields.kind)},
                               {"begin", DateToJson(fields.begin)}, {"end", DateToJson(fields.end)},
                               {"locked", fields.locked}};
         if (fields.hasTimer) {

@@ -20,7 +20,7 @@ constexpr const char* kUsage =
     "                          (FILE defaults to Dovrin.db in the program folder)\n"
     "  db write JSON FILE      write a data file from JSON (inline, a file, or - for stdin)\n"
     "  show DATE               the still and the text for a day (YYYY-MM-DD), as the\n"
-    "                          calendar chooses them at start-up\n"
+    "                          calendar chooses them (still null: drawn at random)\n"
     "  pack OUT STILL...       an image pack of still files: OUT named Dovrin*.tar.gz,\n"
     "                          .tar.xz or .zip; each file keeps its still name\n"
     "\n"

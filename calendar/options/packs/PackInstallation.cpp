@@ -15,8 +15,8 @@
 #include "platform/ui/InputBlockingWait.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProcessWait.h"
-#include "platform/ui/Resources.h"
 #include "resources/ResourceIds.h"
+#include "resources/Resources.h"
 
 namespace {
 

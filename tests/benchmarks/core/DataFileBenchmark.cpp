@@ -30,7 +30,9 @@ DataFileContent LargeContent()
         const double day = 36526.0 + i % 3650;
         content.allocations.Append({CalendarDateTime(day, CalendarDateTime::Status::Valid),
                                     CalendarDateTime(day + i % 31, CalendarDateTime::Status::Valid),
-                                    i % 4, "Harbour at dawn " + std::to_string(i), i % 3 - 2});
+                                    static_cast<AllocationKind>(i % 4),
+                                    "Harbour at dawn " + std::to_string(i),
+                                    static_cast<AllocationState>(i % 3 - 2)});
     }
     for (int i = 0; i < kTelephoneEntries; ++i) {
         // Every tenth name has a letter without a Windows-1252 byte (16-bit form).

@@ -1,6 +1,7 @@
 // A scan of a Stills folder of 20,000 names against listing the same folder with
 // std::filesystem: the scan adds the sorting, the decoding of every name and the timer table.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int kNames = 20000;
 constexpr int kRepetitions = 9;
-
-class IdleTimerHost : public TimerHost {
-public:
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
-};
 
 // Names as picture packs and the adder make them: Windows-1252 and UTF-8 text, periods, the
 // odd timer section and extension.
@@ -77,13 +72,15 @@ int RunScanBenchmark()
         listed = names.size();
     };
     StillCollection stills(folder.string() + "/");
-    IdleTimerHost timers;
-    const auto scan = [&] { stills.ScanStills(timers); };
+    const auto scan = [&] { stills.ScanStills(); };
     const MedianPair times = CompareMedians(listFolder, scan, kRepetitions);
     const double listMs = times.baselineMs, scanMs = times.candidateMs;
 
-    std::printf("names: %d, listed %zu, records %zu, timers %d, median of %d runs\n", kNames,
-                listed, stills.Count(), stills.TimerCount(), kRepetitions);
+    const auto timed =
+        std::count_if(stills.begin(), stills.end(),
+                      [](const StillRecord& record) { return record.timer.has_value(); });
+    std::printf("names: %d, listed %zu, records %zu, timers %td, median of %d runs\n", kNames,
+                listed, stills.Count(), timed, kRepetitions);
     std::printf("std::filesystem listing: %8.2f ms\n", listMs);
     std::printf("ScanStills:              %8.2f ms\n", scanMs);
     std::printf("ratio scan / listing:    %8.2f (aim: at most 3)\n", scanMs / listMs);

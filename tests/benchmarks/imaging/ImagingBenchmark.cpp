@@ -4,7 +4,8 @@
 //   djpeg 1/8  plain libjpeg decoding the same file at 1/8 scale into memory (the floor);
 //   full+draw  the panel without a frame size: full-size decoding, then the stretch.
 // Time is the median of several runs; memory is the peak resident memory a fresh child
-// process adds while it shows the picture once.
+// process adds while it shows the picture once. Then a repaint of the frame with no new load,
+// against drawing the same decoded image with QPainter directly (the floor of a repaint).
 
 #include <QDir>
 #include <QImage>
@@ -107,6 +108,42 @@ void ShowInPanel(const std::string& path, bool tellFrameSize)
     panel.Draw(painter, QRect(QPoint(0, 0), kFrameClient));
 }
 
+// Repaints of one loaded panel, and of the image it holds drawn by hand the same way; the
+// microseconds of one repaint, median of several rounds.
+constexpr int kRepaints = 200;
+
+double RepaintMicroseconds(const std::function<void(QPainter&)>& paint)
+{
+    QImage window(kFrameClient, QImage::Format_RGB32);
+    std::vector<double> rounds;
+    for (int round = 0; round < kRuns; ++round) {
+        QPainter painter(&window);
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kRepaints; ++i) paint(painter);
+        rounds.push_back(std::chrono::duration<double, std::micro>(
+                             std::chrono::steady_clock::now() - start)
+                             .count() /
+                         kRepaints);
+    }
+    std::nth_element(rounds.begin(), rounds.begin() + kRuns / 2, rounds.end());
+    return rounds[kRuns / 2];
+}
+
+void CompareRepaints(const std::string& path)
+{
+    CPicturePanel panel;
+    panel.SetTargetSize(kFrameClient);
+    if (!panel.Load(QString::fromStdString(path)) || panel.IsEmpty()) std::exit(3);
+    const QRect frame(QPoint(0, 0), kFrameClient);
+    const QRect inner = frame.adjusted(2, 2, -2, -2);
+    const QImage& image = panel.Image();
+    const double panelUs = RepaintMicroseconds([&](QPainter& p) { panel.Draw(p, frame); });
+    const double floorUs =
+        RepaintMicroseconds([&](QPainter& p) { p.drawImage(QRectF(inner), image, image.rect()); });
+    std::printf("  repaint, no new load: panel %.1f us, QPainter::drawImage %.1f us = %.2fx\n",
+                panelUs, floorUs, panelUs / floorUs);
+}
+
 struct Case {
     const char* name;
     std::function<void(const std::string&)> run;
@@ -192,6 +229,7 @@ int main(int argc, char** argv)
         }
         std::printf("  panel / libjpeg 1/8 = %.2fx   full+stretch / panel = %.1fx\n",
                     times[0] / times[1], times[2] / times[0]);
+        CompareRepaints(path);
     }
     QDir(QString::fromStdString(folder)).removeRecursively();
     return 0;

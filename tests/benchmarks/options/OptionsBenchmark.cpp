@@ -38,12 +38,6 @@ constexpr int kHeight = 3000;
 constexpr int kDays = 31;
 constexpr int kRuns = 3;
 
-class NoTimers : public TimerHost {
-public:
-    void StartTimer(int, int) override {}
-    void StopTimer(int) override {}
-};
-
 // Smooth gradients with sensor-like noise, different for every seed: decodes like a photograph.
 QByteArray PhotoLikeJpeg(unsigned seed)
 {
@@ -143,8 +137,7 @@ public:
             file.write(bytes);
             paths_.push_back(file.fileName().toStdString());
         }
-        NoTimers timers;
-        stills_.ScanStills(timers);
+        stills_.ScanStills();
     }
 
     // The window as the main window makes it: allocations merged from the names, or none.

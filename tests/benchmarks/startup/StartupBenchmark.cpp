@@ -59,7 +59,8 @@ bool FillStills(const std::filesystem::path& stills, DataFileContent& content)
             const CalendarDateTime day = DayNumber(i);
             name = "^" + title + "^Picture number " + std::to_string(i) + "^www.example.org^2" +
                    Seconds(day) + "^0";
-            content.allocations.Append({day, day, 2, title, AllocationState::FromPicture});
+            content.allocations.Append(
+                {day, day, AllocationKind::Day, title, AllocationState::FromPicture});
         } else {
             name = "^" + title + "^Picture number " + std::to_string(i) + "^www.example.org^3^0";
         }

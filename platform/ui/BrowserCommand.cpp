@@ -1,4 +1,4 @@
-#include "shared/controls/BrowserCommand.h"
+#include "platform/ui/BrowserCommand.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/ui/Resources.h"
+#include "resources/Resources.h"
 
 #include <QFile>
 #include <QUrl>

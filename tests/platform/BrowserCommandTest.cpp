@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "shared/controls/BrowserCommand.h"
+#include "platform/ui/BrowserCommand.h"
 
 namespace {
 
