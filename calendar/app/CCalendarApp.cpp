@@ -108,7 +108,8 @@ void CCalendarApp::RunMainWindow()
     // Listening before the window is built: a second start meanwhile is heard once the window
     // runs. Without the lock (tests that start no copy of their own) there is no channel.
     RunningCopyChannel channel;
-    const bool listening = instanceLock_ && instanceLock_->IsHeld() && channel.Listen(ChannelPath());
+    const bool listening =
+        instanceLock_ && instanceLock_->IsHeld() && channel.Listen(ChannelPath());
     CCalendarDlg mainWindow(*this);
     mainWindow.SetAboutBoxFactory([](QWidget* parent) { return new CAboutDlg(parent); });
     if (listening) {

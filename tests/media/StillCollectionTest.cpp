@@ -55,7 +55,7 @@ TEST(StillCollection, OnlyRegularFilesAndLinksToThemAreStills)
     folder.AddFolder("^Folder^^^2952041600^0");
     ASSERT_EQ(::mkfifo((folder.Slashed() + "^Fifo^^^3^0").c_str(), 0600), 0);
     ASSERT_EQ(::symlink("^Plain^^^3^0", (folder.Slashed() + "^Link^^^3^0").c_str()), 0);
-    ASSERT_EQ(::symlink("^Folder^^^2952041600^0", (folder.Slashed() + "^Dirlink^^^3^0").c_str()), 0);
+    ASSERT_EQ(::symlink("^Folder^^^2952041600^0", (folder.Slashed() + "^Dir^^^3^0").c_str()), 0);
     ASSERT_EQ(::symlink("gone", (folder.Slashed() + "^Broken^^^3^0").c_str()), 0);
     StillCollection stills(folder.Slashed());
     stills.ScanStills();
