@@ -1,9 +1,11 @@
 #include "calendar/app/CCalendarApp.h"
 
+#include <QFile>
 #include <clocale>
 
 #include "calendar/app/CAboutDlg.h"
 #include "calendar/app/DisplayChecks.h"
+#include "calendar/app/RunningCopyChannel.h"
 #include "calendar/mainwindow/CCalendarDlg.h"
 #include "platform/base/Clock.h"
 #include "resources/ResourceIds.h"
@@ -35,8 +37,20 @@ bool CCalendarApp::TakeSingleInstanceLock()
 
 bool CCalendarApp::TakeSingleInstanceLock(const std::string& lockFolder)
 {
+    lockFolder_ = lockFolder;
     instanceLock_.emplace(kProgramName, lockFolder);
     return instanceLock_->IsHeld();
+}
+
+QString CCalendarApp::ChannelPath() const
+{
+    return RunningCopyChannel::PathIn(QFile::decodeName(QByteArray::fromStdString(lockFolder_)),
+                                      QString::fromLatin1(kProgramName));
+}
+
+bool CCalendarApp::TellRunningCopy() const
+{
+    return RunningCopyChannel::AskToShowWindow(ChannelPath());
 }
 
 bool CCalendarApp::InitInstance(const QStringList& arguments)
@@ -91,7 +105,16 @@ bool CCalendarApp::TakeStartMinimised() { return std::exchange(startMinimised_, 
 
 void CCalendarApp::RunMainWindow()
 {
+    // Listening before the window is built: a second start meanwhile is heard once the window
+    // runs. Without the lock (tests that start no copy of their own) there is no channel.
+    RunningCopyChannel channel;
+    const bool listening =
+        instanceLock_ && instanceLock_->IsHeld() && channel.Listen(ChannelPath());
     CCalendarDlg mainWindow(*this);
     mainWindow.SetAboutBoxFactory([](QWidget* parent) { return new CAboutDlg(parent); });
+    if (listening) {
+        QObject::connect(&channel, &RunningCopyChannel::showWindowRequested, &mainWindow,
+                         [&mainWindow] { mainWindow.OnCommand(CalendarIds::kOpenCommand); });
+    }
     mainWindow.exec();
 }

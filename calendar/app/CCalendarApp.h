@@ -26,10 +26,15 @@ public:
     static std::string ProgramFolderOfThisRun();
 
     // Needs no display, so the caller asks before it creates the Qt application. False when
-    // another copy holds the lock: that start then ends at once, silently.
+    // another copy holds the lock: that start then only asks the running copy for its window
+    // (TellRunningCopy) and ends at once, silently.
     bool TakeSingleInstanceLock();
     // The same with the lock file in the given folder (tests).
     bool TakeSingleInstanceLock(const std::string& lockFolder);
+    // A second start: the copy that holds the lock brings its window forward, shown if it was
+    // hidden. A Qt core application must exist; no display is needed. False when no copy
+    // listens.
+    bool TellRunningCopy() const;
 
     // Everything after the single-instance test, up to the end of the main window's modal run.
     // The Qt application must exist. Returns false, as the run is over either way.
@@ -58,7 +63,10 @@ public:
 private:
     void RunMainWindow();
 
+    QString ChannelPath() const;
+
     std::optional<SingleInstanceLock> instanceLock_;
+    std::string lockFolder_;
     ProgramFolders folders_;
     TextCollection texts_;
     StillCollection stills_;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "calendar/mainwindow/CSystemTray.h"
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/SidePanelLists.h"
 #include "calendar/options/COptionsDialog.h"
@@ -48,7 +49,11 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     AddTrayIcon();
 }
 
-CCalendarDlg::~CCalendarDlg() { SaveDataFile(); }
+// A window that goes without being closed (the session ends) still writes what it holds.
+CCalendarDlg::~CCalendarDlg()
+{
+    if (!exitSaveDone_) TrySaveDataFile();
+}
 
 QWidget* CCalendarDlg::Control(int id) const
 {
@@ -76,6 +81,7 @@ void CCalendarDlg::OnInitDialog()
     SetUpSidePanel();
     picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
                                 devicePixelRatioF());
+    picturePanel_.TellEachBrokenFileOnce();
 
     ReadDayMedia(app_.Texts(), app_.Stills(), options_->Allocations());
     pictureOfDay_.RestartTimedPictures();
@@ -92,6 +98,7 @@ void CCalendarDlg::OnInitDialog()
 void CCalendarDlg::OnTimer(int id)
 {
     if (id != CalendarIds::kDayTimer) return OnPictureTimer(id);
+    if (tray_) tray_->ShowIconIfTrayAppeared();
     const QIcon icon = app_.UpdateDayIcon();
     if (!icon.isNull()) emit DayIconChanged(icon);
 }

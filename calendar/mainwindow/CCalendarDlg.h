@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "calendar/datafile/DataFile.h"
@@ -55,7 +56,7 @@ public:
     // Builds the window and runs its initialisation: timers, data file, texts, stills,
     // allocations, random seed, today.
     explicit CCalendarDlg(CalendarAppServices& app, QWidget* parent = nullptr);
-    // Writes the data file.
+    // Writes the data file, unless closing the window did (done()).
     ~CCalendarDlg() override;
 
     // The control of template 102 with this id, or nullptr (buttons whose commands are not
@@ -94,7 +95,8 @@ public:
     CPicturePanel& PicturePanel() { return picturePanel_; }
     const CTextPopup& TextPopup() const { return *textPopup_; }
 
-    // Timer 0 keeps the day icon current; timers 1 and up are the timed pictures.
+    // Timer 0 keeps the day icon current and gives the tray icon to a notification area that
+    // started late; timers 1 and up are the timed pictures.
     void OnTimer(int id);
     const WindowTimers& Timers() const { return timers_; }
 
@@ -123,6 +125,9 @@ public:
     CSystemTray& Tray() { return *tray_; }
     // Runs until the window is closed, also while it is hidden behind the tray icon.
     int exec() override;
+    // Closing the window writes the data file first; a failed write may be tried again
+    // (CCalendarDlgDataFile.cpp).
+    void done(int result) override;
 
 signals:
     // The day of the month changed since the day icon was made (timer 0).
@@ -171,12 +176,16 @@ private:
     void OnUserMinimised();
     // Data file.
     void LoadDataFile();
+    // Nothing when written (or not to be written), else what to tell the user.
+    std::optional<QString> TrySaveDataFile();
     void SaveDataFile();
+    void SaveDataFileBeforeExit();
     void ReportDataFileProblem(DataFileLoadResult result, const QString& path);
 
     CalendarAppServices& app_;
     DataFileContent data_;
     bool saveAllowed_ = true;
+    bool exitSaveDone_ = false;
     LinkedPicture linkedPicture_;
 
     CalendarDateTime displayedDate_;

@@ -1,7 +1,9 @@
 // The main window's data file: read into the window at start, written when the user minimises
-// the window and when the window goes; problems with it are told once, at start.
+// the window and when the window goes. Problems reading it are told once, at start; a save that
+// fails is told with its reason, and on the way out the user may try it again.
 
 #include <QFile>
+#include <optional>
 #include <utility>
 
 #include "calendar/mainwindow/CCalendarDlg.h"
@@ -52,10 +54,59 @@ void CCalendarDlg::ReportDataFileProblem(DataFileLoadResult result, const QStrin
                           MessageBoxButtons::Ok, MessageBoxIcon::Warning});
 }
 
+namespace {
+
+// Why a save failed, in the data file layer's words where it has them.
+QString SaveFailureReason(const SaveOutcome& outcome)
+{
+    if (outcome.reason.empty()) return CCalendarDlg::tr("The file could not be written.");
+    return QString::fromStdString(outcome.reason);
+}
+
+}  // namespace
+
+std::optional<QString> CCalendarDlg::TrySaveDataFile()
+{
+    if (!saveAllowed_) return std::nullopt;
+    // The allocations live in the Options window; the file keeps them with the rest.
+    std::swap(data_.allocations, options_->Allocations());
+    const SaveOutcome outcome = ::SaveDataFile(app_.Folders().dataFile, data_);
+    std::swap(data_.allocations, options_->Allocations());
+    if (outcome) return std::nullopt;
+    return tr("Dovrin could not save your telephone book, notes and allocations in %1.\n\n%2")
+        .arg(QFile::decodeName(QByteArray::fromStdString(app_.Folders().dataFile)),
+             SaveFailureReason(outcome));
+}
+
+// The window is on its way to the task bar or the tray: the box has no parent, so the desktop
+// does not take it along.
 void CCalendarDlg::SaveDataFile()
 {
-    if (!saveAllowed_) return;
-    std::swap(data_.allocations, options_->Allocations());
-    ::SaveDataFile(app_.Folders().dataFile, data_);
-    std::swap(data_.allocations, options_->Allocations());
+    const std::optional<QString> failure = TrySaveDataFile();
+    if (!failure) return;
+    ShowMessageBox(nullptr, {*failure + tr("\n\nDovrin tries again when the window is minimised "
+                                           "or closed."),
+                             LoadStringResource(CalendarIds::kAppTitleString),
+                             MessageBoxButtons::Ok, MessageBoxIcon::Warning});
+}
+
+// The last save of the run: what it cannot write is lost, so the user may try again (after
+// making room, or putting the folder right) before the program ends.
+void CCalendarDlg::SaveDataFileBeforeExit()
+{
+    exitSaveDone_ = true;
+    while (const std::optional<QString> failure = TrySaveDataFile()) {
+        const MessageBoxResult answer = ShowMessageBox(
+            nullptr, {*failure + tr("\n\nWhat you changed in this session is lost when Dovrin "
+                                    "ends without saving."),
+                      LoadStringResource(CalendarIds::kAppTitleString),
+                      MessageBoxButtons::RetryCancel, MessageBoxIcon::Warning});
+        if (answer != MessageBoxResult::Retry) return;
+    }
+}
+
+void CCalendarDlg::done(int result)
+{
+    SaveDataFileBeforeExit();
+    QDialog::done(result);
 }

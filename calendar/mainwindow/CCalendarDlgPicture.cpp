@@ -31,7 +31,8 @@ void CCalendarDlg::ShowPicture(const std::string& name)
         // Named before the load: whatever the load shows the user, the panel holds this name's
         // picture or, when the file is gone, still the previous one.
         lastLoadedName_ = name;
-        picturePanel_.Load(app_.Stills().StillsFolder() + name);
+        const bool opened = picturePanel_.Load(app_.Stills().StillsFolder() + name);
+        if (!opened || picturePanel_.IsEmpty()) pictureOfDay_.MarkUnreadable(name);
         options_->PicturePanelChanged();
     }
     update(ControlRect(CalendarIds::kPictureFrame));

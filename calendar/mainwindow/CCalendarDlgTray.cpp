@@ -1,6 +1,6 @@
 // The main window's side of the tray icon: the day icon with its tooltip, the icon's menu and
-// double-click, and hiding behind the icon on minimise. The window's run goes on while it is
-// hidden there.
+// clicks, and hiding behind the icon on minimise. The window's run goes on while it is hidden
+// there.
 
 #include <QEventLoop>
 
@@ -21,7 +21,9 @@ void CCalendarDlg::AddTrayIcon()
     using namespace CalendarIds;
     tray_ = new CSystemTray(this);
     // Where the desktop has no notification area the calendar runs without the icon, and
-    // minimising leaves the window minimised (see OnUserMinimised).
+    // minimising leaves the window minimised (see OnUserMinimised). A notification area that
+    // starts later (the calendar in the session's autostart, the panel after it) gets the icon
+    // at the next tick of the day timer (OnTimer).
     tray_->AddIcon(this, kTrayTip, LoadIconResource(DayIconId(LocalNow().Day())), kTrayIconId);
     // Every mouse event over the icon first brings the day icon up to date, as timer 0 does.
     connect(tray_, &CSystemTray::notified, this, [this] { OnTimer(kDayTimer); });
@@ -36,8 +38,9 @@ void CCalendarDlg::OnUserMinimised()
 {
     SaveDataFile();
     // Behind the tray icon, which is then the way back; without one the window stays minimised,
-    // where the desktop can still bring it back.
-    if (tray_ && tray_->IsEnabled()) hide();
+    // where the desktop can still bring it back. Asked at every minimise: the panel that holds
+    // the icon may have gone since the start.
+    if (tray_ && tray_->IsShown()) hide();
 }
 
 int CCalendarDlg::exec()

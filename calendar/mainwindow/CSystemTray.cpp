@@ -19,39 +19,59 @@ bool CSystemTray::AddIcon(QWidget* owner, const QString& tooltip, const QIcon& i
     id_ = id;
     icon_ = icon;
     tip_ = tooltip;
-    if (!IsSystemTrayAvailable()) return enabled_ = false;
-    trayIcon_ = std::make_unique<QSystemTrayIcon>(icon);
-    trayIcon_->setToolTip(tooltip);
+    return ShowIconIfTrayAppeared();
+}
+
+bool CSystemTray::ShowIconIfTrayAppeared()
+{
+    if (!enabled_ && owner_ && IsSystemTrayAvailable()) ShowIcon();
+    return enabled_;
+}
+
+// Panels that speak StatusNotifierItem (KDE Plasma, GNOME's AppIndicator extension) report a
+// click only as a trigger, never as a double-click: both bring the owner back.
+void CSystemTray::ShowIcon()
+{
+    trayIcon_ = std::make_unique<QSystemTrayIcon>(icon_);
+    trayIcon_->setToolTip(tip_);
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Context) return Notify(Event::RightButtonUp);
-                if (reason == QSystemTrayIcon::DoubleClick) return Notify(Event::LeftDoubleClick);
-                Notify(Event::Other);
+                switch (reason) {
+                case QSystemTrayIcon::Context: return Notify(Event::RightButtonUp);
+                case QSystemTrayIcon::Trigger: return Notify(Event::LeftClick);
+                case QSystemTrayIcon::DoubleClick: return Notify(Event::LeftDoubleClick);
+                default: return Notify(Event::Other);
+                }
             });
     trayIcon_->show();
-    return enabled_ = true;
+    enabled_ = true;
+}
+
+bool CSystemTray::IsShown() const
+{
+    return enabled_ && trayIcon_->isVisible() && IsSystemTrayAvailable();
 }
 
 bool CSystemTray::ChangeIcon(const QIcon& icon)
 {
-    if (!enabled_) return false;
     icon_ = icon;
-    if (trayIcon_) trayIcon_->setIcon(icon);
+    if (!enabled_) return false;
+    trayIcon_->setIcon(icon);
     return true;
 }
 
 void CSystemTray::ChangeTip(const QString& text)
 {
-    if (!enabled_) return;
     tip_ = text;
-    if (trayIcon_) trayIcon_->setToolTip(text);
+    if (enabled_) trayIcon_->setToolTip(text);
 }
 
 void CSystemTray::DeleteIcon()
 {
+    owner_ = nullptr;  // deleted for good: no later notification area brings it back
     if (!enabled_) return;
     DiscardMenu();
-    if (trayIcon_) trayIcon_->hide();
+    trayIcon_->hide();
     trayIcon_.reset();
     enabled_ = false;
 }
@@ -66,7 +86,7 @@ int CSystemTray::HandleNotification(int id, Event event)
 {
     if (id != id_) return 0;
     if (event == Event::RightButtonUp) ShowMenu();
-    if (event == Event::LeftDoubleClick) ShowOwner();
+    if (event == Event::LeftClick || event == Event::LeftDoubleClick) ShowOwner();
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The calendar's icon in the notification area: today's day icon, the tooltip, the menu with
-// About, Open and Exit, and a double-click that brings the main window back.
+// About, Open and Exit, and a click or double-click that brings the main window back. Where the
+// desktop has no notification area yet, the icon waits for one (ShowIconIfTrayAppeared).
 
 #include <QIcon>
 #include <QObject>
@@ -15,25 +16,35 @@ class QWidget;
 class CSystemTray : public QObject {
     Q_OBJECT
 public:
-    enum class Event { RightButtonUp, LeftDoubleClick, Other };
+    enum class Event { RightButtonUp, LeftClick, LeftDoubleClick, Other };
 
     explicit CSystemTray(QObject* parent = nullptr);
     ~CSystemTray() override;
 
     // Shows the icon for the owner window; fails (and stays disabled) where the desktop has no
-    // notification area.
+    // notification area, and then waits for one.
     bool AddIcon(QWidget* owner, const QString& tooltip, const QIcon& icon, int id);
+    // A notification area that started after the icon was added gets the icon now. True when
+    // the icon is enabled, before or now.
+    bool ShowIconIfTrayAppeared();
+    // While the icon waits for a notification area they only change what it will show (false
+    // and nothing shown for ChangeIcon).
     bool ChangeIcon(const QIcon& icon);
     void ChangeTip(const QString& text);
     void DeleteIcon();
 
     // 0 when the notification is not for this icon, else 1. A right-button release opens the
-    // icon's menu at the pointer; a double-click shows and restores the owner.
+    // icon's menu at the pointer; a click or a double-click shows and restores the owner.
     int HandleNotification(int id, Event event);
     // A mouse event over the icon, as the desktop reports it: notified(), then the handling.
     void Notify(Event event);
 
     bool IsEnabled() const { return enabled_; }
+    // The icon is in a notification area at this moment, so it can bring the owner back: the
+    // desktop still has the area (its host may have gone since the icon was added).
+    bool IsShown() const;
+    // The desktop's icon while enabled, else nullptr (tests send its activations).
+    QSystemTrayIcon* TrayIcon() const { return trayIcon_.get(); }
     int Id() const { return id_; }
     QIcon Icon() const { return icon_; }
     QString Tip() const { return tip_; }
@@ -47,6 +58,7 @@ signals:
     void commandChosen(int commandId);
 
 private:
+    void ShowIcon();
     void ShowMenu();
     void DiscardMenu();
     void ShowOwner();

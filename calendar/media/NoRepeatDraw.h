@@ -4,6 +4,7 @@
 // text of the day, written once.
 
 #include <cstddef>
+#include <functional>
 
 #include "platform/base/CRuntimeRandom.h"
 
@@ -13,6 +14,10 @@ public:
     // index drawn last time, while there is more than one to draw from. An index left over from
     // a longer list never matches, so the first draw after a shrink is taken at once.
     std::size_t Draw(std::size_t count, CRuntimeRandom& random);
+    // The same, drawing again also while `refused` refuses the index. The caller makes sure
+    // that some index other than the last one drawn is not refused.
+    std::size_t Draw(std::size_t count, CRuntimeRandom& random,
+                     const std::function<bool(std::size_t)>& refused);
 
     // The next draw may be anything.
     void Forget() { last_ = -1; }

@@ -35,7 +35,9 @@ void StillCollection::ScanStills()
     records_.clear();
     records_.reserve(entries.size());
     for (const FolderEntry& entry : entries) {
-        if (QualifiesAsStill(entry.name)) {
+        // A folder, FIFO or device under a still's name holds no picture, and opening a FIFO
+        // would wait for a writer.
+        if (entry.isRegularFile && QualifiesAsStill(entry.name)) {
             records_.push_back(RecordFromName(entry.name, DecodeStillName(entry.name)));
         }
     }

@@ -7,7 +7,9 @@
 // draws.
 
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "calendar/media/NoRepeatDraw.h"
 #include "calendar/pictureofday/TimedPictures.h"
@@ -55,6 +57,11 @@ public:
     // the still to load again, the date's allocation first, else the still shown before.
     std::optional<std::string> StillToRestore(const CalendarDateTime& date);
 
+    // The window could not show this still (no such file, or no picture in it): the random
+    // pick passes over it from now on while a still not marked remains.
+    void MarkUnreadable(const std::string& name) { unreadable_.insert(name); }
+    bool IsUnreadable(const std::string& name) const { return unreadable_.contains(name); }
+
     // The still shown or asked for last; empty before the first.
     const std::string& CurrentStill() const { return currentStill_; }
     const TimedPictures& Timed() const { return timed_; }
@@ -62,10 +69,16 @@ public:
 private:
     std::optional<std::string> AllocatedStill(const CalendarDateTime& date) const;
     std::optional<std::string> RandomStill();
+    // The indexes of the stills not marked unreadable.
+    std::vector<std::size_t> ReadableStills() const;
     // The allocated still, else a random one.
     DayChoice StillFor(const CalendarDateTime& date);
     TextOfDayChange Text(int number);
     std::optional<std::string> Shown(std::optional<std::string> still);
+    // As Shown, for the date's own still (not a timed picture): the one a timed picture gives
+    // way to when it ends.
+    std::optional<std::string> ShownForDate(std::optional<std::string> still);
+    std::optional<std::string> AfterTimedPicture(const CalendarDateTime& date);
 
     const StillCollection& stills_;
     const AllocationList& allocations_;
@@ -74,6 +87,8 @@ private:
     TimedPictures timed_;
     NoRepeatDraw randomDraw_;
     std::string currentStill_;
+    std::string dateStill_;  // the still of the date shown, whatever timed pictures came since
+    std::set<std::string> unreadable_;
 };
 
 // What the calendar does with its media before it shows the first date, once the data file has

@@ -8,12 +8,21 @@
 
 namespace {
 
-bool IsFolder(DIR* folder, const dirent& entry)
+FolderEntry EntryOf(DIR* folder, const dirent& entry)
 {
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return entry.d_type == DT_DIR;
-    // Some file systems do not say; links count as what they point to.
+    FolderEntry result{entry.d_name};
+    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
+        result.isFolder = entry.d_type == DT_DIR;
+        result.isRegularFile = entry.d_type == DT_REG;
+        return result;
+    }
+    // Some file systems do not say; links count as what they point to, a broken one as neither.
     struct stat status {};
-    return ::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
+    if (::fstatat(::dirfd(folder), entry.d_name, &status, 0) == 0) {
+        result.isFolder = S_ISDIR(status.st_mode);
+        result.isRegularFile = S_ISREG(status.st_mode);
+    }
+    return result;
 }
 
 }  // namespace
@@ -28,7 +37,7 @@ std::vector<FolderEntry> ListFolder(const std::string& folder)
     while (const dirent* entry = ::readdir(handle.get())) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        entries.push_back({std::string(name), IsFolder(handle.get(), *entry)});
+        entries.push_back(EntryOf(handle.get(), *entry));
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });

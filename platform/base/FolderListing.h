@@ -10,6 +10,7 @@
 struct FolderEntry {
     std::string name;  // raw bytes as on disk
     bool isFolder = false;
+    bool isRegularFile = false;  // a regular file, or a link to one
 };
 
 std::vector<FolderEntry> ListFolder(const std::string& folder);

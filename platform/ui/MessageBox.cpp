@@ -11,6 +11,7 @@ QMessageBox::StandardButtons ToQtButtons(MessageBoxButtons buttons)
     case MessageBoxButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
     case MessageBoxButtons::YesNoCancel:
         return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageBoxButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
     case MessageBoxButtons::Ok: break;
     }
     return QMessageBox::Ok;
@@ -34,6 +35,7 @@ MessageBoxResult FromQtButton(int button)
     case QMessageBox::Yes: return MessageBoxResult::Yes;
     case QMessageBox::No: return MessageBoxResult::No;
     case QMessageBox::Cancel: return MessageBoxResult::Cancel;
+    case QMessageBox::Retry: return MessageBoxResult::Retry;
     default: return MessageBoxResult::Ok;
     }
 }

@@ -11,10 +11,10 @@
 
 class QWidget;
 
-enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
 enum class MessageBoxIcon { None, Information, Warning, Error, Question };
 // Each answer keeps its number, so a result read as an int means the same everywhere.
-enum class MessageBoxResult { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+enum class MessageBoxResult { Ok = 1, Cancel = 2, Retry = 4, Yes = 6, No = 7 };
 
 struct MessageBoxRequest {
     QString text;

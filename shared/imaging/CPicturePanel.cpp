@@ -1,10 +1,11 @@
 #include "shared/imaging/CPicturePanel.h"
 
-#include <cstdio>
+#include <unistd.h>
 
 #include <QFile>
 #include <QPainter>
 
+#include "platform/base/RegularFile.h"
 #include "shared/imaging/JpegErrorBox.h"
 #include "shared/imaging/JpegFile.h"
 #include "shared/imaging/PicturePlacement.h"
@@ -28,11 +29,10 @@ bool CPicturePanel::Load(const QString& path)
 
 bool CPicturePanel::Load(const std::string& pathBytes)
 {
-    if (std::FILE* probe = std::fopen(pathBytes.c_str(), "rb")) {
-        std::fclose(probe);
-    } else {
-        return false;
-    }
+    // Only a regular file holds a picture; anything else under the name is as good as missing.
+    const int probe = OpenRegularFile(pathBytes);
+    if (probe < 0) return false;
+    ::close(probe);
     Clear();
 
     JpegFile::ScaleChooser choose;
@@ -47,7 +47,9 @@ bool CPicturePanel::Load(const std::string& pathBytes)
     if (error) {
         // The panel is empty and the decoder is done: whatever runs while the box is open
         // (a timer loading another picture) finds the panel in a state of its own.
-        ShowJpegReadError(error);
+        if (!tellEachBrokenFileOnce_ || toldBrokenFiles_.insert(pathBytes).second) {
+            ShowJpegReadError(error);
+        }
         return true;
     }
     image_ = std::move(image);

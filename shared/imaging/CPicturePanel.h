@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <set>
 #include <string>
 
 class QPainter;
@@ -19,13 +20,19 @@ public:
     // for. Until it is set, pictures are decoded at full size.
     void SetTargetSize(const QSize& frameClientSize, double devicePixelRatio = 1.0);
 
-    // False, with the current picture kept, when the file cannot be opened. True otherwise,
+    // False, with the current picture kept and nothing shown, when the file cannot be opened or
+    // is no regular file (a folder, a FIFO: the open never waits). True otherwise,
     // also when decoding failed: the panel is then empty, and the user has been told why once
     // the decoder was done with the file.
     bool Load(const QString& path);
     // The same for a path given as the bytes the file system holds: still names need not be
     // UTF-8, and such a name would not survive a trip through QString.
     bool Load(const std::string& pathBytes);
+
+    // From now on a file that gives no picture is told to the user only the first time it is
+    // loaded into this panel, not at every load (the calendar's random picture may land on the
+    // same broken file again and again).
+    void TellEachBrokenFileOnce() { tellEachBrokenFileOnce_ = true; }
 
     // Draws the picture into the frame whose client area is frameRect; nothing when empty.
     // The decoded image is drawn as it is held, without a copy.
@@ -49,4 +56,6 @@ private:
     std::uint32_t height_ = 0;
     QSize targetSize_;
     double devicePixelRatio_ = 1.0;
+    bool tellEachBrokenFileOnce_ = false;
+    std::set<std::string> toldBrokenFiles_;
 };

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <new>
 
+#include <unistd.h>
+
+#include "platform/base/RegularFile.h"
+
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
 
@@ -58,6 +62,17 @@ struct DecodeJob {
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
+
+// A folder, FIFO or device under a picture's name cannot be opened, as if it were missing; the
+// open never waits for a FIFO's writer.
+std::FILE* OpenRegularFileToRead(const std::string& fileName)
+{
+    const int fd = OpenRegularFile(fileName);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) ::close(fd);
+    return file;
+}
 
 // The message is kept for the caller; the jump leaves libjpeg at once, and nothing is shown
 // while the decoder is half done.
@@ -220,7 +235,7 @@ Outcome Decode(DecodeJob& job)
 bool Read(const std::string& fileName, DecodeJob& job, ReadError& error)
 {
     error = {};
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(fileName.c_str(), "rb"));
+    const std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFileToRead(fileName));
     if (!file) {
         error = {ReadError::Kind::CannotOpen, fileName};
         return false;

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdlib>
 #include <optional>
 
 #include "calendar/app/CCalendarApp.h"
 #include "calendar/app/DisplayChecks.h"
+#include "calendar/mainwindow/CCalendarDlg.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
@@ -203,6 +206,48 @@ TEST(CalendarAppTest, TheLockLetsOnlyOneCopyRun)
     CCalendarApp second(folder.Folders());
     EXPECT_TRUE(first.TakeSingleInstanceLock(lockFolder.path().toStdString()));
     EXPECT_FALSE(second.TakeSingleInstanceLock(lockFolder.path().toStdString()));
+}
+
+// The first copy runs its window; a second start with the same lock folder reaches it through
+// the socket beside the lock, and the hidden window comes back.
+TEST(CalendarAppTest, ASecondStartBringsTheHiddenWindowOfTheRunningCopyBack)
+{
+    CalendarTestFolder folder;
+    QTemporaryDir lockFolder;
+    const ScopedSeam<DisplayMetricsSeam> screen([] { return DisplayMetrics{96, 24}; });
+    const ScopedSeam<TrayAvailableSeam> tray([] { return true; });
+    const ScopedMessageBoxResponder boxes;
+    CCalendarApp first(folder.Folders());
+    CCalendarApp second(folder.Folders());
+    ASSERT_TRUE(first.TakeSingleInstanceLock(lockFolder.path().toStdString()));
+    ASSERT_FALSE(second.TakeSingleInstanceLock(lockFolder.path().toStdString()));
+    EXPECT_FALSE(second.TellRunningCopy());  // nobody listens before the first copy runs
+
+    bool hidden = false;
+    bool told = false;
+    bool shownAgain = false;
+    const QObject context;
+    QTimer::singleShot(0, &context, [&] {
+        CCalendarDlg* window = nullptr;
+        for (QWidget* candidate : QApplication::topLevelWidgets()) {
+            if (auto* calendar = qobject_cast<CCalendarDlg*>(candidate)) window = calendar;
+        }
+        if (!window) return;
+        window->hide();
+        hidden = !window->isVisible();
+        told = second.TellRunningCopy();
+        // The request comes through the socket: events until the window shows, within a bound.
+        const QDeadlineTimer deadline(10000);
+        while (!window->isVisible() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        shownAgain = window->isVisible() && !window->isMinimized();
+        window->reject();
+    });
+    first.InitInstance({"dovrin"});
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(shownAgain);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/ui/MessageBox.h"
 #include "shared/imaging/JpegErrorBox.h"
@@ -80,6 +81,20 @@ TEST_F(JpegFileTest, MissingFileShowsCannotOpenWithThePath)
     EXPECT_EQ(box.text, "JPEG :\nCan't open " + QString::fromStdString(path) + "\n");
     EXPECT_EQ(box.icon, MessageBoxIcon::None);
     EXPECT_EQ(box.buttons, MessageBoxButtons::Ok);
+}
+
+TEST_F(JpegFileTest, FolderOrFifoCannotBeOpenedAndTheReadDoesNotWait)
+{
+    const std::string folder = QFile::encodeName(dir_.filePath("folder.jpg")).toStdString();
+    const std::string fifo = QFile::encodeName(dir_.filePath("fifo.jpg")).toStdString();
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {folder, fifo}) {
+        JpegFile::ScaledSize size;
+        JpegFile::ReadError error;
+        EXPECT_TRUE(JpegFile::ReadToImage(path, {}, size, error).isNull());
+        EXPECT_EQ(error.kind, JpegFile::ReadError::Kind::CannotOpen) << path;
+    }
 }
 
 TEST_F(JpegFileTest, TextFileShowsLibjpegMessageAsFatalError)

@@ -1,5 +1,6 @@
 #include "shared/imaging/CPicturePanel.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/ui/MessageBox.h"
 #include "shared/imaging/JpegFile.h"
@@ -161,15 +163,23 @@ TEST_F(PicturePanelTest, FrameRectOffsetMovesEverything)
                           {31, 21, Expect::Background}, {32, 22, Expect::Black}});
 }
 
-TEST_F(PicturePanelTest, MissingFileKeepsThePreviousPicture)
+// A folder or a FIFO under a still's name fails as a missing file does: no box, no wait for a
+// FIFO's writer, and the picture shown stays.
+TEST_F(PicturePanelTest, MissingFileFolderOrFifoKeepsThePreviousPicture)
 {
-    CPicturePanel panel;
-    ASSERT_TRUE(panel.Load(Picture(160, 120)));
-    EXPECT_FALSE(panel.Load(dir_.filePath("gone.jpg")));
-    EXPECT_EQ(panel.Width(), 160);
-    EXPECT_EQ(panel.Height(), 120);
-    EXPECT_TRUE(boxes_.Requests().empty());
-    ExpectPixels(Render(panel, {324, 244}), {{82, 62, Expect::Red}, {81, 62, Expect::Black}});
+    const QString folder = dir_.filePath("^Folder^^^2952041600^0");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = dir_.filePath("^Fifo^^^3^0");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {dir_.filePath("gone.jpg"), folder, fifo}) {
+        CPicturePanel panel;
+        ASSERT_TRUE(panel.Load(Picture(160, 120)));
+        EXPECT_FALSE(panel.Load(path)) << path.toStdString();
+        EXPECT_EQ(panel.Width(), 160);
+        EXPECT_EQ(panel.Height(), 120);
+        EXPECT_TRUE(boxes_.Requests().empty()) << path.toStdString();
+        ExpectPixels(Render(panel, {324, 244}), {{82, 62, Expect::Red}, {81, 62, Expect::Black}});
+    }
 }
 
 TEST_F(PicturePanelTest, LoadsAFileWhoseNameIsNotUtf8)

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <QWindow>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -362,6 +363,55 @@ TEST_F(CalendarDlgTest, ATimerFiringWhileADecoderErrorIsShownCannotReenterTheDec
     EXPECT_NEAR(centre.red(), 30, 12);
 }
 
+// A still that is no picture says so once in a run, however often it comes up again, and the
+// random picture stops landing on it; its own date still shows it (and says nothing).
+TEST_F(CalendarDlgTest, ABrokenStillIsToldOnceAndTheRandomPickPassesOverIt)
+{
+    const std::string broken = DayStillName("Broken", 2000, 3, 6);
+    const std::string good = UnallocatedStillName("Good");
+    folder_.AddStill(good, Qt::red);
+    {
+        QFile file(QString::fromStdString(folder_.Folders().stills + broken));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a picture");
+    }
+    StartOn(2000, 3, 5);
+    // Two stills, never the same twice in a row: the broken one comes up within two draws.
+    for (int draw = 0; draw < 2 && StillShown() != broken; ++draw) Window().OnToday(false);
+    ASSERT_EQ(StillShown(), broken);
+    ASSERT_EQ(boxes_.Requests().size(), 1u);
+    EXPECT_EQ(boxes_.Requests()[0].caption, "JPEG Fatal Error");
+
+    for (int draw = 0; draw < 6; ++draw) {
+        Window().OnToday(false);
+        EXPECT_EQ(StillShown(), good) << draw;
+    }
+    ClickCell(5);  // 6 March, the broken still's own date
+    EXPECT_EQ(StillShown(), broken);
+    ClickCell(4);
+    ClickCell(5);
+    EXPECT_EQ(StillShown(), broken);
+    EXPECT_EQ(boxes_.Requests().size(), 1u);
+}
+
+TEST_F(CalendarDlgTest, AfterATimedPictureTheRandomPictureShownBeforeReturns)
+{
+    const std::string timed = "7^Lighthouse^^^3^0^90-5-0-1";
+    for (const char* title : {"A", "B", "C", "D"}) {
+        folder_.AddStill(UnallocatedStillName(title), Qt::green);
+    }
+    folder_.AddStill(timed, Qt::blue);
+    StartOn(2000, 3, 5);
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        const std::string before = StillShown();
+        Window().OnTimer(1);
+        ASSERT_EQ(StillShown(), timed);
+        Window().OnTimer(1);
+        EXPECT_EQ(StillShown(), before) << cycle;
+        ClickCell(10 + cycle);  // another date, another random picture
+    }
+}
+
 TEST_F(CalendarDlgTest, MinStartIsMinimisedWithoutSaving)
 {
     StartOn(2000, 3, 5, {"dovrin", "-min"});
@@ -424,6 +474,67 @@ TEST_F(CalendarDlgTest, UnreadableDataFileIsReportedAndNeverOverwritten)
     EXPECT_FALSE(Window().SaveAllowed());
     window_.reset();
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder_.DataFilePath())).isDir());
+}
+
+// A folder put in the data file's place after the start makes every save fail, even for root.
+class FailingSaveTest : public CalendarDlgTest {
+protected:
+    void StartAndBlockTheDataFile()
+    {
+        StartOn(2000, 3, 5);
+        Window().Data().names = {"Ann"};
+        Window().Data().numbers = {"555"};
+        ASSERT_TRUE(QDir().mkpath(DataFilePath()));
+    }
+    QString DataFilePath() const { return QString::fromStdString(folder_.DataFilePath()); }
+    std::vector<std::string> SavedNames() const
+    {
+        DataFileContent saved;
+        LoadDataFile(folder_.DataFilePath(), saved);
+        return saved.names;
+    }
+};
+
+TEST_F(FailingSaveTest, AFailedSaveOnMinimiseIsToldWithTheFileAndAReason)
+{
+    StartAndBlockTheDataFile();
+    Window().show();
+    Window().windowHandle()->setWindowStates(Qt::WindowMinimized);  // as the desktop does
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes_.Requests().size(), 1u);
+    const MessageBoxRequest& box = boxes_.Requests()[0];
+    EXPECT_TRUE(box.text.contains(DataFilePath())) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("could not save")) << box.text.toStdString();
+    EXPECT_EQ(box.buttons, MessageBoxButtons::Ok);
+    EXPECT_EQ(box.icon, MessageBoxIcon::Warning);
+}
+
+TEST_F(FailingSaveTest, OnExitAFailedSaveCanBeTriedAgainUntilItWorks)
+{
+    StartAndBlockTheDataFile();
+    std::vector<MessageBoxButtons> asked;
+    const ScopedSeam<MessageBoxSeam> answers([&](const MessageBoxRequest& request) {
+        asked.push_back(request.buttons);
+        // The user makes room for the file, then tries again; the second try still fails.
+        if (asked.size() == 2) QDir().rmdir(DataFilePath());
+        return MessageBoxResult::Retry;
+    });
+    Window().reject();
+    EXPECT_EQ(asked, std::vector<MessageBoxButtons>(2, MessageBoxButtons::RetryCancel));
+    EXPECT_EQ(Window().result(), QDialog::Rejected);
+    EXPECT_EQ(SavedNames(), std::vector<std::string>{"Ann"});
+}
+
+TEST_F(FailingSaveTest, OnExitCancelEndsWithoutAnotherTry)
+{
+    StartAndBlockTheDataFile();
+    const ScopedMessageBoxResponder cancel(MessageBoxResult::Cancel);
+    Window().reject();
+    ASSERT_EQ(cancel.Requests().size(), 1u);
+    EXPECT_TRUE(cancel.Requests()[0].text.contains(DataFilePath()));
+    QDir().rmdir(DataFilePath());
+    window_.reset();  // the window goes: the user said no more tries
+    EXPECT_FALSE(QFile::exists(DataFilePath()));
 }
 
 TEST_F(CalendarDlgTest, PictureFrameShowsTheStill)

@@ -2,6 +2,7 @@
 // (or only minimising where the desktop has none), and the run that goes on while hidden.
 
 #include <QFile>
+#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QWindow>
 
@@ -20,9 +21,11 @@ QImage DayIconPicture(int day) { return IconPicture(LoadIconResource(CalendarIds
 
 class CalendarTrayTest : public CalendarWindowTest {
 protected:
+    // The desktop has a notification area, or not; a test may change it later (trayUp_).
     void WithTray(bool available)
     {
-        trayAvailable_.emplace([available] { return available; });
+        trayUp_ = available;
+        trayAvailable_.emplace([this] { return trayUp_; });
     }
 
     // The window manager minimises the window: a state change that the window did not ask for.
@@ -38,6 +41,8 @@ protected:
         LoadDataFile(folder_.DataFilePath(), saved);
         return saved.names;
     }
+
+    bool trayUp_ = false;
 };
 
 TEST_F(CalendarTrayTest, DayIconFollowsTheDateAfterMidnightWhileTheWindowKeepsItsDate)
@@ -78,7 +83,7 @@ TEST_F(CalendarTrayTest, MinimiseWithATraySavesAndHidesAndADoubleClickBringsItBa
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Ann"});
     EXPECT_FALSE(Window().isVisible());
 
-    Window().Tray().Notify(CSystemTray::Event::Other);  // a single click does nothing
+    Window().Tray().Notify(CSystemTray::Event::Other);  // a middle click does nothing
     EXPECT_FALSE(Window().isVisible());
     Window().Tray().Notify(CSystemTray::Event::LeftDoubleClick);
     EXPECT_TRUE(Window().isVisible());
@@ -99,6 +104,42 @@ TEST_F(CalendarTrayTest, WithoutATrayMinimiseOnlyMinimises)
     EXPECT_TRUE(Window().isVisible());
     // The data are saved all the same: nothing is lost if the session ends while minimised.
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Bo"});
+}
+
+TEST_F(CalendarTrayTest, ATrayGoneSinceTheStartLeavesTheMinimisedWindowReachable)
+{
+    WithTray(true);
+    StartAt(2000, 3, 5);
+    Window().show();
+    ASSERT_TRUE(Window().Tray().IsShown());
+    trayUp_ = false;  // the panel quits
+    MinimiseAsTheDesktopDoes();
+    EXPECT_TRUE(Window().isMinimized());
+    EXPECT_TRUE(Window().isVisible());
+}
+
+TEST_F(CalendarTrayTest, ATrayThatStartsLaterGetsTheIconAndItsClickBringsTheWindowBack)
+{
+    WithTray(false);
+    StartAt(2000, 3, 5, 23, 59);
+    Window().show();
+    ASSERT_FALSE(Window().Tray().IsShown());
+    SetClock(2000, 3, 6, 0, 0, 3);
+    Window().OnTimer(CalendarIds::kDayTimer);  // no panel yet: the icon only waits
+    EXPECT_FALSE(Window().Tray().IsShown());
+
+    trayUp_ = true;
+    Window().OnTimer(CalendarIds::kDayTimer);
+    ASSERT_TRUE(Window().Tray().IsShown());
+    ASSERT_NE(Window().Tray().TrayIcon(), nullptr);
+    EXPECT_EQ(IconPicture(Window().Tray().TrayIcon()->icon()), DayIconPicture(6));
+    EXPECT_EQ(Window().Tray().TrayIcon()->toolTip(), "Dovrin");
+
+    MinimiseAsTheDesktopDoes();
+    EXPECT_FALSE(Window().isVisible());
+    emit Window().Tray().TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_FALSE(Window().isMinimized());
 }
 
 TEST_F(CalendarTrayTest, MinStartWithATrayIsOnlyMinimised)

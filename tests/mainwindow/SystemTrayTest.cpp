@@ -2,26 +2,20 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QWidget>
 
 #include "calendar/mainwindow/CSystemTray.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "resources/ResourceIds.h"
+#include "tests/mainwindow/CalendarTestFolder.h"
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "tray-test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class SystemTrayTest : public ::testing::Test {
 protected:
-    void SetUp() override { App(); }
+    // The test program's one application, which ends before the exit handlers run.
+    void SetUp() override { calendar_test::TestApplication(); }
     QIcon DayIcon() const
     {
         QPixmap pixmap(16, 16);
@@ -30,16 +24,47 @@ protected:
     }
 };
 
-TEST_F(SystemTrayTest, WithoutANotificationAreaNothingIsShownOrChanged)
+TEST_F(SystemTrayTest, WithoutANotificationAreaTheIconWaitsAndShowsWhenOneAppears)
 {
-    ScopedSeam<TrayAvailableSeam> noTray([] { return false; });
+    bool trayUp = false;
+    ScopedSeam<TrayAvailableSeam> trayAvailable([&] { return trayUp; });
     QWidget owner;
     CSystemTray tray;
     EXPECT_FALSE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
     EXPECT_FALSE(tray.IsEnabled());
-    EXPECT_FALSE(tray.ChangeIcon(DayIcon()));
+    EXPECT_FALSE(tray.IsShown());
+    EXPECT_EQ(tray.TrayIcon(), nullptr);
+    QPixmap today(16, 16);
+    today.fill(Qt::red);
+    EXPECT_FALSE(tray.ChangeIcon(QIcon(today)));
     tray.ChangeTip("other");
-    EXPECT_EQ(tray.Tip(), "Dovrin");
+    EXPECT_FALSE(tray.ShowIconIfTrayAppeared());
+
+    // The panel starts: the icon shows with what it was last given.
+    trayUp = true;
+    EXPECT_TRUE(tray.ShowIconIfTrayAppeared());
+    EXPECT_TRUE(tray.IsShown());
+    ASSERT_NE(tray.TrayIcon(), nullptr);
+    EXPECT_TRUE(tray.TrayIcon()->isVisible());
+    EXPECT_EQ(tray.TrayIcon()->toolTip(), "other");
+    EXPECT_EQ(tray.TrayIcon()->icon().pixmap(16, 16).toImage(), today.toImage());
+
+    // The panel goes away: the icon is still enabled, but no longer shown anywhere.
+    trayUp = false;
+    EXPECT_TRUE(tray.IsEnabled());
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST_F(SystemTrayTest, ADeletedIconStaysDeletedWhenANotificationAreaAppears)
+{
+    bool trayUp = false;
+    ScopedSeam<TrayAvailableSeam> trayAvailable([&] { return trayUp; });
+    QWidget owner;
+    CSystemTray tray;
+    tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId);
+    tray.DeleteIcon();
+    trayUp = true;
+    EXPECT_FALSE(tray.ShowIconIfTrayAppeared());
 }
 
 TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
@@ -72,19 +97,23 @@ TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
     menu->close();
 }
 
-TEST_F(SystemTrayTest, DoubleClickBringsTheOwnerBackAndSingleClickDoesNothing)
+// As the desktop reports them: StatusNotifierItem panels send a click as a trigger and never a
+// double-click, so either brings the owner back; a middle click does nothing.
+TEST_F(SystemTrayTest, AClickOrADoubleClickBringsTheOwnerBack)
 {
     ScopedSeam<TrayAvailableSeam> trayShown([] { return true; });
-    QWidget owner;
-    CSystemTray tray;
-    ASSERT_TRUE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
-    owner.showMinimized();
-    owner.hide();
-    EXPECT_EQ(tray.HandleNotification(CalendarIds::kTrayIconId, CSystemTray::Event::Other), 1);
-    EXPECT_FALSE(owner.isVisible());
-    tray.HandleNotification(CalendarIds::kTrayIconId, CSystemTray::Event::LeftDoubleClick);
-    EXPECT_TRUE(owner.isVisible());
-    EXPECT_FALSE(owner.isMinimized());
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        QWidget owner;
+        CSystemTray tray;
+        ASSERT_TRUE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
+        owner.showMinimized();
+        owner.hide();
+        emit tray.TrayIcon()->activated(QSystemTrayIcon::MiddleClick);
+        EXPECT_FALSE(owner.isVisible());
+        emit tray.TrayIcon()->activated(reason);
+        EXPECT_TRUE(owner.isVisible()) << reason;
+        EXPECT_FALSE(owner.isMinimized()) << reason;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "calendar/media/StillCollection.h"
@@ -26,13 +28,12 @@ TEST(StillCollection, KeepsOnlyNamesWithASeparatorThatDoNotBeginWithADot)
     folder.AddFile("readme.txt");
     folder.AddFile(".^hidden");
     folder.AddFile("^A^B^C^0951868800-954460800^0");
-    folder.AddFolder("^Folder^^^3^0");   // a folder with a qualifying name counts as well
     folder.AddFile("^Caf\xE9^^^3^1");    // a Windows-1252 name on disk
     StillCollection stills(folder.Slashed());
     stills.ScanStills();
 
     EXPECT_EQ(FileNames(stills), (std::vector<std::string>{"^A^B^C^0951868800-954460800^0",
-                                                          "^Caf\xE9^^^3^1", "^Folder^^^3^0"}));
+                                                          "^Caf\xE9^^^3^1"}));
     const StillRecord& first = stills.At(0);
     EXPECT_EQ(first.title, "A");
     EXPECT_EQ(first.info, "B");
@@ -45,6 +46,20 @@ TEST(StillCollection, KeepsOnlyNamesWithASeparatorThatDoNotBeginWithADot)
     EXPECT_EQ(stills.At(1).locked, 1);
     EXPECT_FALSE(first.timer.has_value());
     EXPECT_EQ(stills.StillsFolder(), folder.Slashed());
+}
+
+TEST(StillCollection, OnlyRegularFilesAndLinksToThemAreStills)
+{
+    TempFolder folder("odd");
+    folder.AddFile("^Plain^^^3^0");
+    folder.AddFolder("^Folder^^^2952041600^0");
+    ASSERT_EQ(::mkfifo((folder.Slashed() + "^Fifo^^^3^0").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("^Plain^^^3^0", (folder.Slashed() + "^Link^^^3^0").c_str()), 0);
+    ASSERT_EQ(::symlink("^Folder^^^2952041600^0", (folder.Slashed() + "^Dir^^^3^0").c_str()), 0);
+    ASSERT_EQ(::symlink("gone", (folder.Slashed() + "^Broken^^^3^0").c_str()), 0);
+    StillCollection stills(folder.Slashed());
+    stills.ScanStills();
+    EXPECT_EQ(FileNames(stills), (std::vector<std::string>{"^Link^^^3^0", "^Plain^^^3^0"}));
 }
 
 TEST(StillCollection, RecordsCarryTheTimerSectionOfTheirNames)

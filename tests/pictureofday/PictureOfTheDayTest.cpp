@@ -135,6 +135,63 @@ TEST_F(PictureOfTheDayTest, RandomStillsNeverRepeatInARow)
     }
 }
 
+TEST_F(PictureOfTheDayTest, RandomPickPassesOverStillsThatFailedToLoad)
+{
+    const std::vector<std::string> all = {Still("A"), Still("B"), Still("C"), Still("D")};
+    struct Case {
+        std::vector<std::string> unreadable;
+        std::set<std::string> drawn;  // every still the draws showed
+    };
+    const Case cases[] = {
+        {{Still("B"), Still("C")}, {Still("A"), Still("D")}},
+        // The one readable still left comes every time.
+        {{Still("A"), Still("B"), Still("C")}, {Still("D")}},
+        // With none left the draw is as before.
+        {all, {all.begin(), all.end()}},
+    };
+    AddStills(all);
+    Start();
+    for (const Case& c : cases) {
+        PictureOfTheDay chooser(stills_, allocations_, texts_, random_, timers_);
+        for (const std::string& name : c.unreadable) chooser.MarkUnreadable(name);
+        std::set<std::string> drawn;
+        std::string previous;
+        for (int draw = 0; draw < 40; ++draw) {
+            const DayChoice choice = chooser.ForDate(Date(2000, 4, 1 + draw % 20));
+            ASSERT_TRUE(choice.still.has_value());
+            if (c.drawn.size() > 1) {
+                EXPECT_NE(*choice.still, previous) << draw;
+            }
+            previous = *choice.still;
+            drawn.insert(previous);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.unreadable.size() << " unreadable";
+    }
+}
+
+TEST_F(PictureOfTheDayTest, AfterATimedPictureThePictureShownBeforeReturns)
+{
+    const std::string timed = TimedStill("Timed", 30, 1);
+    AddStills({Still("A"), Still("B"), Still("C"), Still("Day", kFifth), timed});
+    Start();
+    struct Case {
+        CalendarDateTime date;
+        bool navigateWhileTimed;  // another date is chosen while the timed picture shows
+    };
+    for (const Case& c : {Case{Date(2000, 4, 1), false}, Case{Date(2000, 3, 5), false},
+                          Case{Date(2000, 4, 1), true}}) {
+        std::string before = *chooser_.ForDate(c.date).still;
+        ASSERT_EQ(chooser_.OnPictureTimer(1, c.date), timed);
+        CalendarDateTime shownDate = c.date;
+        if (c.navigateWhileTimed) {
+            shownDate = Date(2000, 4, 2);
+            before = *chooser_.ForDate(shownDate).still;
+        }
+        EXPECT_EQ(chooser_.OnPictureTimer(1, shownDate), before) << c.date.Day();
+        EXPECT_EQ(chooser_.CurrentStill(), before);
+    }
+}
+
 TEST_F(PictureOfTheDayTest, OneStillIsDrawnOnceAndThenKeptAndNoStillShowsNothing)
 {
     Start();

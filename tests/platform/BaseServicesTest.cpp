@@ -44,7 +44,10 @@ TEST(FolderListing, ListsFilesAndFoldersByName)
     EXPECT_EQ(entries[1].name, "a");
     EXPECT_EQ(entries[2].name, "b-folder");
     EXPECT_TRUE(entries[2].isFolder);
+    EXPECT_FALSE(entries[2].isRegularFile);
     EXPECT_EQ(entries[3].name, "c");
+    EXPECT_TRUE(entries[3].isRegularFile);
+    EXPECT_FALSE(entries[3].isFolder);
     EXPECT_TRUE(ListFolder((folder / "missing").string()).empty());
     fs::remove_all(folder);
 }
