@@ -12,42 +12,13 @@
 set -euo pipefail
 
 build=$(realpath "$1")
-for tool in cmake Xvfb xdotool import convert; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # Clients first, the X server last.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "== ${log##*/}" >&2; tail -n 20 "$log" >&2; }
-    done
-    exit 1
-}
-step() { echo "-- $*"; }
-
-# Polls a command every 0.1 s for up to $1 seconds, until it succeeds.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$(realpath "$0")")/../e2e/x_session.sh"
+require_tools cmake Xvfb xdotool import convert
 
 # --- install ----------------------------------------------------------------------------------
 prefix="$work/prefix"
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || fail "cmake --install failed"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
+    || fail "cmake --install failed"
 [ -x "$prefix/bin/dovrin" ] || fail "bin/dovrin is not installed"
 defaults="$prefix/share/dovrin/Media"
 for file in Html/Help.html Html/fotavelhelp.htm Text/1.TXT Text/366.TXT "New Stills/Default.jpg"; do
@@ -68,19 +39,9 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$displayfd" display || fail "Xvfb did not start"
-export DISPLAY=":$display"
-step "X server $DISPLAY"
-
+start_x_server
 if command -v openbox >/dev/null; then
-    # Openbox with its defaults, whatever the user's own configuration says.
-    XDG_CONFIG_HOME="$work/openbox-config" openbox >"$work/openbox.log" 2>&1 &
-    pids+=($!)
-    wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-    wait_for 10 wm_running || fail "openbox did not start"
+    start_openbox
     step "openbox"
 fi
 
@@ -89,7 +50,10 @@ title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
 main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
 running() { kill -0 "$1" 2>/dev/null; }
 not_running() { ! running "$1"; }
-has_window() { running "$calendar" || fail "the calendar ended before its window appeared"; [ -n "$(main_window)" ]; }
+has_window() {
+    running "$calendar" || fail "the calendar ended before its window appeared"
+    [ -n "$(main_window)" ]
+}
 
 mkdir "$work/cwd"
 (cd "$work/cwd" && exec "$prefix/bin/dovrin") >"$work/dovrin.log" 2>&1 &
@@ -130,15 +94,17 @@ for folder in Stills "New Stills" Html Packs Text Cal; do
     [ -d "$user/Media/$folder" ] || fail "no Media/$folder in $user"
 done
 count=$(find "$user/Media/Text" -name '*.TXT' | wc -l)
-[ "$count" -eq "$(find "$defaults/Text" -name '*.TXT' | wc -l)" ] || fail "$count texts of the day copied"
+installed_count=$(find "$defaults/Text" -name '*.TXT' | wc -l)
+[ "$count" -eq "$installed_count" ] || fail "$count of $installed_count texts of the day copied"
 for file in Html/Help.html Html/fotavelhelp.htm Text/1.TXT Text/366.TXT "New Stills/Default.jpg"; do
     cmp -s "$defaults/$file" "$user/Media/$file" || fail "Media/$file was not copied"
 done
+[ -z "$(find "$user" -maxdepth 1 -name '.Media.partial-*')" ] || fail "a half-made Media/ was left"
 step "$user: Dovrin.db, the media folders, $count texts, help pages, Default.jpg"
 
 prefix_listing >"$work/prefix-after.txt"
 diff -u "$work/prefix-installed.txt" "$work/prefix-after.txt" >"$work/prefix-changes.log" \
     || fail "the calendar wrote below the prefix"
-[ -z "$(ls -A "$work/cwd")" ] || fail "the calendar wrote into its working folder: $(ls -A "$work/cwd")"
+[ -z "$(ls -A "$work/cwd")" ] || fail "the calendar wrote into its working folder: $(ls "$work/cwd")"
 step "nothing written below the prefix"
 echo "PASS"
