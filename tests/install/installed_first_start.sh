@@ -105,6 +105,7 @@ step "$user: Dovrin.db, the media folders, $count texts, help pages, Default.jpg
 prefix_listing >"$work/prefix-after.txt"
 diff -u "$work/prefix-installed.txt" "$work/prefix-after.txt" >"$work/prefix-changes.log" \
     || fail "the calendar wrote below the prefix"
-[ -z "$(ls -A "$work/cwd")" ] || fail "the calendar wrote into its working folder: $(ls "$work/cwd")"
+[ -z "$(ls -A "$work/cwd")" ] \
+    || fail "the calendar wrote into its working folder: $(ls -A "$work/cwd")"
 step "nothing written below the prefix"
 echo "PASS"
