@@ -45,8 +45,6 @@ struct ResolvedProgramFolder {
     // For the user's data folder, the installed defaults its first start copies in: the
     // executable's ../share/dovrin/ (empty when the executable's folder is unknown).
     std::string installedDefaults;
-
-    bool operator==(const ResolvedProgramFolder&) const = default;
 };
 
 // The first that applies of: the explicit folder; DOVRIN_HOME; the executable's folder when it
