@@ -20,10 +20,3 @@ AdderFolders AdderFolders::ForProgramFolder(const QString& programFolder)
     return AdderFolders{FromBytes(folders.program), FromBytes(folders.stills),
                         FromBytes(folders.newStills), FromBytes(folders.html)};
 }
-
-AdderFolders AdderFolders::ForExecutableFolder(const QString& executableFolder)
-{
-    ProgramFolderSources sources = ProgramFolderSourcesOfThisRun();
-    sources.executableFolder = QFile::encodeName(executableFolder).toStdString();
-    return ForProgramFolder(FromBytes(ResolveProgramFolder(sources).value_or("/")));
-}

@@ -13,7 +13,4 @@ struct AdderFolders {
 
     // The folders of a program folder (a missing final '/' is added).
     static AdderFolders ForProgramFolder(const QString& programFolder);
-    // The folders for an executable in `executableFolder`, resolved as every program of the
-    // calendar resolves its program folder (DOVRIN_HOME first).
-    static AdderFolders ForExecutableFolder(const QString& executableFolder);
 };

@@ -1,11 +1,10 @@
 #include "adder/CPictureAdderApp.h"
 
+#include <utility>
+
 #include "adder/CPictureAdderDlg.h"
 
-CPictureAdderApp::CPictureAdderApp(const QString& executableFolder)
-    : folders_(AdderFolders::ForExecutableFolder(executableFolder))
-{
-}
+CPictureAdderApp::CPictureAdderApp(AdderFolders folders) : folders_(std::move(folders)) {}
 
 int CPictureAdderApp::InitInstance()
 {

@@ -1,14 +1,13 @@
 #pragma once
 
-// Fotavel's application object: it works out the folders and runs the one window modally; the
-// program ends when the window closes. Nothing is saved.
+// Fotavel's application object: it runs the one window modally on the folders it is given;
+// the program ends when the window closes. Nothing is saved.
 
 #include "adder/AdderFolders.h"
 
 class CPictureAdderApp {
 public:
-    // The folders for an executable in `executableFolder` (or DOVRIN_HOME).
-    explicit CPictureAdderApp(const QString& executableFolder);
+    explicit CPictureAdderApp(AdderFolders folders);
 
     const AdderFolders& Folders() const { return folders_; }
 

@@ -24,12 +24,6 @@ CCalendarApp::CCalendarApp(ProgramFolders folders)
 
 CCalendarApp::~CCalendarApp() = default;
 
-std::string CCalendarApp::ProgramFolderOfThisRun()
-{
-    // Without any source the root folder: the window then finds no media and says nothing.
-    return ResolveProgramFolder(ProgramFolderSourcesOfThisRun()).value_or("/");
-}
-
 bool CCalendarApp::TakeSingleInstanceLock()
 {
     return TakeSingleInstanceLock(SingleInstanceLock::DefaultFolder());

@@ -22,9 +22,6 @@ public:
     CCalendarApp(const CCalendarApp&) = delete;
     CCalendarApp& operator=(const CCalendarApp&) = delete;
 
-    // DOVRIN_HOME when set, else the folder of the running executable; ends in '/'.
-    static std::string ProgramFolderOfThisRun();
-
     // Needs no display, so the caller asks before it creates the Qt application. False when
     // another copy holds the lock: that start then only asks the running copy for its window
     // (TellRunningCopy) and ends at once, silently.

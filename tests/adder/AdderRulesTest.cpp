@@ -16,48 +16,15 @@
 
 namespace {
 
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const QByteArray& value)
-        : name_(name), had_(qEnvironmentVariableIsSet(name)), previous_(qgetenv(name))
-    {
-        if (value.isNull()) {
-            qunsetenv(name);
-        } else {
-            qputenv(name, value);
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        if (had_) {
-            qputenv(name_, previous_);
-        } else {
-            qunsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    bool had_;
-    QByteArray previous_;
-};
-
-TEST(AdderFolders, LieBelowTheExecutablesFolder)
+TEST(AdderFolders, LieBelowTheProgramFolder)
 {
-    const ScopedEnvironment noHome("DOVRIN_HOME", QByteArray());
-    const AdderFolders folders = AdderFolders::ForExecutableFolder(QStringLiteral("/opt/Cal"));
-    EXPECT_EQ(folders.program, "/opt/Cal/");
-    EXPECT_EQ(folders.stills, "/opt/Cal/Media/Stills/");
-    EXPECT_EQ(folders.newStills, "/opt/Cal/Media/New Stills/");
-    EXPECT_EQ(folders.html, "/opt/Cal/Media/Html/");
-}
-
-TEST(AdderFolders, DovrinHomeNamesTheProgramFolder)
-{
-    const ScopedEnvironment home("DOVRIN_HOME", "/srv/demo/");
-    const AdderFolders folders = AdderFolders::ForExecutableFolder(QStringLiteral("/opt/Cal/"));
-    EXPECT_EQ(folders.program, "/srv/demo/");
-    EXPECT_EQ(folders.stills, "/srv/demo/Media/Stills/");
+    for (const QString& program : {QStringLiteral("/opt/Cal"), QStringLiteral("/opt/Cal/")}) {
+        const AdderFolders folders = AdderFolders::ForProgramFolder(program);
+        EXPECT_EQ(folders.program, "/opt/Cal/");
+        EXPECT_EQ(folders.stills, "/opt/Cal/Media/Stills/");
+        EXPECT_EQ(folders.newStills, "/opt/Cal/Media/New Stills/");
+        EXPECT_EQ(folders.html, "/opt/Cal/Media/Html/");
+    }
 }
 
 // --- periods -----------------------------------------------------------------------------

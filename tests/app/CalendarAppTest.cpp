@@ -182,22 +182,6 @@ TEST(CalendarAppTest, DayIconFollowsTheDayOfTheMonth)
     EXPECT_TRUE(app.UpdateDayIcon().isNull());
 }
 
-TEST(CalendarAppTest, ProgramFolderComesFromDovrinHomeOrTheExecutable)
-{
-    TestApplication();
-    {
-        const ScopedEnvironment home("DOVRIN_HOME", "/opt/dovrin");
-        EXPECT_EQ(CCalendarApp::ProgramFolderOfThisRun(), "/opt/dovrin/");
-    }
-    {
-        const ScopedEnvironment home("DOVRIN_HOME", "/opt/dovrin/");
-        EXPECT_EQ(CCalendarApp::ProgramFolderOfThisRun(), "/opt/dovrin/");
-    }
-    const ScopedEnvironment home("DOVRIN_HOME", "");
-    EXPECT_EQ(CCalendarApp::ProgramFolderOfThisRun(),
-              QCoreApplication::applicationDirPath().toStdString() + "/");
-}
-
 TEST(CalendarAppTest, TheLockLetsOnlyOneCopyRun)
 {
     CalendarTestFolder folder;

@@ -11,39 +11,9 @@
 set -euo pipefail
 
 dovrin=$(realpath "$1")
-for tool in Xvfb openbox trayer xdotool xprop xwininfo; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    # Clients first, the X server last.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$(realpath "$0")")/x_session.sh"
+require_tools Xvfb openbox trayer xdotool xprop xwininfo
 
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "== ${log##*/}" >&2; tail -n 20 "$log" >&2; }
-    done
-    exit 1
-}
-step() { echo "-- $*"; }
-
-# Polls a command every 0.1 s for up to $1 seconds, until it succeeds.
-# The command runs anew each time: `wait_for 5 test -n "$(f)"` would ask f only once.
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 prints_something() { [ -n "$("$@")" ]; }
 # Moves the pointer and waits until it is there: a move onto the spot where the pointer already
 # is needs no waiting at all (xdotool's own --sync would wait for a motion that never comes).
@@ -55,13 +25,6 @@ move_pointer() {
 prints_nothing() { [ -z "$("$@")" ]; }
 
 # --- X server, window manager -----------------------------------------------------------------
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$displayfd" display || fail "Xvfb did not start"
-export DISPLAY=":$display"
-step "X server $DISPLAY"
-
 # The tray host is found through X only: no session bus, no portal.
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
@@ -69,12 +32,8 @@ export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
-
-# Openbox with its defaults, whatever the user's own configuration says.
-XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_running || fail "openbox did not start"
+start_x_server
+start_openbox
 
 home="$work/home"
 mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"

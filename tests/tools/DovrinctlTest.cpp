@@ -19,9 +19,12 @@ struct RunResult {
     std::string out, err;
 };
 
+// Variables set for the run of dovrinctl; a null value unsets the variable.
+using Environment = std::vector<std::pair<const char*, const char*>>;
+
 // Runs dovrinctl (or a copy of it) with the arguments; DOVRIN_HOME is set only when given.
 RunResult RunCtl(const std::vector<std::string>& arguments, const char* dovrinHome = nullptr,
-              const std::string& program = DOVRINCTL)
+                 const std::string& program = DOVRINCTL, const Environment& environment = {})
 {
     TempFolder capture;
     const std::string outPath = capture.File("out"), errPath = capture.File("err");
@@ -35,6 +38,13 @@ RunResult RunCtl(const std::vector<std::string>& arguments, const char* dovrinHo
             ::setenv("DOVRIN_HOME", dovrinHome, 1);
         } else {
             ::unsetenv("DOVRIN_HOME");
+        }
+        for (const auto& [name, value] : environment) {
+            if (value != nullptr) {
+                ::setenv(name, value, 1);
+            } else {
+                ::unsetenv(name);
+            }
         }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -205,7 +215,7 @@ TEST(Dovrinctl, ShowChoosesAsTheCalendarDoesAtStartUp)
     EXPECT_EQ(after.allocations.Count(), 1u);
 }
 
-TEST(Dovrinctl, ProgramFolderFromHomeEnvironmentOrExecutable)
+TEST(Dovrinctl, ProgramFolderFromHomeEnvironmentExecutableOrUserData)
 {
     const ProgramFolder home;
     const std::string expected = "{\"date\":\"2000-03-04\",\"still\":\"" +
@@ -213,10 +223,26 @@ TEST(Dovrinctl, ProgramFolderFromHomeEnvironmentOrExecutable)
     EXPECT_EQ(RunCtl({"show", "2000-03-04"}, home.Path().c_str()).out, expected);
     // --home wins over DOVRIN_HOME.
     EXPECT_EQ(RunCtl({"--home", home.Path(), "show", "2000-03-04"}, "/nonexistent").out, expected);
-    // Without either, the folder the program lies in.
+    // Without either, the folder the program lies in, as it holds Media/.
     const std::string copy = home.File("dovrinctl");
     std::filesystem::copy_file(DOVRINCTL, copy);
     EXPECT_EQ(RunCtl({"show", "2000-03-04"}, nullptr, copy).out, expected);
+
+    // Installed, with no Media/ beside it: the user's data folder, only read, never made.
+    TempFolder installed, user;
+    const std::string installedCopy = installed.File("dovrinctl");
+    std::filesystem::copy_file(DOVRINCTL, installedCopy);
+    std::filesystem::create_directories(user.File("data"));
+    std::filesystem::create_directory_symlink(home.Path(), user.File("data/dovrin"));
+    const std::string data = user.File("data"), userHome = user.File("home");
+    const RunResult fromData = RunCtl({"show", "2000-03-04"}, nullptr, installedCopy,
+                                      {{"XDG_DATA_HOME", data.c_str()}});
+    EXPECT_EQ(fromData.out, expected) << fromData.err;
+    const RunResult unmade = RunCtl({"show", "2000-03-04"}, nullptr, installedCopy,
+                                    {{"XDG_DATA_HOME", nullptr}, {"HOME", userHome.c_str()}});
+    EXPECT_EQ(unmade.exitCode, 0) << unmade.err;
+    EXPECT_EQ(unmade.out, "{\"date\":\"2000-03-04\",\"still\":null,\"text\":null}\n");
+    EXPECT_FALSE(std::filesystem::exists(userHome));
 }
 
 TEST(Dovrinctl, BadInputIsOneLineOnStderrAndExitTwo)

@@ -24,5 +24,6 @@ int RunDbWrite(const Arguments& arguments);
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home);
 int RunPack(const Arguments& arguments);
 
-// The folders below --home, else DOVRIN_HOME, else the folder of this executable.
+// The folders below --home, else the program folder the calendar would use (DOVRIN_HOME, this
+// executable's folder when it holds Media/, else the user's data folder).
 ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home);

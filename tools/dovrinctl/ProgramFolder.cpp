@@ -3,8 +3,9 @@
 ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home)
 {
     if (home && home->empty()) throw UsageError("the program folder must not be empty");
-    const std::optional<std::string> folder =
+    // Only read: the calendar makes the user's data folder on its first start, not this tool.
+    const std::optional<ResolvedProgramFolder> resolved =
         ResolveProgramFolder(ProgramFolderSourcesOfThisRun(home.value_or("")));
-    if (!folder) throw UsageError("cannot find the program folder; give --home DIR");
-    return ProgramFolders::Below(*folder);
+    if (!resolved) throw UsageError("cannot find the program folder; give --home DIR");
+    return ProgramFolders::Below(resolved->folder);
 }

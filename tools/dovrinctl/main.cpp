@@ -26,7 +26,7 @@ constexpr const char* kUsage =
     "\n"
     "options:\n"
     "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
-    "                          folder)\n"
+    "                          folder when it holds Media/, else ~/.local/share/dovrin)\n"
     "  --help                  this text\n";
 
 int Dispatch(Arguments arguments)
