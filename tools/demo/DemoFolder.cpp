@@ -157,3 +157,23 @@ DemoFolderResult LayOutDemoFolder(const QString& programFolder, const CalendarDa
     });
     return result;
 }
+
+DemoFolderResult LayOutInstalledMedia(const QString& folder)
+{
+    DemoFolderResult result;
+    const ProgramFolders folders = ProgramFolders::Below(QFile::encodeName(folder).toStdString());
+    const auto folderOf = [](const std::string& path) {
+        return QDir(QFile::decodeName(QByteArray::fromStdString(path)));
+    };
+    const QDir text = folderOf(folders.text), html = folderOf(folders.html),
+               newStills = folderOf(folders.newStills);
+    RunSteps(result, {
+        [&] { return MakeEmptyFolder(text, true); },
+        [&] { return MakeEmptyFolder(html, true); },
+        [&] { return MakeEmptyFolder(newStills, true); },
+        [&] { return WriteTexts(text, result.texts); },
+        [&] { return WriteHtml(html, kHelpPages); },
+        [&] { return WriteDefaultPicture(newStills); },
+    });
+    return result;
+}
