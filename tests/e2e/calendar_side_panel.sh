@@ -12,55 +12,20 @@ set -euo pipefail
 
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
-for tool in Xvfb openbox xdotool xprop python3; do
-    command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/install-deps.sh)" >&2; exit 1; }
-done
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    for log in "$work"/*.log; do
-        [ -s "$log" ] && { echo "== ${log##*/}" >&2; tail -n 20 "$log" >&2; }
-    done
-    exit 1
-}
-step() { echo "-- $*"; }
-wait_for() {
-    local seconds=$1
-    shift
-    for _ in $(seq $((seconds * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+source "$(dirname "$(realpath "$0")")/x_session.sh"
+require_tools Xvfb openbox xdotool xprop python3
 prints_something() { [ -n "$("$@")" ]; }
 prints_nothing() { [ -z "$("$@")" ]; }
 running() { kill -0 "$1" 2>/dev/null; }
 not_running() { ! running "$1"; }
 
-exec {displayfd}<> <(:)
-Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-read -r -t 20 -u "$displayfd" display || fail "Xvfb did not start"
-export DISPLAY=":$display"
+start_x_server
 unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export LC_ALL=C.UTF-8
-XDG_CONFIG_HOME="$work/config" openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-wait_for 10 wm_running || fail "openbox did not start"
-step "X server $DISPLAY"
+start_openbox
 
 home="$work/home"
 mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
