@@ -102,3 +102,11 @@ QString ProductWebSiteHost()
     const QUrl url(ProductWebSiteAddress());
     return url.host().isEmpty() ? ProductWebSiteAddress() : url.host();
 }
+
+QString PackDownloadAddress()
+{
+    const QUrl site(ProductWebSiteAddress());
+    const QString scheme = site.scheme().isEmpty() ? QStringLiteral("https") : site.scheme();
+    return scheme + QStringLiteral("://") + ProductWebSiteHost() +
+           QStringLiteral("/member_archive.htm");
+}

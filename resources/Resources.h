@@ -37,3 +37,6 @@ std::vector<MenuItemResource> LoadMenuResource(int id);
 // The product's web site address (a build setting) and its host name.
 QString ProductWebSiteAddress();
 QString ProductWebSiteHost();
+// The page of the web site that offers image packs: the site's host with "/member_archive.htm",
+// in the site's scheme (https where the setting names none).
+QString PackDownloadAddress();

@@ -41,6 +41,8 @@ void CCalendarDlg::ConnectCommands()
     connect(static_cast<QAbstractButton*>(Control(kNotesButton)), &QAbstractButton::clicked, this,
             [this] { OnCommand(kNotesButton); });
     connect(options_, &QDialog::finished, this, [this] { RefreshAfterOptions(); });
+    connect(options_, &COptionsDialog::stillsRescanned, this,
+            [this] { pictureOfDay_.RestartTimedPictures(); });
     connect(static_cast<QAbstractButton*>(Control(kTodayButton)), &QAbstractButton::clicked, this,
             [this] {
                 OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));

@@ -45,6 +45,26 @@ CInertEdit* MakeDateField(QWidget* parent)
     return field;
 }
 
+// The captions above the push buttons are only pictures: clicks on them do nothing.
+CBitmapButton* MakeLabel(QWidget* parent)
+{
+    auto* label = new CBitmapButton(parent);
+    label->setFocusPolicy(Qt::NoFocus);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+// A push button without text below its caption picture; the template's text names it for
+// assistive tools.
+CHandButton* MakeLabelledButton(const DialogControl& row, QWidget* parent)
+{
+    auto* button = new CHandButton(QString(), parent);
+    button->setAccessibleName(QString::fromUtf8(row.text));
+    // Enter closes the window; no button takes it.
+    button->setAutoDefault(false);
+    return button;
+}
+
 AllocationKind PeriodOf(int radioId)
 {
     switch (radioId) {
@@ -57,8 +77,11 @@ AllocationKind PeriodOf(int radioId)
 }  // namespace
 
 COptionsDialog::COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills,
-                               QWidget* parent)
-    : QDialog(parent, kWindowFlags), picturePanel_(picturePanel), stills_(stills)
+                               QString packsFolder, QWidget* parent)
+    : QDialog(parent, kWindowFlags),
+      picturePanel_(picturePanel),
+      stills_(stills),
+      packsFolder_(std::move(packsFolder))
 {
     const DialogLayout& layout = OptionsLayout::kLayout;
     setWindowTitle(QString::fromUtf8(layout.caption));
@@ -125,25 +148,22 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
         periodButtons_[PeriodOf(row.id)] = button;
         return button;
     }
-    case kAllocateLabel: {
-        // Only a picture: clicks on it do nothing.
-        allocateLabel_ = new CBitmapButton(this);
-        allocateLabel_->setFocusPolicy(Qt::NoFocus);
-        allocateLabel_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    case kAllocateLabel:
+        allocateLabel_ = MakeLabel(this);
         ShowAllocateLabel(kAllocateLabelBitmap);
         return allocateLabel_;
+    case kAddPackLabel:
+    case kDownloadLabel: {
+        CBitmapButton* label = MakeLabel(this);
+        label->SetBitmapFiles(LoadBitmapResource(row.bitmap));
+        return label;
     }
-    case kAllocateButton: {
-        allocateButton_ = new CHandButton(QString(), this);
-        allocateButton_->setAccessibleName(QString::fromUtf8(row.text));
-        // Enter closes the window; no button takes it.
-        allocateButton_->setAutoDefault(false);
-        return allocateButton_;
-    }
+    case kAllocateButton: return allocateButton_ = MakeLabelledButton(row, this);
+    case kAddPackButton: return addPackButton_ = MakeLabelledButton(row, this);
+    case kDownloadButton: return downloadButton_ = MakeLabelledButton(row, this);
     case CommonIds::kStatic: return new QLabel(QString::fromUtf8(row.text), this);
     default:
-        // The day cells are the grid's. The image pack buttons and their labels come with
-        // the installation of image packs.
+        // The day cells are the grid's.
         return nullptr;
     }
 }
@@ -164,6 +184,8 @@ void COptionsDialog::ConnectControls()
         });
     }
     connect(allocateButton_, &QAbstractButton::clicked, this, [this] { OnAllocateOrClear(); });
+    connect(addPackButton_, &QAbstractButton::clicked, this, [this] { OnAddPack(); });
+    connect(downloadButton_, &QAbstractButton::clicked, this, [this] { OnDownload(); });
     connect(pictureBox_, &QComboBox::activated, this, [this](int index) { OnPictureChosen(index); });
     connect(&thumbnails_, &ThumbnailLoader::thumbnailReady, this, [this] {
         update(grid_->geometry());

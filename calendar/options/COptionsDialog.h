@@ -4,7 +4,8 @@
 // thumbnails of their pictures, the picture box with a preview of the chosen picture, the three
 // period buttons and the button that allocates or clears. The object is made once with the main
 // window and owns the allocation list; every showing works on that list and on the still
-// collection directly, with no copy and no undo.
+// collection directly, with no copy and no undo. Buttons ADD and DOWNLOAD install image packs
+// into the collection and open the page that offers them.
 
 #include <QDialog>
 #include <QPointer>
@@ -37,8 +38,10 @@ class COptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The picture panel is the main window's: the preview is drawn with it.
-    COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills, QWidget* parent = nullptr);
+    // The picture panel is the main window's: the preview is drawn with it. Image packs are
+    // looked for in packsFolder, and program packs run there.
+    COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills, QString packsFolder,
+                   QWidget* parent = nullptr);
     ~COptionsDialog() override;
 
     AllocationList& Allocations() { return allocations_; }
@@ -69,6 +72,9 @@ public:
     void OnPictureChosen(int boxIndex);
     void OnRangeClick(int day);
     CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
+    // Buttons 1024 and 1025: choose and install an image pack; open the page that offers them.
+    void OnAddPack();
+    void OnDownload();
 
     // Someone else (the main window's picture timers) loaded a picture into the shared panel:
     // the preview is loaded again before it is next drawn.
@@ -91,6 +97,11 @@ public:
     bool ThumbnailsLoading() const;
     // Makes every thumbnail of the shown month now (tests and benchmarks).
     void WaitForThumbnails();
+
+signals:
+    // The still collection was scanned again (after an image pack): timers that show stills
+    // must start afresh.
+    void stillsRescanned();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -118,9 +129,11 @@ private:
     QString ChosenTitle() const;
     bool RefuseWithoutPicture();
     void ClearEntry(const AllocationEntry& entry);
+    void TakeInstalledPictures();
 
     CPicturePanel& picturePanel_;
     StillCollection& stills_;
+    QString packsFolder_;
     AllocationList allocations_;
     std::string selectedTitle_;
     std::string previewedTitle_;
@@ -128,8 +141,8 @@ private:
     int shownMonth_ = 0;
     AllocationKind mode_ = AllocationKind::Day;
     bool backgroundPending_ = true;
-    bool previewShown_ = false;
-    bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued  // the panel holds the selected title's picture
+    bool previewShown_ = false;  // the panel holds the selected title's picture
+    bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued
     CalendarDateTime currentDate_;
     CDibImage background_;
     int allocateLabelBitmap_ = 0;
@@ -144,6 +157,8 @@ private:
     QFrame* previewFrame_ = nullptr;
     CHandButton* allocateButton_ = nullptr;
     CBitmapButton* allocateLabel_ = nullptr;
+    CHandButton* addPackButton_ = nullptr;
+    CHandButton* downloadButton_ = nullptr;
     std::map<AllocationKind, CHandRadioButton*> periodButtons_;
 
     ThumbnailLoader thumbnails_;

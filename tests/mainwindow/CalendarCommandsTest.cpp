@@ -2,6 +2,7 @@
 // on the spin arrows, and the linked picture.
 
 #include <QBuffer>
+#include <QDir>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QUrl>
@@ -9,7 +10,9 @@
 #include "calendar/mainwindow/CMonthPicker.h"
 #include "calendar/mainwindow/HandControls.h"
 #include "calendar/options/COptionsDialog.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/ProcessWait.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "shared/controls/CBitmapButton.h"
@@ -100,6 +103,39 @@ TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFol
 
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
     EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+}
+
+// A pack installed from the Options window: its timed picture gets its timer in the main window
+// at once, and its picture allocated to the shown date shows when the window closes.
+TEST_F(CalendarCommandsTest, APackInstalledInOptionsReachesTheMainWindowsTimersAndPicture)
+{
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
+    StartAt(2000, 3, 5);
+    ASSERT_FALSE(Window().Timers().IsRunning(1));
+    const std::string dayStill = DayStillName("Beach", 2000, 3, 5);
+    const std::string timed = "7^Lighthouse^^^3^0^90-5-0-1";  // after 90 s, for 5 min
+    const QString pack = QString::fromStdString(folder_.Folders().packs + "Dovrin-Coast.run");
+    QDir().mkpath(QString::fromStdString(folder_.Folders().packs));
+    QFile program(pack);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    ScopedSeam<FileDialogSeam> fileDialog([&](const FileDialogRequest&) { return pack; });
+    ScopedSeam<ProcessRunSeam> packProgram([&](const ProcessRunRequest&) {
+        folder_.AddStill(dayStill, Qt::red);
+        folder_.AddStill(timed, Qt::green);
+        return ProcessRunResult{true, {}, 0, false};
+    });
+
+    static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
+    COptionsDialog& options = Window().Options();
+    static_cast<QAbstractButton*>(options.Control(CalendarIds::kAddPackButton))->click();
+    EXPECT_TRUE(Window().Timers().IsRunning(1));
+    EXPECT_EQ(Window().Timers().Interval(1), 90000);
+    options.reject();
+
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), dayStill);
+    Window().OnTimer(1);
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), timed);
 }
 
 TEST_F(CalendarCommandsTest, HelpAndWebSiteOpenThroughTheShellWithTheirFolders)

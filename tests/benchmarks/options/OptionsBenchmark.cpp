@@ -143,7 +143,7 @@ public:
     // The window as the main window makes it: allocations merged from the names, or none.
     std::unique_ptr<COptionsDialog> Window(bool withAllocations)
     {
-        auto window = std::make_unique<COptionsDialog>(panel_, stills_);
+        auto window = std::make_unique<COptionsDialog>(panel_, stills_, QString());
         if (withAllocations) window->Allocations().MergeStillAllocations(stills_);
         return window;
     }
