@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# The real calendar installs the demo folder's two image packs from its Options window, on a real
+# X server (Xvfb with openbox), driven with xdotool:
+#   1. Options, ADD, the archive pack chosen in the real file dialog: its pictures land in Stills;
+#      the Options window selects "Bay at dusk" on the day its name carries and previews it; the
+#      main window shows it on that day.
+#   2. The same with the program pack and "Summer meadow".
+# Pictures are recognised by a coarse copy of their middle: the frame on the screen against the
+# installed file.
+#
+#   calendar_packs.sh DOVRIN DOVRIN_DEMO
+#
+# Exits non-zero at the first step that does not happen.
+set -euo pipefail
+
+dovrin=$(realpath "$1")
+demo=$(realpath "$2")
+source "$(dirname "$(realpath "$0")")/x_session.sh"
+require_tools Xvfb openbox xdotool xprop import convert
+prints_something() { [ -n "$("$@")" ]; }
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! running "$1"; }
+
+# Dialog units to pixels, as the windows lay out their templates (x * 6 / 4, y * 13 / 8, rounded).
+px_x() { echo $(((12 * $1 + 4) / 8)); }
+px_y() { echo $(((26 * $1 + 8) / 16)); }
+# The centre of a template rectangle "x y width height", as "x y" in window coordinates.
+centre() {
+    local left top right bottom
+    left=$(px_x "$1") top=$(px_y "$2") right=$(px_x $(($1 + $3))) bottom=$(px_y $(($2 + $4)))
+    echo "$(((left + right) / 2)) $(((top + bottom) / 2))"
+}
+# The middle half of a template rectangle as an ImageMagick geometry "WxH+X+Y" in pixels.
+middle_half() {
+    local left top right bottom
+    left=$(px_x "$1") top=$(px_y "$2") right=$(px_x $(($1 + $3))) bottom=$(px_y $(($2 + $4)))
+    local w=$((right - left)) h=$((bottom - top))
+    echo "$((w / 2))x$((h / 2))+$((left + w / 4))+$((top + h / 4))"
+}
+# Day d of the shown month in a grid whose first cell is at (x0, y0), cells w x h, columns dx
+# apart and rows dy apart: the 1st is always the top-left cell.
+day_cell() {
+    local day=$1 x0=$2 y0=$3 w=$4 h=$5 dx=$6 dy=$7
+    centre $((x0 + dx * ((day - 1) % 7))) $((y0 + dy * ((day - 1) / 7))) "$w" "$h"
+}
+click() { xdotool mousemove --window "$1" $2 click 1; }
+
+# The middle half of an image (or of the region "WxH+X+Y" of it) cut down to 8 x 6 pixels: a
+# coarse picture of it that still tells a scene from its mirror image.
+signature() {
+    if [ -n "${3:-}" ]; then
+        convert "$1" -crop "$3" +repage -resize '8x6!' "$2"
+    else
+        convert "$1" -gravity center -crop 50%x50%+0+0 +repage -resize '8x6!' "$2"
+    fi
+}
+# True when the region of the window shows the picture whose signature is given: the root mean
+# square difference of the two signatures, 0 (equal) to 1, is under 0.03 (the right picture gives about 0.005, another scene 0.07 and more).
+shows_picture() {
+    local window=$1 region=$2 expected=$3
+    import -window "$window" "$work/shot.png" 2>/dev/null || return 1
+    signature "$work/shot.png" "$work/shown.png" "$region"
+    shown=$(compare -metric RMSE "$work/shown.png" "$expected" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    awk -v d="$shown" 'BEGIN { exit !(d < 0.03) }'
+}
+
+# --- X server, window manager, the demo folder --------------------------------------------------
+start_x_server
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export LC_ALL=C.UTF-8 TZ=UTC
+start_openbox
+
+home="$work/home"
+"$demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
+export DOVRIN_HOME="$home"
+stills="$home/Media/Stills"
+packs="$home/Media/Packs"
+for pack in Dovrin-Demo-Coast.tar.gz Dovrin-Demo-Meadows.run; do
+    [ -f "$packs/$pack" ] || fail "the demo folder has no $pack: $(ls "$packs")"
+done
+
+title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
+main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
+options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
+file_dialog() { xdotool search --onlyvisible --name '^Please select a Dovrin image file\.$' 2>/dev/null | head -1; }
+no_options_window() { [ -z "$(options_window)" ]; }
+no_file_dialog() { [ -z "$(file_dialog)" ]; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+installed() { compgen -G "$stills/*^$1^*" >/dev/null; }
+
+"$dovrin" >"$work/dovrin.log" 2>&1 &
+calendar=$!
+pids+=("$calendar")
+wait_for 20 prints_something main_window || fail "no calendar window"
+window=$(main_window)
+step "calendar window $window"
+
+# Installs the pack through Options and ADD, then looks for its picture `title` on the day
+# `days` after today: selected and previewed in the Options window, shown in the main window.
+install_and_find() {
+    local pack=$1 title=$2 days=$3
+    local target_day target_month
+    target_day=$(date -d "+$days days" +%-d) target_month=$(date -d "+$days days" +%m)
+
+    click "$window" "$(centre 10 272 45 10)"
+    wait_for 10 prints_something options_window || fail "Options did not open its window"
+    options=$(options_window)
+    click "$options" "$(centre 155 145 65 10)"
+    wait_for 20 prints_something file_dialog || fail "ADD did not open the file dialog"
+    dialog=$(file_dialog)
+    xdotool windowfocus "$dialog" 2>/dev/null || true
+    wait_for 20 has_focus "$dialog" || fail "the file dialog never took the focus"
+    # The dialog opens in the Packs folder: the name alone is enough.
+    xdotool type --delay 10 "$pack"
+    xdotool key Return
+    wait_for 20 no_file_dialog || fail "the file dialog stayed open"
+    wait_for 60 installed "$title" || fail "$pack did not place $title in Stills: $(ls "$stills")"
+    local file expected="$work/expected.png"
+    file=$(compgen -G "$stills/*^$title^*" | head -1)
+    signature "$file" "$expected"
+    step "$pack installed $(basename "$file")"
+
+    # The Options window takes the pictures in: on their day the pack's picture is selected.
+    if [ "$target_month" != "$(date +%m)" ]; then
+        click "$options" "$(day_cell 35 8 35 21 15 20 15)"  # a trailing cell: the next month
+    fi
+    ! shows_picture "$options" "$(middle_half 155 21 160 112)" "$expected" \
+        || fail "the Options window previews $title before its day is chosen ($shown)"
+    click "$options" "$(day_cell "$target_day" 8 35 21 15 20 15)"
+    wait_for 20 shows_picture "$options" "$(middle_half 155 21 160 112)" "$expected" \
+        || fail "the Options window does not preview $title on day $target_day (difference $shown)"
+    step "Options previews $title on day $target_day (difference $shown)"
+    xdotool windowactivate --sync "$options" 2>/dev/null || true
+    xdotool key Escape
+    wait_for 10 no_options_window || fail "the Options window did not close"
+
+    if [ "$target_month" != "$(date +%m)" ]; then
+        click "$window" "$(day_cell 42 10 193 31 14 30 13)"
+    fi
+    ! shows_picture "$window" "$(middle_half 6 0 220 154)" "$expected" \
+        || fail "the main window shows $title before its day is chosen ($shown)"
+    click "$window" "$(day_cell "$target_day" 10 193 31 14 30 13)"
+    wait_for 20 shows_picture "$window" "$(middle_half 6 0 220 154)" "$expected" \
+        || fail "the main window does not show $title on day $target_day (difference $shown)"
+    step "main window shows $title on day $target_day (difference $shown)"
+    click "$window" "$(centre 176 166 46 10)"  # Today: back to this month for the next pack
+}
+
+install_and_find Dovrin-Demo-Coast.tar.gz "Bay at dusk" 2
+install_and_find Dovrin-Demo-Meadows.run "Summer meadow" 3
+
+# Escape closes whatever is in front (the text of the day that Today may have popped up), then
+# the main window, and with it the calendar.
+escape_main_window() {
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    xdotool key Escape
+    wait_for 2 not_running "$calendar"
+}
+wait_for 10 escape_main_window || fail "the calendar did not end"
+echo "PASS"
