@@ -55,7 +55,8 @@ signature() {
     fi
 }
 # True when the region of the window shows the picture whose signature is given: the root mean
-# square difference of the two signatures, 0 (equal) to 1, is under 0.03 (the right picture gives about 0.005, another scene 0.07 and more).
+# square difference of the two signatures, 0 (equal) to 1, is under 0.03 (the right picture
+# gives about 0.005, another scene 0.07 and more).
 shows_picture() {
     local window=$1 region=$2 expected=$3
     import -window "$window" "$work/shot.png" 2>/dev/null || return 1

@@ -222,8 +222,8 @@ TEST_F(OptionsDialogPacksTest, AnArchivePackIsUnpackedIntoStillsAndItsPicturesTa
     // The picture that was there already is named in the summary.
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     const std::string summary = boxes_.Requests()[0].text.toStdString();
-    EXPECT_NE(summary.find("1 of the pictures"), std::string::npos) << summary;
-    EXPECT_NE(summary.find("^Sun^"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("1 of the 2 pictures"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("\"Sun\": a picture of this name"), std::string::npos) << summary;
 }
 
 TEST_F(OptionsDialogPacksTest, DownloadOpensThePacksPageFromThePacksFolderAndReportsNothing)

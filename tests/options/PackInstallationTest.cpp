@@ -148,16 +148,24 @@ TEST_F(PackInstallationTest, AnArchivePackIsUnpackedWithoutRunningAnythingAndRef
     EXPECT_EQ(Install(mixed), PackInstallOutcome::Installed);
     ASSERT_EQ(boxes.Requests().size(), 1u);
     const QString summary = boxes.Requests()[0].text;
-    for (const char* part : {"1 of the pictures", "Dovrin-Mixed.tar.gz", "2 not installed",
-                             "^Autumn^^^3^0: a picture of this name is there already",
+    for (const char* part : {"1 of the 3 pictures", "\"Dovrin-Mixed.tar.gz\"", "Not installed:",
+                             "\"Autumn\": a picture of this name is there already",
                              "../^Winter^^^3^0: a path outside the Stills folder"})
         EXPECT_TRUE(summary.contains(part)) << part << "\n" << summary.toStdString();
+    EXPECT_EQ(boxes.Requests()[0].icon, MessageBoxIcon::Warning);
+
+    // Nothing new: said plainly, as information.
+    EXPECT_EQ(Install(clean), PackInstallOutcome::NothingInstalled);
+    ASSERT_EQ(boxes.Requests().size(), 2u);
+    EXPECT_TRUE(boxes.Requests()[1].text.contains("are in the collection already"))
+        << boxes.Requests()[1].text.toStdString();
+    EXPECT_EQ(boxes.Requests()[1].icon, MessageBoxIcon::Information);
 
     const fs::path fake = packs / "Dovrin-Fake.tar.xz";
     WriteFile(fake, "not an archive");
     EXPECT_EQ(Install(fake), PackInstallOutcome::NothingInstalled);
-    ASSERT_EQ(boxes.Requests().size(), 2u);
-    EXPECT_TRUE(boxes.Requests()[1].text.contains("was not installed"));
+    ASSERT_EQ(boxes.Requests().size(), 3u);
+    EXPECT_TRUE(boxes.Requests()[2].text.contains("was not installed"));
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(Snapshot(stills),
               (std::map<std::string, std::string>{{autumn, "autumn"}, {winter, "winter"}}));

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <climits>
 
+#include "calendar/media/StillName.h"
 #include "calendar/options/packs/ArchivePackInstaller.h"
 #include "calendar/options/packs/PackFile.h"
 #include "platform/ui/FileDialog.h"
@@ -110,21 +111,41 @@ private:
     std::atomic<std::uint64_t> done_{0}, total_{0};
 };
 
-QString SummaryText(const QString& path, const ArchivePackSummary& summary)
+// A member the summary names: a picture by its title, anything else by its name in the pack.
+QString MemberName(const RefusedMember& member)
 {
-    const QString pack = QDir::toNativeSeparators(path);
+    const bool picture = member.reason == MemberRefusal::Exists ||
+                         member.reason == MemberRefusal::WriteFailed;
+    const std::string title = picture ? DecodeStillName(member.name).title : std::string();
+    return title.empty() ? ShownName(member.name) : "\"" + ShownName(title) + "\"";
+}
+
+// Nothing new in the pack: every picture in it is in the collection already.
+bool AllThereAlready(const ArchivePackSummary& summary)
+{
+    return summary.refusal == PackRefusal::None && summary.complete &&
+           summary.installedCount == 0 && summary.refusedCount == summary.refused.size() &&
+           !summary.refused.empty() &&
+           std::all_of(summary.refused.begin(), summary.refused.end(), [](const auto& member) {
+               return member.reason == MemberRefusal::Exists;
+           });
+}
+
+QString SummaryText(const QString& packName, const ArchivePackSummary& summary)
+{
     if (summary.refusal != PackRefusal::None)
         return QStringLiteral("The image pack \"%1\" was not installed.\n\n%2")
-            .arg(pack, QString::fromStdString(summary.detail));
-    QString text = QStringLiteral("%1 of the pictures in the image pack \"%2\" were installed.")
+            .arg(packName, QString::fromStdString(summary.detail));
+    QString text = QStringLiteral("%1 of the %2 pictures in the image pack \"%3\" were installed.")
                        .arg(summary.installedCount)
-                       .arg(pack);
+                       .arg(summary.installedCount + summary.refusedCount)
+                       .arg(packName);
     if (!summary.complete) text += "\n\n" + QString::fromStdString(summary.detail);
     if (summary.refusedCount > 0) {
-        text += QStringLiteral("\n\n%1 not installed:").arg(summary.refusedCount);
+        text += QStringLiteral("\n\nNot installed:");
         const int listed = std::min<int>(kListedRefusals, static_cast<int>(summary.refused.size()));
         for (int i = 0; i < listed; ++i)
-            text += QStringLiteral("\n%1: %2").arg(ShownName(summary.refused[i].name),
+            text += QStringLiteral("\n%1: %2").arg(MemberName(summary.refused[i]),
                                                   MemberRefusalText(summary.refused[i].reason));
         if (summary.refusedCount > static_cast<std::uint64_t>(listed))
             text += QStringLiteral("\n... and %1 more.").arg(summary.refusedCount - listed);
@@ -134,16 +155,24 @@ QString SummaryText(const QString& path, const ArchivePackSummary& summary)
 
 PackInstallOutcome InstallArchive(QWidget* window, const QString& path, const PackFolders& folders)
 {
+    const QString packName = QFileInfo(path).fileName();
     ArchivePackSummary summary;
     {
-        ArchiveProgress progress(window, QFileInfo(path).fileName());
+        ArchiveProgress progress(window, packName);
         RunWhileWindowsPaint([&] {
             summary = InstallArchivePack(FileSystemBytes(path), FileSystemBytes(folders.stills),
                                          progress.Callback());
         });
     }
-    if (summary.refusal != PackRefusal::None || !summary.complete || summary.refusedCount > 0)
-        ShowProblem(window, SummaryText(path, summary));
+    if (AllThereAlready(summary)) {
+        ShowMessageBox(window, {QStringLiteral("The pictures of the image pack \"%1\" are in the "
+                                               "collection already: nothing new was installed.")
+                                    .arg(packName),
+                                Caption(), MessageBoxButtons::Ok, MessageBoxIcon::Information});
+    } else if (summary.refusal != PackRefusal::None || !summary.complete ||
+               summary.refusedCount > 0) {
+        ShowProblem(window, SummaryText(packName, summary));
+    }
     return summary.installedCount > 0 ? PackInstallOutcome::Installed
                                       : PackInstallOutcome::NothingInstalled;
 }
