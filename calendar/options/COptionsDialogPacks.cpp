@@ -31,6 +31,8 @@ void COptionsDialog::TakeInstalledPictures()
     stills_.ScanStills();
     emit stillsRescanned();
     FillPictureBox();
+    // A title may now belong to another file: the preview is loaded afresh.
+    previewedTitle_.clear();
     if (pictureBox_->count() > 0) {
         // A window opened on an empty collection had both disabled.
         pictureBox_->setEnabled(true);

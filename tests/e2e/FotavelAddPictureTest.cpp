@@ -53,7 +53,7 @@ QString Show(const QString& home, const char* day)
 
 TEST(FotavelEndToEnd, AddsADayPictureThatTheCalendarFinds)
 {
-    DOVRIN_REQUIRE_TOOLS("xvfb-run", "xdotool", "Xvfb");
+    DOVRIN_REQUIRE_TOOLS("xdotool", "Xvfb");
     QTemporaryDir folder;
     const QString home = folder.path() + "/";
     for (const char* media : {"Media/Stills", "Media/New Stills", "Media/Html"}) {
@@ -70,8 +70,8 @@ TEST(FotavelEndToEnd, AddsADayPictureThatTheCalendarFinds)
     environment.insert("TZ", "UTC");
     environment.remove("QT_QPA_PLATFORM");
     const ProgramRun driven = RunProgram(
-        "xvfb-run",
-        {"-a", "-s", "-screen 0 1024x768x24", FOTAVEL_DRIVER_SCRIPT, FOTAVEL_PROGRAM, picked,
+        "bash",
+        {FOTAVEL_DRIVER_SCRIPT, FOTAVEL_PROGRAM, picked,
          "02052000", Centre(AdderIds::kPickButton), Centre(AdderIds::kDayRadio),
          Centre(AdderIds::kBeginPicker, 6), Centre(AdderIds::kAddButton)},
         environment);

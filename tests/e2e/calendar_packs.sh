@@ -90,6 +90,15 @@ file_dialog() { xdotool search --onlyvisible --name '^Please select a Dovrin ima
 no_options_window() { [ -z "$(options_window)" ]; }
 no_file_dialog() { [ -z "$(file_dialog)" ]; }
 has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+# Clicks the point until the window that the click opens is there: a click that reaches a window
+# still being mapped is lost.
+click_until() {
+    for _ in 1 2 3 4; do
+        click "$1" "$2"
+        wait_for 5 prints_something "$3" && return 0
+    done
+    return 1
+}
 installed() { compgen -G "$stills/*^$1^*" >/dev/null; }
 
 "$dovrin" >"$work/dovrin.log" 2>&1 &
@@ -106,11 +115,9 @@ install_and_find() {
     local target_day target_month
     target_day=$(date -d "+$days days" +%-d) target_month=$(date -d "+$days days" +%m)
 
-    click "$window" "$(centre 10 272 45 10)"
-    wait_for 10 prints_something options_window || fail "Options did not open its window"
+    click_until "$window" "$(centre 10 272 45 10)" options_window || fail "Options did not open its window"
     options=$(options_window)
-    click "$options" "$(centre 155 145 65 10)"
-    wait_for 20 prints_something file_dialog || fail "ADD did not open the file dialog"
+    click_until "$options" "$(centre 155 145 65 10)" file_dialog || fail "ADD did not open the file dialog"
     dialog=$(file_dialog)
     xdotool windowfocus "$dialog" 2>/dev/null || true
     wait_for 20 has_focus "$dialog" || fail "the file dialog never took the focus"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Drives the real fotavel on the X display that xvfb-run gives it: picks a picture through the
-# file dialog, chooses " day " and a begin date, presses the add button and closes the window.
+# Drives the real fotavel on an X server of its own (Xvfb on a display it picks itself, no window
+# manager): picks a picture through the file dialog, chooses " day " and a begin date, presses
+# the add button and closes the window.
 #
 #   fotavel_add_day_picture.sh FOTAVEL PICTURE DDMMYYYY PICK_XY DAY_XY BEGIN_XY ADD_XY
 #
@@ -14,10 +15,14 @@ IFS=, read -r day_x day_y <<<"$5"
 IFS=, read -r begin_x begin_y <<<"$6"
 IFS=, read -r add_x add_y <<<"$7"
 
+source "$(dirname "$(realpath "$0")")/x_session.sh"
+start_x_server >/dev/null
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
 export LC_ALL=en_GB.UTF-8
 "$fotavel" &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
+pids+=("$pid")
 
 # Every wait below is for something a person would see happen, never for a length of time: the
 # limits (about 60 s) only end a run that is stuck.
@@ -81,5 +86,4 @@ for attempt in $(seq 600); do
     [ $((attempt % 10)) -eq 1 ] && { xdotool key --window "$window" Escape 2>/dev/null || true; }
     sleep 0.1
 done
-trap - EXIT
 wait "$pid"

@@ -5,13 +5,8 @@
 // in the Packs folder and waited for; an archive pack is unpacked into Stills with a progress
 // line. Meanwhile every window keeps painting but takes no input (InputBlockingWait).
 //
-// The Options window calls, in its handler of button 1024:
-//
-//     const QString pack = ChoosePackFile(this, folders.packs);
-//     if (pack.isEmpty()) return;                        // cancelled: nothing changes
-//     repaint();                                         // the area under the dialog
-//     if (InstallPack(this, pack, folders) != PackInstallOutcome::Installed) return;
-//     ... ScanStills, refill the picture box, merge, select ...
+// The Options window's handler of button 1024 calls ChoosePackFile, then InstallPack, and takes
+// the new pictures in (rescan, picture box, allocations) only when the outcome is Installed.
 
 #include <QString>
 
