@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
   python3
-  libarchive-dev
+  libarchive-dev liblzma-dev
   desktop-file-utils appstream dpkg-dev file
 )
 

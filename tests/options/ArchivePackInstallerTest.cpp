@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <lzma.h>
 
 #include <map>
 #include <optional>
@@ -114,7 +115,10 @@ TEST(ArchivePackInstaller, ReadsEveryFormThatPacksComeInAndReportsProgress)
         WriteFile(fixture.root.Path() / ("source" + std::to_string(members.size())), bytes);
         members.push_back({name, fixture.root / ("source" + std::to_string(members.size()))});
     }
-    for (const char* packName : {"Dovrin-A.tar.gz", "Dovrin-B.tar.xz", "Dovrin-C.zip"}) {
+    // A .tar.xz is sized by its xz index, so its members are not counted before the install.
+    const std::map<std::string, std::uint64_t> countedTotal{
+        {"Dovrin-A.tar.gz", pictures.size()}, {"Dovrin-B.tar.xz", 0}, {"Dovrin-C.zip", 3}};
+    for (const auto& [packName, membersTotal] : countedTotal) {
         SCOPED_TRACE(packName);
         fs::remove_all(fixture.stills);
         const std::string pack = fixture.root / packName;
@@ -129,9 +133,15 @@ TEST(ArchivePackInstaller, ReadsEveryFormThatPacksComeInAndReportsProgress)
         ASSERT_EQ(reports.size(), pictures.size());
         for (std::size_t i = 0; i < reports.size(); ++i) {
             EXPECT_EQ(reports[i].membersDone, i + 1);
-            EXPECT_EQ(reports[i].membersTotal, pictures.size());
+            EXPECT_EQ(reports[i].membersTotal, membersTotal);
             EXPECT_EQ(reports[i].installed, i + 1);
+            EXPECT_EQ(reports[i].bytesTotal, fs::file_size(pack));
+            EXPECT_LE(reports[i].bytesRead, reports[i].bytesTotal);
+            if (i > 0) {
+                EXPECT_GE(reports[i].bytesRead, reports[i - 1].bytesRead);
+            }
         }
+        EXPECT_GT(reports.back().bytesRead, 0u);
     }
 }
 
@@ -228,32 +238,109 @@ TEST(ArchivePackInstaller, AZipBombStopsAtThePictureLimitWithBoundedMemory)
 
 TEST(ArchivePackInstaller, APackTooLargeForTheLimitOrTheFreeSpaceIsRefusedBeforeAnythingIsWritten)
 {
-    PackFixture fixture;
-    fs::remove_all(fixture.stills);  // not even the folder is made
-    ArchiveBuilder(fixture.pack, Form::TarGz)
-        .File(kAutumn, RandomBytes(600000, 6))
-        .File(kWinter, RandomBytes(600000, 7))
-        .Close();
+    for (const Form form : {Form::TarGz, Form::TarXz}) {
+        SCOPED_TRACE(form == Form::TarGz ? "counted (.tar.gz)" : "sized by its xz index (.tar.xz)");
+        PackFixture fixture;
+        fs::remove_all(fixture.stills);  // not even the folder is made
+        ArchiveBuilder(fixture.pack, form)
+            .File(kAutumn, RandomBytes(600000, 6))
+            .File(kWinter, RandomBytes(600000, 7))
+            .Close();
 
-    ArchivePackLimits small;
-    small.maxPackBytes = 1 << 20;
-    ArchivePackSummary summary = fixture.Install(small);
-    EXPECT_EQ(summary.refusal, PackRefusal::TooLarge);
-    EXPECT_FALSE(summary.detail.empty());
-    EXPECT_FALSE(fs::exists(fixture.stills));
+        ArchivePackLimits small;
+        small.maxPackBytes = 1 << 20;
+        ArchivePackSummary summary = fixture.Install(small);
+        EXPECT_EQ(summary.refusal, PackRefusal::TooLarge);
+        EXPECT_FALSE(summary.detail.empty());
+        EXPECT_FALSE(fs::exists(fixture.stills));
 
-    {
-        ScopedSeam<FreeSpaceSeam> nearlyFull(
-            // Room for the pack but not for the reserve kept free besides it.
-            [](const std::string&) { return std::optional<std::uint64_t>(33u << 20); });
+        {
+            ScopedSeam<FreeSpaceSeam> nearlyFull(
+                // Room for the pack but not for the reserve kept free besides it.
+                [](const std::string&) { return std::optional<std::uint64_t>(33u << 20); });
+            summary = fixture.Install();
+        }
+        EXPECT_EQ(summary.refusal, PackRefusal::NoSpace);
+        EXPECT_FALSE(fs::exists(fixture.stills));
+
         summary = fixture.Install();
+        EXPECT_EQ(summary.refusal, PackRefusal::None);
+        EXPECT_EQ(summary.installedCount, 2u);
     }
-    EXPECT_EQ(summary.refusal, PackRefusal::NoSpace);
-    EXPECT_FALSE(fs::exists(fixture.stills));
+}
 
-    summary = fixture.Install();
+namespace {
+
+// Rewrites the uncompressed size that the only index record of a one-stream, one-block .xz file
+// declares, keeping its encoded length, and seals the index with its new checksum.
+void DeclareXzSize(const std::string& path, std::uint64_t declared)
+{
+    std::string bytes = ReadFile(path);
+    ASSERT_EQ(bytes.substr(bytes.size() - 2), "YZ");
+    const auto byteAt = [&bytes](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
+    std::uint32_t backward = 0;
+    for (int i = 3; i >= 0; --i) backward = (backward << 8) | byteAt(bytes.size() - 8 + i);
+    const std::size_t indexSize = (std::size_t{backward} + 1) * 4;
+    const std::size_t index = bytes.size() - 12 - indexSize;
+    ASSERT_EQ(byteAt(index), 0u);
+    ASSERT_EQ(byteAt(index + 1), 1u) << "one record";
+    std::size_t at = index + 2;
+    while (byteAt(at) & 0x80) ++at;  // the record's unpadded size
+    const std::size_t sizeField = ++at;
+    while (byteAt(at) & 0x80) ++at;
+    const std::size_t fieldBytes = at + 1 - sizeField;
+    for (std::size_t i = 0; i < fieldBytes; ++i) {
+        const bool more = i + 1 < fieldBytes;
+        bytes[sizeField + i] = static_cast<char>(((declared >> (7 * i)) & 0x7F) | (more ? 0x80 : 0));
+    }
+    ASSERT_EQ(declared >> (7 * fieldBytes), 0u) << "the new size needs more bytes";
+    const std::uint32_t crc = lzma_crc32(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()) + index, indexSize - 4, 0);
+    for (int i = 0; i < 4; ++i) bytes[index + indexSize - 4 + i] = static_cast<char>(crc >> (8 * i));
+    WriteFile(path, bytes);
+}
+
+}  // namespace
+
+// The size an xz index declares is the pack's own word: the install writes no more than it.
+TEST(ArchivePackInstaller, AnXzPackWritesNoMoreThanItsIndexDeclares)
+{
+    PackFixture fixture;
+    fixture.pack = fixture.root / "Dovrin-Test.tar.xz";
+    const std::string first = RandomBytes(100000, 8), second = RandomBytes(100000, 9);
+    ArchiveBuilder(fixture.pack, Form::TarXz).File(kAutumn, first).File(kWinter, second).Close();
+    DeclareXzSize(fixture.pack, 150000);
+
+    const ArchivePackSummary summary = fixture.Install();
+
     EXPECT_EQ(summary.refusal, PackRefusal::None);
-    EXPECT_EQ(summary.installedCount, 2u);
+    EXPECT_FALSE(summary.complete);
+    EXPECT_NE(summary.detail.find("more than it showed"), std::string::npos) << summary.detail;
+    EXPECT_EQ(summary.installed, std::vector<std::string>{kAutumn});
+    EXPECT_EQ(Snapshot(fixture.stills), (std::map<std::string, std::string>{{kAutumn, Digest(first)}}));
+
+    PackFixture tiny;
+    tiny.pack = tiny.root / "Dovrin-Tiny.tar.xz";
+    {
+        ArchiveBuilder builder(tiny.pack, Form::TarXz);
+        for (int i = 0; i < 100; ++i) builder.File("^Tiny " + std::to_string(i) + "^^^3^0", "x");
+        builder.Close();
+    }
+    // Not counted first: the pictures wait under hidden names until the last entry is read, so
+    // a pack with too many entries leaves nothing behind.
+    ArchivePackLimits fewMembers;
+    fewMembers.maxMembers = 99;
+    EXPECT_EQ(tiny.Install(fewMembers).refusal, PackRefusal::TooManyMembers);
+    EXPECT_TRUE(Names(tiny.stills).empty());
+    std::size_t visibleWhileReading = 0;
+    const ArchivePackSummary all = InstallArchivePack(
+        tiny.pack, tiny.stills.string(), [&](const ArchivePackProgress&) {
+            for (const std::string& name : Names(tiny.stills))
+                visibleWhileReading += name.starts_with('.') ? 0 : 1;
+        });
+    EXPECT_EQ(visibleWhileReading, 0u);
+    EXPECT_EQ(all.installedCount, 100u);
+    EXPECT_EQ(Names(tiny.stills).size(), 100u);
 }
 
 TEST(ArchivePackInstaller, AFileThatIsNoArchiveIsRefusedAsUnreadable)

@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 
 #include "calendar/media/StillName.h"
 #include "calendar/options/packs/StillsFolderWriter.h"
+#include "calendar/options/packs/XzIndex.h"
 #include "platform/base/FreeSpace.h"
 
 namespace {
@@ -133,8 +135,9 @@ std::optional<std::uint64_t> MemberBytes(archive* reader, archive_entry* entry,
 // come to. Stops at the first damage; the second reading reports it.
 struct Survey {
     std::uint64_t members = 0;
-    std::uint64_t bytes = 0;
+    std::uint64_t bytes = 0;  // no install writes more than this
     bool tooManyMembers = false;
+    bool counted = true;      // false: only the bytes are known, the members were not counted
 };
 
 Survey SurveyArchive(archive* reader, const ArchivePackLimits& limits)
@@ -156,6 +159,27 @@ Survey SurveyArchive(archive* reader, const ArchivePackLimits& limits)
     return survey;
 }
 
+// A tar archive compressed with xz declares its size in the xz index at its end, and a tar
+// stores its members' data as it is, so that size bounds the bytes the members write without
+// reading the archive through. Its members are not counted. Nothing when the pack is another form.
+std::optional<Survey> SurveyFromXzIndex(const std::string& path)
+{
+    const std::optional<std::uint64_t> tarBytes = XzDeclaredSize(path);
+    if (!tarBytes) return std::nullopt;
+    std::string error;
+    const ArchiveReader reader = OpenArchive(path, error);
+    archive_entry* entry = nullptr;
+    if (!reader || archive_read_next_header(reader.get(), &entry) < ARCHIVE_WARN ||
+        (archive_format(reader.get()) & ARCHIVE_FORMAT_BASE_MASK) != ARCHIVE_FORMAT_TAR)
+        return std::nullopt;
+    return Survey{0, *tarBytes, false, false};
+}
+
+std::string TooManyMembersText(const ArchivePackLimits& limits)
+{
+    return "The pack holds more than " + std::to_string(limits.maxMembers) + " entries.";
+}
+
 std::string MegabytesText(std::uint64_t bytes)
 {
     return std::to_string((bytes + (1 << 20) - 1) >> 20) + " MB";
@@ -167,7 +191,7 @@ std::optional<std::string> RefuseBySize(const Survey& survey, const std::string&
 {
     if (survey.tooManyMembers) {
         refusal = PackRefusal::TooManyMembers;
-        return "The pack holds more than " + std::to_string(limits.maxMembers) + " entries.";
+        return TooManyMembersText(limits);
     }
     if (survey.bytes > limits.maxPackBytes) {
         refusal = PackRefusal::TooLarge;
@@ -196,19 +220,28 @@ WriteOutcome Stop(MemberRefusal refusal, std::string why)
     return {refusal, std::move(why), 0};
 }
 
+const char* const kBeyondSurvey = "The archive holds more than it showed before the install began.";
+
+// Writes one member under a temporary name and renames it into place, or leaves the rename to
+// `pending` when there is one. `budget` is what the pack may still write: data beyond it is
+// never written, and a member that needs more ends the install (the archive was changed, or its
+// xz index lied).
 WriteOutcome WriteMember(archive* reader, archive_entry* entry, int folder,
-                         const std::string& name, std::uint64_t memberNumber,
-                         const ArchivePackLimits& limits)
+                         const std::string& name, std::uint64_t memberNumber, std::uint64_t budget,
+                         PendingStills* pending, const ArchivePackLimits& limits)
 {
+    const bool sized = archive_entry_size_is_set(entry);
+    if (sized && static_cast<std::uint64_t>(archive_entry_size(entry)) > budget)
+        return Stop(MemberRefusal::Damaged, kBeyondSurvey);
     NewStillFile temporary(folder, memberNumber);
     if (!temporary.IsOpen())
         return Stop(MemberRefusal::WriteFailed,
                     "Cannot write into the Stills folder: " + std::string(std::strerror(errno)));
-    const bool sized = archive_entry_size_is_set(entry);
     const std::uint64_t limit =
         sized ? std::min<std::uint64_t>(archive_entry_size(entry), limits.maxPictureBytes)
               : limits.maxPictureBytes;
     std::uint64_t end = 0;
+    bool overBudget = false;
     for (;;) {
         const void* block = nullptr;
         std::size_t size = 0;
@@ -220,17 +253,26 @@ WriteOutcome WriteMember(archive* reader, archive_entry* entry, int folder,
         if (result < ARCHIVE_WARN) return {MemberRefusal::Damaged, {}, 0};
         if (offset < 0 || static_cast<std::uint64_t>(offset) + size > limit)
             return {MemberRefusal::TooLarge, {}, 0};
+        // Read on without writing: the member may yet prove too large for a picture, which the
+        // first reading left out of the budget.
+        overBudget = overBudget || static_cast<std::uint64_t>(offset) + size > budget;
+        if (overBudget) continue;
         if (!temporary.WriteAt(block, size, static_cast<std::uint64_t>(offset)))
             return Stop(MemberRefusal::WriteFailed,
                         "Cannot write into the Stills folder: " + std::string(std::strerror(errno)));
         end = std::max(end, static_cast<std::uint64_t>(offset) + size);
     }
+    if (overBudget) return Stop(MemberRefusal::Damaged, kBeyondSurvey);
     // A sparse member may end in a hole.
     if (sized && limit > end && temporary.Truncate(limit))
         end = limit;
     if (!temporary.Close())
         return Stop(MemberRefusal::WriteFailed,
                     "Cannot write into the Stills folder: " + std::string(std::strerror(errno)));
+    if (pending != nullptr) {
+        pending->Add(temporary.Release(), name);
+        return {std::nullopt, {}, end};
+    }
     if (!temporary.RenameTo(name)) {
         if (errno == EEXIST) return {MemberRefusal::Exists, {}, 0};
         return Stop(MemberRefusal::WriteFailed,
@@ -258,26 +300,29 @@ void MarkStopped(ArchivePackSummary& summary, std::string why)
     summary.detail = std::move(why);
 }
 
-// The second reading: every member checked, the acceptable ones written.
-void InstallMembers(archive* reader, int folder, const Survey& survey,
-                    const ArchivePackLimits& limits, const ArchivePackProgressCallback& progress,
-                    ArchivePackSummary& summary)
+// The install's reading: every member checked, the acceptable ones written. Pictures go into
+// place at once, or into `pending` when the members were not counted first. False when the pack
+// holds more entries than the limit.
+bool InstallMembers(archive* reader, int folder, const Survey& survey, std::uint64_t archiveBytes,
+                    PendingStills* pending, const ArchivePackLimits& limits,
+                    const ArchivePackProgressCallback& progress, ArchivePackSummary& summary)
 {
-    ArchivePackProgress counts{0, survey.members, 0};
+    ArchivePackProgress counts{0, survey.members, 0, 0, archiveBytes};
     std::uint64_t bytesWritten = 0;
     archive_entry* entry = nullptr;
     for (;;) {
         const int result = archive_read_next_header(reader, &entry);
-        if (result == ARCHIVE_EOF) return;
+        if (result == ARCHIVE_EOF) return true;
         if (result < ARCHIVE_WARN) {
             MarkStopped(summary, counts.membersDone == 0 && result == ARCHIVE_FATAL
                                      ? "The pack cannot be read: " + ArchiveError(reader)
                                      : "The archive is damaged: " + ArchiveError(reader));
-            return;
+            return true;
         }
-        if (counts.membersDone >= limits.maxMembers || bytesWritten > limits.maxPackBytes) {
-            MarkStopped(summary, "The pack changed while it was installed.");
-            return;
+        if (counts.membersDone >= limits.maxMembers) {
+            if (!survey.counted) return false;
+            MarkStopped(summary, kBeyondSurvey);
+            return true;
         }
         const MemberCheck check = CheckMember(entry, limits);
         if (check.refusal) {
@@ -286,21 +331,44 @@ void InstallMembers(archive* reader, int folder, const Survey& survey,
             ListRefused(summary, check.name, MemberRefusal::Exists);
         } else {
             const WriteOutcome outcome =
-                WriteMember(reader, entry, folder, check.stillName, counts.membersDone, limits);
+                WriteMember(reader, entry, folder, check.stillName, counts.membersDone,
+                            survey.bytes - bytesWritten, pending, limits);
             if (outcome.refusal) {
                 ListRefused(summary, check.name, *outcome.refusal);
             } else {
-                ListInstalled(summary, check.stillName);
+                if (pending == nullptr) ListInstalled(summary, check.stillName);
                 bytesWritten += outcome.bytes;
                 ++counts.installed;
             }
             if (!outcome.stop.empty()) MarkStopped(summary, outcome.stop);
         }
         ++counts.membersDone;
-        counts.membersTotal = std::max(counts.membersTotal, counts.membersDone);
+        if (survey.counted) counts.membersTotal = std::max(counts.membersTotal, counts.membersDone);
+        counts.bytesRead =
+            static_cast<std::uint64_t>(std::max<la_int64_t>(archive_filter_bytes(reader, -1), 0));
         if (progress) progress(counts);
-        if (!summary.complete) return;
+        if (!summary.complete) return true;
     }
+}
+
+// The pictures kept back go into place, except where a picture of the same name came first
+// (two members of one name).
+void RenamePending(PendingStills& pending, ArchivePackSummary& summary)
+{
+    pending.RenameAll([&summary](const std::string& name, bool renamed) {
+        if (renamed) {
+            ListInstalled(summary, name);
+        } else {
+            ListRefused(summary, name,
+                        errno == EEXIST ? MemberRefusal::Exists : MemberRefusal::WriteFailed);
+        }
+    });
+}
+
+std::uint64_t FileBytes(const std::string& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
 }
 
 ArchivePackSummary Refused(PackRefusal refusal, std::string detail)
@@ -336,14 +404,14 @@ ArchivePackSummary InstallArchivePack(const std::string& archivePath,
                                       const ArchivePackLimits& limits)
 {
     std::string error;
-    Survey survey;
-    {
+    std::optional<Survey> survey = SurveyFromXzIndex(archivePath);
+    if (!survey) {
         const ArchiveReader reader = OpenArchive(archivePath, error);
         if (!reader) return Refused(PackRefusal::Unreadable, "The pack cannot be read: " + error);
         survey = SurveyArchive(reader.get(), limits);
     }
     PackRefusal refusal = PackRefusal::None;
-    if (auto why = RefuseBySize(survey, stillsFolder, limits, refusal))
+    if (auto why = RefuseBySize(*survey, stillsFolder, limits, refusal))
         return Refused(refusal, std::move(*why));
 
     const FileDescriptor folder = OpenStillsFolder(stillsFolder);
@@ -353,9 +421,13 @@ ArchivePackSummary InstallArchivePack(const std::string& archivePath,
     const ArchiveReader reader = OpenArchive(archivePath, error);
     if (!reader) return Refused(PackRefusal::Unreadable, "The pack cannot be read: " + error);
     ArchivePackSummary summary;
-    InstallMembers(reader.get(), folder.Get(), survey, limits, progress, summary);
+    PendingStills pending(folder.Get());
+    if (!InstallMembers(reader.get(), folder.Get(), *survey, FileBytes(archivePath),
+                        survey->counted ? nullptr : &pending, limits, progress, summary))
+        return Refused(PackRefusal::TooManyMembers, TooManyMembersText(limits));
+    RenamePending(pending, summary);
     if (summary.installedCount == 0 && summary.refusedCount == 0 && !summary.complete &&
-        survey.members == 0)
+        survey->members == 0 && survey->counted)
         summary.refusal = PackRefusal::Unreadable;
     return summary;
 }

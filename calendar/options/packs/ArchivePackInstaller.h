@@ -4,9 +4,10 @@
 // An archive is treated as hostile: only regular files whose names are well-formed still names
 // and stand directly in the archive's top folder are written, only into Stills, and never over a
 // file that is there. Each one is written under a hidden temporary name in Stills and renamed
-// into place by a rename that refuses to replace. The archive is read twice: once to count its
-// members and the bytes it would write, so that a pack too large for the limits or for the free
-// space is refused before anything is written, and once to install. A damaged archive installs
+// into place by a rename that refuses to replace. Before anything is written the pack is sized,
+// so that a pack too large for the limits or for the free space is refused first: a .tar.xz by
+// the size its xz index declares, every other pack by reading it through once to count its
+// members and bytes. The install never writes more than that size. A damaged archive installs
 // the members that were whole before the damage. Memory stays bounded whatever the archive
 // holds: data is streamed, and the name lists of the summary are capped.
 
@@ -68,8 +69,10 @@ inline constexpr std::size_t kMaxListedMembers = 1000;
 
 struct ArchivePackProgress {
     std::uint64_t membersDone = 0;
-    std::uint64_t membersTotal = 0;  // as counted by the first reading
+    std::uint64_t membersTotal = 0;  // as counted by the first reading; 0 when not counted
     std::uint64_t installed = 0;
+    std::uint64_t bytesRead = 0;     // of the archive file, compressed as it is
+    std::uint64_t bytesTotal = 0;    // the archive file's size
 };
 
 // Called after each member, on the thread that installs.

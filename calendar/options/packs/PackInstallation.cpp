@@ -7,7 +7,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
-#include <climits>
 
 #include "calendar/media/StillName.h"
 #include "calendar/options/packs/ArchivePackInstaller.h"
@@ -89,26 +88,44 @@ public:
         return [this](const ArchivePackProgress& progress) {
             done_.store(progress.membersDone, std::memory_order_relaxed);
             total_.store(progress.membersTotal, std::memory_order_relaxed);
+            bytesRead_.store(progress.bytesRead, std::memory_order_relaxed);
+            bytesTotal_.store(progress.bytesTotal, std::memory_order_relaxed);
         };
     }
 
 private:
+    // Counted packs show "n of N" pictures; a pack sized without counting (.tar.xz) shows the
+    // pictures so far and how much of the file has been read.
     void Refresh()
     {
         const std::uint64_t done = done_.load(std::memory_order_relaxed);
         const std::uint64_t total = total_.load(std::memory_order_relaxed);
-        dialog_.setLabelText(QStringLiteral("Installing the pictures of %1: %2 of %3")
-                                 .arg(packName_)
-                                 .arg(done)
-                                 .arg(total));
-        dialog_.setMaximum(static_cast<int>(std::min<std::uint64_t>(total, INT_MAX)));
-        dialog_.setValue(static_cast<int>(std::min<std::uint64_t>(done, INT_MAX)));
+        const std::uint64_t bytesRead = bytesRead_.load(std::memory_order_relaxed);
+        const std::uint64_t bytesTotal = bytesTotal_.load(std::memory_order_relaxed);
+        if (total > 0) {
+            dialog_.setLabelText(QStringLiteral("Installing the pictures of %1: %2 of %3")
+                                     .arg(packName_)
+                                     .arg(done)
+                                     .arg(total));
+            SetBar(done, total);
+        } else {
+            dialog_.setLabelText(
+                QStringLiteral("Installing the pictures of %1: %2 so far").arg(packName_).arg(done));
+            SetBar(bytesRead, bytesTotal);
+        }
+    }
+
+    void SetBar(std::uint64_t done, std::uint64_t total)
+    {
+        constexpr int kSteps = 1000;
+        dialog_.setMaximum(kSteps);
+        dialog_.setValue(total == 0 ? 0 : static_cast<int>(std::min(done, total) * kSteps / total));
     }
 
     QProgressDialog dialog_;
     QTimer timer_;
     QString packName_;
-    std::atomic<std::uint64_t> done_{0}, total_{0};
+    std::atomic<std::uint64_t> done_{0}, total_{0}, bytesRead_{0}, bytesTotal_{0};
 };
 
 // A member the summary names: a picture by its title, anything else by its name in the pack.

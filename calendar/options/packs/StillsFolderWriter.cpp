@@ -64,13 +64,47 @@ bool NewStillFile::Truncate(std::uint64_t size)
     return ::ftruncate(fd_.Get(), static_cast<off_t>(size)) == 0;
 }
 
+namespace {
+
+bool RenameWithoutReplacing(int folder, const std::string& from, const std::string& to)
+{
+    int result = ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE);
+    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        result = ::linkat(folder, from.c_str(), folder, to.c_str(), 0);
+        if (result == 0) ::unlinkat(folder, from.c_str(), 0);
+    }
+    return result == 0;
+}
+
+}  // namespace
+
 bool NewStillFile::RenameTo(const std::string& name)
 {
-    int result = ::renameat2(folder_, name_.c_str(), folder_, name.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        result = ::linkat(folder_, name_.c_str(), folder_, name.c_str(), 0);
-        if (result == 0) ::unlinkat(folder_, name_.c_str(), 0);
+    const bool renamed = RenameWithoutReplacing(folder_, name_, name);
+    if (renamed) name_.clear();
+    return renamed;
+}
+
+void PendingStills::Add(std::string hiddenName, std::string name)
+{
+    pending_.emplace_back(std::move(hiddenName), std::move(name));
+}
+
+void PendingStills::RenameAll(
+    const std::function<void(const std::string& name, bool renamed)>& report)
+{
+    for (const auto& [hiddenName, name] : pending_) {
+        const bool renamed = RenameWithoutReplacing(folder_, hiddenName, name);
+        const int why = errno;
+        if (!renamed) ::unlinkat(folder_, hiddenName.c_str(), 0);
+        errno = why;
+        report(name, renamed);
     }
-    if (result == 0) name_.clear();
-    return result == 0;
+    pending_.clear();
+}
+
+void PendingStills::Discard()
+{
+    for (const auto& entry : pending_) ::unlinkat(folder_, entry.first.c_str(), 0);
+    pending_.clear();
 }

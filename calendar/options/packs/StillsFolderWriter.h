@@ -8,8 +8,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -59,9 +61,32 @@ public:
     bool Close() { return fd_.Close(); }
     // Renames the file to its name without replacing anything; errno tells why not.
     bool RenameTo(const std::string& name);
+    // Hands the written file's hidden name to the caller, who renames or removes it from now on.
+    std::string Release() { return std::exchange(name_, std::string()); }
 
 private:
     int folder_;
     FileDescriptor fd_;
     std::string name_;
+};
+
+// Written files kept under their hidden names until the whole pack has been read, so that a pack
+// refused at its end leaves nothing behind. Whatever is neither renamed nor kept is removed.
+class PendingStills {
+public:
+    explicit PendingStills(int folder) : folder_(folder) {}
+    ~PendingStills() { Discard(); }
+    PendingStills(const PendingStills&) = delete;
+    PendingStills& operator=(const PendingStills&) = delete;
+
+    void Add(std::string hiddenName, std::string name);
+    std::size_t Count() const { return pending_.size(); }
+    // Renames each into place without replacing anything, in the order added, and reports
+    // each: true, or false with errno telling why.
+    void RenameAll(const std::function<void(const std::string& name, bool renamed)>& report);
+    void Discard();
+
+private:
+    int folder_;
+    std::vector<std::pair<std::string, std::string>> pending_;  // hidden name, name
 };

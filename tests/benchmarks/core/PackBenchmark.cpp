@@ -1,7 +1,7 @@
 // Installing an archive pack of 1,000 still pictures against `tar -xf` of the same archive into
-// an empty folder. The installer reads the archive twice (once to count and size it, once to
-// install) and renames each picture into place without replacing, so it does somewhat more than
-// tar; the aim is at most 1.3 times tar's time.
+// an empty folder. The installer sizes the pack before writing (a .tar.gz by reading it through
+// once more, a .tar.xz by its xz index) and renames each picture into place without replacing,
+// so it does somewhat more than tar; the aim is at most 1.3 times tar's time.
 
 #include <spawn.h>
 #include <sys/wait.h>
