@@ -1,6 +1,6 @@
 # Sourced by the end-to-end scripts that run a program on an X server of their own: a work
 # folder and the processes started, both removed at exit; failing with the logs of the work
-# folder; polling; Xvfb on a display it picks itself (-displayfd) and openbox on it.
+# folder; polling; Xvfb on a display of its own and openbox on it.
 
 work=$(mktemp -d)
 pids=()
@@ -40,15 +40,36 @@ wait_for() {
     return 1
 }
 
-# Starts Xvfb and exports its DISPLAY.
+# Starts Xvfb on a display of its own and exports DISPLAY once the server answers. The number
+# is claimed with a lock file held until the script ends, counting from 20: X servers started
+# with -displayfd (the window tests') scan upwards from 0 for a free display, and a scan that
+# passes a display still starting can take its socket from under it.
 start_x_server() {
-    local displayfd display
-    exec {displayfd}<> <(:)
-    Xvfb -displayfd "$displayfd" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-    pids+=($!)
-    read -r -t 20 -u "$displayfd" display || fail "Xvfb did not start"
-    export DISPLAY=":$display"
-    step "X server $DISPLAY"
+    local number xvfb x_lock
+    for number in $(seq 20 99); do
+        exec {x_lock}>"/tmp/.dovrin-x$number.lock"
+        if ! flock -n "$x_lock"; then
+            exec {x_lock}>&-
+            continue
+        fi
+        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        pids+=("$xvfb")
+        # Another program's X server on this number makes ours give up at once.
+        if DISPLAY=":$number" wait_for 20 x_server_answers "$xvfb" "$number"; then
+            export DISPLAY=":$number"
+            step "X server $DISPLAY"
+            return 0
+        fi
+        kill "$xvfb" 2>/dev/null || true
+        exec {x_lock}>&-
+    done
+    fail "Xvfb did not start"
+}
+# True once our server ($1) holds display $2 and answers a client; false at once when it ended.
+x_server_answers() {
+    kill -0 "$1" 2>/dev/null || return 2
+    [ "$(tr -d ' \n' <"/tmp/.X$2-lock" 2>/dev/null)" = "$1" ] && xprop -root >/dev/null 2>&1
 }
 
 # Openbox with its defaults, whatever the user's own configuration says.
