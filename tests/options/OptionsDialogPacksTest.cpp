@@ -40,8 +40,10 @@ protected:
     // Presses ADD as the user does; the window tells how often the collection was scanned anew.
     void PressAdd()
     {
-        QObject::connect(dialog_.get(), &COptionsDialog::stillsRescanned, [this] { ++rescans_; });
+        const QMetaObject::Connection counting = QObject::connect(
+            dialog_.get(), &COptionsDialog::stillsRescanned, [this] { ++rescans_; });
         static_cast<QAbstractButton*>(dialog_->Control(CalendarIds::kAddPackButton))->click();
+        QObject::disconnect(counting);
     }
 
     std::vector<std::string> BoxTitles()
