@@ -9,17 +9,11 @@
 #include "calendar/mainwindow/CalendarAppServices.h"
 #include "calendar/mainwindow/DateTitle.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/mainwindow/MonthStep.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"
-
-namespace {
-
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2100;
-
-}  // namespace
 
 void CCalendarDlg::ConnectNavigation()
 {
@@ -57,33 +51,18 @@ void CCalendarDlg::ShowDate(bool goToToday)
 
 void CCalendarDlg::StepMonth(int direction)
 {
-    if (direction > 0) {
-        if (displayedMonth_ == 11) {
-            if (displayedYear_ >= kLastYear) return Beep();
-            ++displayedYear_;
-            displayedMonth_ = 0;
-        } else {
-            ++displayedMonth_;
-        }
-    } else {
-        if (displayedMonth_ == 0) {
-            if (displayedYear_ <= kFirstYear) return Beep();
-            --displayedYear_;
-            displayedMonth_ = 11;
-        } else {
-            --displayedMonth_;
-        }
-    }
+    const auto next = MonthAfterStep({displayedYear_, displayedMonth_}, direction);
+    if (!next) return Beep();
+    displayedYear_ = next->year;
+    displayedMonth_ = next->month;
     ShowDate(false);
 }
 
 void CCalendarDlg::StepYear(int direction)
 {
-    if ((direction > 0 && displayedYear_ >= kLastYear) ||
-        (direction < 0 && displayedYear_ <= kFirstYear)) {
-        return Beep();
-    }
-    displayedYear_ += direction > 0 ? 1 : -1;
+    const auto next = YearAfterStep({displayedYear_, displayedMonth_}, direction);
+    if (!next) return Beep();
+    displayedYear_ = next->year;
     ShowDate(false);
 }
 

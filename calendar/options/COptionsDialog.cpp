@@ -12,6 +12,7 @@
 #include "calendar/mainwindow/CCalendarGrid.h"
 #include "calendar/mainwindow/CMonthPicker.h"
 #include "calendar/mainwindow/HandControls.h"
+#include "calendar/mainwindow/MonthStep.h"
 #include "calendar/media/StillCollection.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Beep.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr int kFirstYear = 1900;
-constexpr int kLastYear = 2100;
 constexpr QRgb kFieldBackground = qRgb(233, 233, 233);
 
 constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
@@ -274,8 +273,7 @@ const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<Allocati
         kind ? std::vector{*kind}
              : std::vector{AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month};
     for (const AllocationKind searched : kinds) {
-        const AllocationEntry* entry =
-            allocations_.FindAllocation(currentDate_, searched);
+        const AllocationEntry* entry = allocations_.FindAllocation(currentDate_, searched);
         if (!entry) continue;
         selectedTitle_ = entry->title;
         SetMode(searched);
@@ -435,32 +433,18 @@ void COptionsDialog::PaintThumbnails(QPainter& painter)
 
 void COptionsDialog::StepMonth(int direction)
 {
-    if (direction > 0) {
-        if (shownMonth_ == 11) {
-            if (shownYear_ >= kLastYear) return Beep();
-            ++shownYear_;
-            shownMonth_ = 0;
-        } else {
-            ++shownMonth_;
-        }
-    } else {
-        if (shownMonth_ == 0) {
-            if (shownYear_ <= kFirstYear) return Beep();
-            --shownYear_;
-            shownMonth_ = 11;
-        } else {
-            --shownMonth_;
-        }
-    }
+    const auto next = MonthAfterStep({shownYear_, shownMonth_}, direction);
+    if (!next) return Beep();
+    shownYear_ = next->year;
+    shownMonth_ = next->month;
     ShowMonth(false);
 }
 
 void COptionsDialog::StepYear(int direction)
 {
-    if ((direction > 0 && shownYear_ >= kLastYear) || (direction < 0 && shownYear_ <= kFirstYear)) {
-        return Beep();
-    }
-    shownYear_ += direction > 0 ? 1 : -1;
+    const auto next = YearAfterStep({shownYear_, shownMonth_}, direction);
+    if (!next) return Beep();
+    shownYear_ = next->year;
     ShowMonth(false);
 }
 

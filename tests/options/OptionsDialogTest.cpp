@@ -158,7 +158,9 @@ TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)
     EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
     EXPECT_FALSE(Checked(CalendarIds::kDayRadio));
-    for (const AllocationEntry& entry : dialog.Allocations()) EXPECT_EQ(entry.kind, AllocationKind::None);
+    for (const AllocationEntry& entry : dialog.Allocations()) {
+        EXPECT_EQ(entry.kind, AllocationKind::None);
+    }
 }
 
 TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
