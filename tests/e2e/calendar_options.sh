@@ -15,35 +15,13 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
+source "$(dirname "$(realpath "$0")")/window_points.sh"
 require_tools Xvfb openbox xdotool xprop import convert
-prints_something() { [ -n "$("$@")" ]; }
-running() { kill -0 "$1" 2>/dev/null; }
-not_running() { ! running "$1"; }
-
-# Dialog units to pixels, as the windows lay out their templates (x * 6 / 4, y * 13 / 8, rounded).
-px_x() { echo $(((12 * $1 + 4) / 8)); }
-px_y() { echo $(((26 * $1 + 8) / 16)); }
-# The centre of a template rectangle "x y width height", as "x y" in window coordinates.
-centre() {
-    local left top right bottom
-    left=$(px_x "$1") top=$(px_y "$2") right=$(px_x $(($1 + $3))) bottom=$(px_y $(($2 + $4)))
-    echo "$(((left + right) / 2)) $(((top + bottom) / 2))"
-}
-# Day d of the shown month in a grid whose first cell is at (x0, y0), cells w x h, columns dx
-# apart and rows dy apart: the 1st is always the top-left cell.
-day_cell() {
-    local day=$1 x0=$2 y0=$3 w=$4 h=$5 dx=$6 dy=$7
-    centre $((x0 + dx * ((day - 1) % 7))) $((y0 + dy * ((day - 1) / 7))) "$w" "$h"
-}
-click() { xdotool mousemove --window "$1" $2 click 1; }
 
 # --- X server, window manager -----------------------------------------------------------------
 start_x_server
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8 TZ=UTC
+use_x_session_for_qt
+export TZ=UTC
 start_openbox
 
 # --- program folder: two pictures without allocation, one allocated to a day ------------------

@@ -14,17 +14,9 @@ dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 require_tools Xvfb openbox xdotool xprop python3
-prints_something() { [ -n "$("$@")" ]; }
-prints_nothing() { [ -z "$("$@")" ]; }
-running() { kill -0 "$1" 2>/dev/null; }
-not_running() { ! running "$1"; }
 
 start_x_server
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8
+use_x_session_for_qt
 start_openbox
 
 home="$work/home"

@@ -14,7 +14,6 @@ dovrin=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 require_tools Xvfb openbox trayer xdotool xprop xwininfo
 
-prints_something() { [ -n "$("$@")" ]; }
 # Moves the pointer and waits until it is there: a move onto the spot where the pointer already
 # is needs no waiting at all (xdotool's own --sync would wait for a motion that never comes).
 pointer_at() { [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$1 $2 " ]; }
@@ -22,16 +21,9 @@ move_pointer() {
     xdotool mousemove "$1" "$2" || return 1
     wait_for 10 pointer_at "$1" "$2"
 }
-prints_nothing() { [ -z "$("$@")" ]; }
 
 # --- X server, window manager -----------------------------------------------------------------
-# The tray host is found through X only: no session bus, no portal.
-unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-# A lock folder of its own, so a calendar running elsewhere does not stop this one.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export LC_ALL=C.UTF-8
+use_x_session_for_qt
 start_x_server
 start_openbox
 
@@ -49,8 +41,6 @@ is_viewable() { [ "$(map_state "$1")" = IsViewable ]; }
 is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
 is_withdrawn() { is_unmapped "$1" && [ -z "$(wm_state "$1")" ]; }
 is_iconic() { [ "$(wm_state "$1")" = Iconic ]; }
-running() { kill -0 "$1" 2>/dev/null; }
-not_running() { ! running "$1"; }
 
 start_calendar() {
     "$dovrin" >"$work/dovrin-$1.log" 2>&1 &

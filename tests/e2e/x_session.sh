@@ -40,10 +40,17 @@ wait_for() {
     return 1
 }
 
+# Conditions for wait_for: a command prints something, or nothing; a process runs, or not.
+prints_something() { [ -n "$("$@")" ]; }
+prints_nothing() { [ -z "$("$@")" ]; }
+running() { kill -0 "$1" 2>/dev/null; }
+not_running() { ! running "$1"; }
+
 # Starts Xvfb on a display of its own and exports DISPLAY once the server answers. The number
 # is claimed with a lock file held until the script ends, counting from 20: X servers started
 # with -displayfd (the window tests') scan upwards from 0 for a free display, and a scan that
-# passes a display still starting can take its socket from under it.
+# passes a display still starting can take its socket from under it. -noreset: the server would
+# otherwise reset when the first client (the check below) leaves, refusing the next one meanwhile.
 start_x_server() {
     local number xvfb x_lock
     for number in $(seq 20 99); do
@@ -52,7 +59,7 @@ start_x_server() {
             exec {x_lock}>&-
             continue
         fi
-        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
         xvfb=$!
         pids+=("$xvfb")
         # Another program's X server on this number makes ours give up at once.
@@ -70,6 +77,17 @@ start_x_server() {
 x_server_answers() {
     kill -0 "$1" 2>/dev/null || return 2
     [ "$(tr -d ' \n' <"/tmp/.X$2-lock" 2>/dev/null)" = "$1" ] && xprop -root >/dev/null 2>&1
+}
+
+# The environment a Qt program of ours gets on that server: X only (no session bus, no Wayland,
+# so the tray host is found through X), a lock folder of its own (a calendar running elsewhere
+# does not stop this one) and a UTF-8 locale.
+use_x_session_for_qt() {
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    export LC_ALL=C.UTF-8
 }
 
 # Openbox with its defaults, whatever the user's own configuration says.

@@ -33,11 +33,8 @@ step "installed into $prefix"
 home="$work/home"
 mkdir "$home"
 export HOME="$home"
-unset DOVRIN_HOME XDG_DATA_HOME XDG_CONFIG_HOME DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
-# A lock folder of its own, so a calendar running elsewhere does not stop this one.
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+unset DOVRIN_HOME XDG_DATA_HOME XDG_CONFIG_HOME
+use_x_session_for_qt
 
 start_x_server
 if command -v openbox >/dev/null; then
@@ -48,8 +45,6 @@ fi
 # --- first start --------------------------------------------------------------------------------
 title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
 main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
-running() { kill -0 "$1" 2>/dev/null; }
-not_running() { ! running "$1"; }
 has_window() {
     running "$calendar" || fail "the calendar ended before its window appeared"
     [ -n "$(main_window)" ]
