@@ -20,6 +20,7 @@
 #include "calendar/options/packs/ArchivePackInstaller.h"
 #include "calendar/options/packs/ArchivePackWriter.h"
 #include "tests/benchmarks/core/CoreBenchmarks.h"
+#include "tests/benchmarks/support/BenchmarkTiming.h"
 
 namespace fs = std::filesystem;
 
@@ -67,20 +68,6 @@ bool Tar(const fs::path& pack, const fs::path& into)
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-double Milliseconds(const std::function<bool()>& work, bool& ok)
-{
-    const auto start = std::chrono::steady_clock::now();
-    ok = work() && ok;
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // Both in turns into fresh empty folders, the folders made and removed outside the timing.
 bool Compare(const fs::path& work, const std::string& packName)
 {
@@ -91,14 +78,12 @@ bool Compare(const fs::path& work, const std::string& packName)
         const fs::path tarInto = work / "tar", installInto = work / "Stills";
         fs::create_directories(tarInto);
         fs::create_directories(installInto);
-        const double tarMs = Milliseconds([&] { return Tar(pack, tarInto); }, ok);
-        const double installMs = Milliseconds(
-            [&] {
-                const ArchivePackSummary summary =
-                    InstallArchivePack(pack.string(), installInto.string());
-                return summary.complete && summary.installedCount == kPictures;
-            },
-            ok);
+        const double tarMs = Milliseconds([&] { ok = Tar(pack, tarInto) && ok; });
+        const double installMs = Milliseconds([&] {
+            const ArchivePackSummary summary =
+                InstallArchivePack(pack.string(), installInto.string());
+            ok = summary.complete && summary.installedCount == kPictures && ok;
+        });
         if (i > 0) {
             tarTimes.push_back(tarMs);
             installTimes.push_back(installMs);

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "calendar/media/StillCollection.h"
-#include "tests/benchmarks/core/BenchmarkTiming.h"
+#include "tests/benchmarks/support/BenchmarkTiming.h"
 #include "tests/benchmarks/core/CoreBenchmarks.h"
 
 namespace fs = std::filesystem;

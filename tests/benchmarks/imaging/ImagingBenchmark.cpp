@@ -20,13 +20,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "shared/imaging/CPicturePanel.h"
+#include "tests/benchmarks/support/BenchmarkTiming.h"
+#include "tests/benchmarks/support/PhotoLikeJpeg.h"
 
 namespace {
 
@@ -35,67 +34,14 @@ constexpr int kHeight = 3000;
 const QSize kFrameClient(334, 254);  // a 330 x 250 picture area inside the 2-pixel border
 constexpr int kRuns = 7;
 
-// Smooth gradients with sensor-like noise: compresses and decodes like a photograph.
+// The camera-like file, written where the benchmark reads it.
 void WritePhotoLikeJpeg(const std::string& path, bool progressive)
 {
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    FILE* file = std::fopen(path.c_str(), "wb");
+    const std::vector<unsigned char> bytes = PhotoLikeJpeg(kWidth, kHeight, 42, progressive);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     if (!file) std::exit(2);
-    jpeg_stdio_dest(&cinfo, file);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    if (progressive) jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::mt19937 random(42);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    std::vector<JSAMPLE> row(kWidth * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            const int base[3] = {x * 255 / kWidth, y * 255 / kHeight, (x + y) * 255 / (kWidth + kHeight)};
-            for (int c = 0; c < 3; ++c) {
-                row[static_cast<std::size_t>(3 * x + c)] =
-                    static_cast<JSAMPLE>(std::clamp(base[c] + noise(random), 0, 255));
-            }
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::fclose(file);
-}
-
-// The floor: libjpeg at 1/8 scale into one buffer, nothing else.
-void DecodeEighth(const std::string& path)
-{
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&cinfo);
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) std::exit(2);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = 8;
-    jpeg_start_decompress(&cinfo);
-    const std::size_t stride = std::size_t{cinfo.output_width} * cinfo.output_components;
-    std::vector<JSAMPLE> pixels(stride * cinfo.output_height);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rows[1] = {pixels.data() + cinfo.output_scanline * stride};
-        jpeg_read_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
 }
 
 void ShowInPanel(const std::string& path, bool tellFrameSize)
@@ -152,15 +98,8 @@ struct Case {
 double MedianMilliseconds(const Case& c, const std::string& path)
 {
     std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        c.run(path);
-        times.push_back(std::chrono::duration<double, std::milli>(
-                            std::chrono::steady_clock::now() - start)
-                            .count());
-    }
-    std::nth_element(times.begin(), times.begin() + kRuns / 2, times.end());
-    return times[kRuns / 2];
+    for (int i = 0; i < kRuns; ++i) times.push_back(Milliseconds([&] { c.run(path); }));
+    return Median(std::move(times));
 }
 
 long StatusKilobytes(const char* field)

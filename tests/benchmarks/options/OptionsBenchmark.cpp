@@ -14,21 +14,19 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <random>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 #include "calendar/media/StillCollection.h"
 #include "calendar/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SecondsTime.h"
 #include "shared/imaging/CPicturePanel.h"
+#include "tests/benchmarks/support/BenchmarkTiming.h"
+#include "tests/benchmarks/support/PhotoLikeJpeg.h"
 #include "tests/options/ExifTestPictures.h"
 
 namespace {
@@ -38,85 +36,6 @@ constexpr int kHeight = 3000;
 constexpr int kDays = 31;
 constexpr int kRuns = 3;
 
-// Smooth gradients with sensor-like noise, different for every seed: decodes like a photograph.
-QByteArray PhotoLikeJpeg(unsigned seed)
-{
-    jpeg_compress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = kWidth;
-    cinfo.image_height = kHeight;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 90, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> noise(-12, 12);
-    std::vector<JSAMPLE> row(kWidth * 3);
-    while (cinfo.next_scanline < cinfo.image_height) {
-        const int y = static_cast<int>(cinfo.next_scanline);
-        for (int x = 0; x < kWidth; ++x) {
-            const int base[3] = {(x + static_cast<int>(seed) * 97) % kWidth * 255 / kWidth,
-                                 y * 255 / kHeight, (x + y) * 255 / (kWidth + kHeight)};
-            for (int c = 0; c < 3; ++c) {
-                row[static_cast<std::size_t>(3 * x + c)] =
-                    static_cast<JSAMPLE>(std::clamp(base[c] + noise(random), 0, 255));
-            }
-        }
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&cinfo, rows, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    QByteArray bytes(reinterpret_cast<const char*>(buffer), static_cast<qsizetype>(size));
-    std::free(buffer);
-    return bytes;
-}
-
-void DecodeEighth(const std::string& path)
-{
-    jpeg_decompress_struct cinfo{};
-    jpeg_error_mgr errors{};
-    cinfo.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&cinfo);
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) std::exit(2);
-    jpeg_stdio_src(&cinfo, file);
-    jpeg_read_header(&cinfo, TRUE);
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = 8;
-    jpeg_start_decompress(&cinfo);
-    std::vector<JSAMPLE> pixels(std::size_t{cinfo.output_width} * cinfo.output_height *
-                                static_cast<std::size_t>(cinfo.output_components));
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW row = pixels.data() + std::size_t{cinfo.output_scanline} * cinfo.output_width *
-                                           static_cast<std::size_t>(cinfo.output_components);
-        jpeg_read_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    std::fclose(file);
-}
-
-double Milliseconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-}
-
-double Median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 // A Stills folder with one picture per day of March 2001, each allocated to its day.
 class Month {
 public:
@@ -124,7 +43,10 @@ public:
     {
         QDir().mkpath(folder);
         for (int day = 1; day <= kDays; ++day) {
-            QByteArray bytes = PhotoLikeJpeg(static_cast<unsigned>(day));
+            const std::vector<unsigned char> jpeg =
+                PhotoLikeJpeg(kWidth, kHeight, static_cast<unsigned>(day));
+            QByteArray bytes(reinterpret_cast<const char*>(jpeg.data()),
+                             static_cast<qsizetype>(jpeg.size()));
             if (withExif) {
                 bytes = options_test::WithApp1(
                     bytes, options_test::ExifBlockWithThumbnail(options_test::JpegBytes(

@@ -22,16 +22,12 @@
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/CalendarMainLayout.h"
+#include "tests/benchmarks/support/BenchmarkTiming.h"
 
 namespace {
 
 constexpr int kEntries = 20000;
 
-double MedianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 class Panel {
 public:
@@ -120,11 +116,11 @@ int RunSidePanelBenchmark(int runs)
         for (const auto& [name, ms] : once) times[name].push_back(ms);
     }
 
-    const double reset = MedianOf(times[kReset]);
+    const double reset = Median(times[kReset]);
     std::printf("telephone book of %d entries, median of %d runs, with the view's update\n",
                 kEntries, runs);
     for (const char* name : {kReset, kAdd, kEdit, kDelete, kLetter, kAddWithDialog}) {
-        const double ms = MedianOf(times[name]);
+        const double ms = Median(times[name]);
         std::printf("  %-40s %8.3f ms  %5.2fx of the reset\n", name, ms, ms / reset);
     }
     std::printf("  (aim: add, edit, delete and letter search at most 2x the reset)\n");

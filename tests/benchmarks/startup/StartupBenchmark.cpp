@@ -23,6 +23,7 @@
 #include "calendar/datafile/DataFile.h"
 #include "platform/base/SecondsTime.h"
 #include "tests/benchmarks/startup/SidePanelBenchmark.h"
+#include "tests/benchmarks/support/BenchmarkTiming.h"
 
 namespace {
 
@@ -112,11 +113,6 @@ double TimeOneStart(const QString& program, const QString& home, const QString& 
     return elapsed;
 }
 
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 }  // namespace
 

@@ -1,11 +1,8 @@
-#include "tests/benchmarks/core/BenchmarkTiming.h"
+#include "tests/benchmarks/support/BenchmarkTiming.h"
 
 #include <algorithm>
-#include <utility>
 #include <chrono>
-#include <vector>
-
-namespace {
+#include <utility>
 
 double Milliseconds(const std::function<void()>& work)
 {
@@ -21,8 +18,6 @@ double Median(std::vector<double> times)
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
 }
-
-}  // namespace
 
 MedianPair CompareMedians(const std::function<void()>& baseline,
                           const std::function<void()>& candidate, int repetitions)

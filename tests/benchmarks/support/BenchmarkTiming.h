@@ -1,6 +1,15 @@
 #pragma once
 
+// Wall-clock timing for the benchmarks: one run, the median of several, and two works compared
+// in turns.
+
 #include <functional>
+#include <vector>
+
+double Milliseconds(const std::function<void()>& work);
+
+// The middle value (the upper one of an even count); 0 for none.
+double Median(std::vector<double> times);
 
 struct MedianPair {
     double baselineMs = 0.0;
