@@ -15,6 +15,7 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
+source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 require_tools Xvfb openbox xdotool xprop import convert
 
@@ -40,18 +41,9 @@ convert -size 320x240 xc:'#d00000' "jpg:$stills/^Apple^an apple^^3^0"
 harbour="^Harbour^boats^^2${carried_seconds}^0.jpg"
 convert -size 320x240 xc:'#0030ff' "jpg:$stills/$harbour"
 
-title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
-main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
 options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
 no_options_window() { [ -z "$(options_window)" ]; }
 
-start_calendar() {
-    "$dovrin" >"$work/dovrin-$1.log" 2>&1 &
-    calendar=$!
-    pids+=("$calendar")
-    wait_for 20 prints_something main_window || fail "no calendar window"
-    window=$(main_window)
-}
 open_options() {
     click "$window" "$(centre 10 272 45 10)"
     wait_for 10 prints_something options_window || fail "Options did not open its window"

@@ -16,6 +16,7 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 demo=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
+source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 require_tools Xvfb openbox xdotool xprop import convert
 
@@ -62,8 +63,6 @@ for pack in Dovrin-Demo-Coast.tar.gz Dovrin-Demo-Meadows.run; do
     [ -f "$packs/$pack" ] || fail "the demo folder has no $pack: $(ls "$packs")"
 done
 
-title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
-main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
 options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
 file_dialog() { xdotool search --onlyvisible --name '^Please select a Dovrin image file\.$' 2>/dev/null | head -1; }
 no_options_window() { [ -z "$(options_window)" ]; }
@@ -80,12 +79,7 @@ click_until() {
 }
 installed() { compgen -G "$stills/*^$1^*" >/dev/null; }
 
-"$dovrin" >"$work/dovrin.log" 2>&1 &
-calendar=$!
-pids+=("$calendar")
-wait_for 20 prints_something main_window || fail "no calendar window"
-window=$(main_window)
-step "calendar window $window"
+start_calendar packs
 
 # Installs the pack through Options and ADD, then looks for its picture `title` on the day
 # `days` after today: selected and previewed in the Options window, shown in the main window.

@@ -13,6 +13,7 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
+source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 require_tools Xvfb openbox xdotool xprop python3
 
 start_x_server
@@ -23,18 +24,8 @@ home="$work/home"
 mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
 export DOVRIN_HOME="$home"
 
-main_window() { xdotool search --onlyvisible --name '^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$' 2>/dev/null | head -1; }
 entry_dialog() { xdotool search --onlyvisible --name '^Add/Edit entry$' 2>/dev/null | head -1; }
 
-start_calendar() {
-    "$dovrin" >"$work/dovrin-$1.log" 2>&1 &
-    calendar=$!
-    pids+=("$calendar")
-    wait_for 20 prints_something main_window || fail "no calendar window"
-    window=$(main_window)
-    timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
-    step "calendar window $window"
-}
 
 # Controls by their place in template 102 (dialog units, 6 x 13 base units): the middle of the
 # control, in the window's client coordinates.

@@ -12,6 +12,7 @@ set -euo pipefail
 
 dovrin=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
+source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 require_tools Xvfb openbox trayer xdotool xprop xwininfo
 
 # Moves the pointer and waits until it is there: a move onto the spot where the pointer already
@@ -32,9 +33,6 @@ mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
 export DOVRIN_HOME="$home"
 data="$home/Dovrin.db"
 
-title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
-
-main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
 map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }
 wm_state() { xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: //p'; }
 is_viewable() { [ "$(map_state "$1")" = IsViewable ]; }
@@ -42,14 +40,6 @@ is_unmapped() { [ "$(map_state "$1")" = IsUnMapped ]; }
 is_withdrawn() { is_unmapped "$1" && [ -z "$(wm_state "$1")" ]; }
 is_iconic() { [ "$(wm_state "$1")" = Iconic ]; }
 
-start_calendar() {
-    "$dovrin" >"$work/dovrin-$1.log" 2>&1 &
-    calendar=$!
-    pids+=("$calendar")
-    wait_for 20 prints_something main_window || fail "no calendar window"
-    window=$(main_window)
-    step "calendar window $window"
-}
 
 # --- with a tray ------------------------------------------------------------------------------
 # A panel of fixed width: it is shown (and owns the tray selection) before any icon is in it.

@@ -13,6 +13,7 @@ set -euo pipefail
 
 build=$(realpath "$1")
 source "$(dirname "$(realpath "$0")")/../e2e/x_session.sh"
+source "$(dirname "$(realpath "$0")")/../e2e/calendar_window.sh"
 require_tools cmake Xvfb xdotool import convert
 
 # --- install ----------------------------------------------------------------------------------
@@ -43,8 +44,6 @@ if command -v openbox >/dev/null; then
 fi
 
 # --- first start --------------------------------------------------------------------------------
-title_pattern='^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$'
-main_window() { xdotool search --onlyvisible --name "$title_pattern" 2>/dev/null | head -1; }
 has_window() {
     running "$calendar" || fail "the calendar ended before its window appeared"
     [ -n "$(main_window)" ]
