@@ -2,9 +2,9 @@
 # The real calendar installs the demo folder's two image packs from its Options window, on a real
 # X server (Xvfb with openbox), driven with xdotool:
 #   1. Options, ADD, the archive pack chosen in the real file dialog: its pictures land in Stills;
-#      the Options window selects "Bay at dusk" on the day its name carries and previews it; the
-#      main window shows it on that day.
-#   2. The same with the program pack and "Summer meadow".
+#      the Options window selects "Bay at dusk" on the day its name carries and previews it, its
+#      picture box offers "Low tide"; the main window shows "Bay at dusk" on its day.
+#   2. The same with the program pack, "Summer meadow" and "Golden slopes".
 # Pictures are recognised by a coarse copy of their middle: the frame on the screen against the
 # installed file.
 #
@@ -81,10 +81,24 @@ installed() { compgen -G "$stills/*^$1^*" >/dev/null; }
 
 start_calendar packs
 
+# Opens the Options window's picture box, types the title and takes it, until the preview shows
+# the picture of the signature given: keys that reach the box before its list is open are lost.
+choose_in_picture_box() {
+    for _ in 1 2 3; do
+        click "$options" "$(centre 155 6 159 12)"
+        xdotool type --delay 50 "$1"
+        xdotool key Return
+        wait_for 5 shows_picture "$options" "$(middle_half 155 21 160 112)" "$2" && return 0
+    done
+    return 1
+}
+
 # Installs the pack through Options and ADD, then looks for its picture `title` on the day
 # `days` after today: selected and previewed in the Options window, shown in the main window.
+# Its picture `other`, allocated to no day, is chosen by name in the picture box of a month
+# without allocations and previewed.
 install_and_find() {
-    local pack=$1 title=$2 days=$3
+    local pack=$1 title=$2 days=$3 other=$4
     local target_day target_month
     target_day=$(date -d "+$days days" +%-d) target_month=$(date -d "+$days days" +%m)
 
@@ -114,6 +128,16 @@ install_and_find() {
     wait_for 20 shows_picture "$options" "$(middle_half 155 21 160 112)" "$expected" \
         || fail "the Options window does not preview $title on day $target_day (difference $shown)"
     step "Options previews $title on day $target_day (difference $shown)"
+
+    # The demo folder allocates this month and the next; the month after has none.
+    [ "$target_month" != "$(date +%m)" ] || click "$options" "$(day_cell 35 8 35 21 15 20 15)"
+    click "$options" "$(day_cell 35 8 35 21 15 20 15)"
+    signature "$(compgen -G "$stills/*^$other^*" | head -1)" "$expected"
+    choose_in_picture_box "$other" "$expected" \
+        || fail "the picture box does not offer $other (difference $shown)"
+    step "the picture box offers $other (difference $shown)"
+    signature "$file" "$expected"
+
     xdotool windowactivate --sync "$options" 2>/dev/null || true
     xdotool key Escape
     wait_for 10 no_options_window || fail "the Options window did not close"
@@ -130,8 +154,8 @@ install_and_find() {
     click "$window" "$(centre 176 166 46 10)"  # Today: back to this month for the next pack
 }
 
-install_and_find Dovrin-Demo-Coast.tar.gz "Bay at dusk" 2
-install_and_find Dovrin-Demo-Meadows.run "Summer meadow" 3
+install_and_find Dovrin-Demo-Coast.tar.gz "Bay at dusk" 2 "Low tide"
+install_and_find Dovrin-Demo-Meadows.run "Summer meadow" 3 "Golden slopes"
 
 # Escape closes whatever is in front (the text of the day that Today may have popped up), then
 # the main window, and with it the calendar.

@@ -76,7 +76,7 @@ start_x_server() {
 # True once our server ($1) holds display $2 and answers a client; false at once when it ended.
 x_server_answers() {
     kill -0 "$1" 2>/dev/null || return 2
-    [ "$(tr -d ' \n' <"/tmp/.X$2-lock" 2>/dev/null)" = "$1" ] && xprop -root >/dev/null 2>&1
+    [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$2-lock")" = "$1" ] && xprop -root >/dev/null 2>&1
 }
 
 # The environment a Qt program of ours gets on that server: X only (no session bus, no Wayland,
