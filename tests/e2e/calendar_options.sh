@@ -15,8 +15,8 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
-source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
+source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 require_tools Xvfb openbox xdotool xprop import convert
 
 # --- X server, window manager -----------------------------------------------------------------
@@ -41,21 +41,6 @@ convert -size 320x240 xc:'#d00000' "jpg:$stills/^Apple^an apple^^3^0"
 harbour="^Harbour^boats^^2${carried_seconds}^0.jpg"
 convert -size 320x240 xc:'#0030ff' "jpg:$stills/$harbour"
 
-options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
-no_options_window() { [ -z "$(options_window)" ]; }
-
-open_options() {
-    click "$window" "$(centre 10 272 45 10)"
-    wait_for 10 prints_something options_window || fail "Options did not open its window"
-    options=$(options_window)
-    sleep 0.5
-}
-# Keys go to the focused window: Qt's dialogs have more than one X window of their name.
-close_options() {
-    xdotool windowactivate --sync "$options" 2>/dev/null || true
-    xdotool key Escape
-    wait_for 10 no_options_window || fail "the Options window did not close"
-}
 end_calendar() {
     xdotool windowactivate --sync "$window" 2>/dev/null || true
     xdotool key Escape

@@ -16,8 +16,8 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 demo=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
-source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
+source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 require_tools Xvfb openbox xdotool xprop import convert
 
 # The middle half of a template rectangle as an ImageMagick geometry "WxH+X+Y" in pixels.
@@ -63,20 +63,8 @@ for pack in Dovrin-Demo-Coast.tar.gz Dovrin-Demo-Meadows.run; do
     [ -f "$packs/$pack" ] || fail "the demo folder has no $pack: $(ls "$packs")"
 done
 
-options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
 file_dialog() { xdotool search --onlyvisible --name '^Please select a Dovrin image file\.$' 2>/dev/null | head -1; }
-no_options_window() { [ -z "$(options_window)" ]; }
 no_file_dialog() { [ -z "$(file_dialog)" ]; }
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-# Clicks the point until the window that the click opens is there: a click that reaches a window
-# still being mapped is lost.
-click_until() {
-    for _ in 1 2 3 4; do
-        click "$1" "$2"
-        wait_for 5 prints_something "$3" && return 0
-    done
-    return 1
-}
 installed() { compgen -G "$stills/*^$1^*" >/dev/null; }
 
 start_calendar packs
@@ -102,8 +90,7 @@ install_and_find() {
     local target_day target_month
     target_day=$(date -d "+$days days" +%-d) target_month=$(date -d "+$days days" +%m)
 
-    click_until "$window" "$(centre 10 272 45 10)" options_window || fail "Options did not open its window"
-    options=$(options_window)
+    open_options
     click_until "$options" "$(centre 155 145 65 10)" file_dialog || fail "ADD did not open the file dialog"
     dialog=$(file_dialog)
     xdotool windowfocus "$dialog" 2>/dev/null || true
@@ -138,9 +125,7 @@ install_and_find() {
     step "the picture box offers $other (difference $shown)"
     signature "$file" "$expected"
 
-    xdotool windowactivate --sync "$options" 2>/dev/null || true
-    xdotool key Escape
-    wait_for 10 no_options_window || fail "the Options window did not close"
+    close_options
 
     if [ "$target_month" != "$(date +%m)" ]; then
         click "$window" "$(day_cell 42 10 193 31 14 30 13)"

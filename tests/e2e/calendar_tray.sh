@@ -112,7 +112,6 @@ step "no tray: minimised window stays iconified"
 
 xdotool windowactivate "$window" 2>/dev/null || xdotool windowmap "$window"
 wait_for 10 is_viewable "$window" || fail "iconified window could not be brought back"
-has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 has_focus "$window" || xdotool windowfocus "$window" 2>/dev/null || true
 wait_for 10 has_focus "$window" || fail "window back but without the keyboard focus"
 xdotool key Escape || fail "could not press Escape"

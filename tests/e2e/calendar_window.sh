@@ -1,5 +1,6 @@
-# Sourced by the end-to-end scripts that drive the real calendar, after x_session.sh: its main
-# window found by its title (" December 15, 2026") and the calendar started from $dovrin.
+# Sourced by the end-to-end scripts that drive the real calendar, after x_session.sh and
+# window_points.sh: its main window found by its title (" December 15, 2026"), the calendar
+# started from $dovrin, and its Options window opened and closed.
 
 main_window() {
     xdotool search --onlyvisible --name '^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$' 2>/dev/null | head -1
@@ -15,4 +16,22 @@ start_calendar() {
     window=$(main_window)
     timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
     step "calendar window $window"
+}
+
+options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
+no_options_window() { [ -z "$(options_window)" ]; }
+
+# Presses OPTIONS in the main window and waits until the Options window has the focus; sets
+# $options.
+open_options() {
+    click_until "$window" "$(centre 10 272 45 10)" options_window \
+        || fail "Options did not open its window"
+    options=$(options_window)
+    wait_for 10 has_focus "$options" || true
+}
+# Keys go to the focused window: Qt's dialogs have more than one X window of their name.
+close_options() {
+    xdotool windowactivate --sync "$options" 2>/dev/null || true
+    xdotool key Escape
+    wait_for 10 no_options_window || fail "the Options window did not close"
 }

@@ -17,3 +17,12 @@ day_cell() {
     centre $((x0 + dx * ((day - 1) % 7))) $((y0 + dy * ((day - 1) / 7))) "$w" "$h"
 }
 click() { xdotool mousemove --window "$1" $2 click 1; }
+# Clicks the point until the window that the click opens is there (the command $3 prints it): a
+# click that reaches a window still being mapped is lost.
+click_until() {
+    for _ in 1 2 3 4; do
+        click "$1" "$2"
+        wait_for 5 prints_something "$3" && return 0
+    done
+    return 1
+}

@@ -45,6 +45,7 @@ prints_something() { [ -n "$("$@")" ]; }
 prints_nothing() { [ -z "$("$@")" ]; }
 running() { kill -0 "$1" 2>/dev/null; }
 not_running() { ! running "$1"; }
+has_focus() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 
 # Starts Xvfb on a display of its own and exports DISPLAY once the server answers. The number
 # is claimed with a lock file held until the script ends, counting from 20: X servers started
