@@ -15,6 +15,12 @@ function(dovrin_library target)
   dovrin_warnings(${target})
 endfunction()
 
+# A library of the Qt-free core: no Qt code generators run on it, and it must not link Qt.
+function(dovrin_core_library target)
+  dovrin_library(${target} ${ARGN})
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
 # A GoogleTest executable registered with CTest. Its main (tests/support/TestMain.cpp) runs
 # every test in UTC with Qt offscreen; ENV adds variables for the test processes.
 function(dovrin_test target)

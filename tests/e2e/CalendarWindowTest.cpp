@@ -15,7 +15,7 @@
 
 #include "platform/ui/DialogUnits.h"
 #include "resources/layouts/CalendarMainLayout.h"
-#include "tests/mainwindow/CalendarTestFolder.h"
+#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/support/EndToEnd.h"
 
 using namespace calendar_test;

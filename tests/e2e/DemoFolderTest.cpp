@@ -15,12 +15,12 @@
 #include <optional>
 #include <set>
 
-#include "calendar/media/AllocationKind.h"
-#include "calendar/media/StillCollection.h"
-#include "calendar/media/StillName.h"
-#include "calendar/media/TextCollection.h"
-#include "calendar/options/AllocationList.h"
-#include "calendar/options/packs/ArchivePackInstaller.h"
+#include "calendar/core/media/AllocationKind.h"
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/media/StillName.h"
+#include "calendar/core/media/TextCollection.h"
+#include "calendar/core/allocations/AllocationList.h"
+#include "calendar/core/packs/ArchivePackInstaller.h"
 #include "platform/base/CRuntimeRandom.h"
 
 namespace {

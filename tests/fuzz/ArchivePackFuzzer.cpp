@@ -9,8 +9,8 @@
 #include <fstream>
 #include <string>
 
-#include "calendar/media/StillName.h"
-#include "calendar/options/packs/ArchivePackInstaller.h"
+#include "calendar/core/media/StillName.h"
+#include "calendar/core/packs/ArchivePackInstaller.h"
 
 namespace fs = std::filesystem;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "calendar/datafile/DataFile.h"
+#include "calendar/core/datafile/DataFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "calendar/media/StillName.h"
+#include "calendar/core/media/StillName.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

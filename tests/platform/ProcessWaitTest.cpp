@@ -10,8 +10,8 @@
 
 #include "platform/ui/InputBlockingWait.h"
 #include "platform/ui/ProcessWait.h"
-#include "tests/controls/WidgetTestSupport.h"
-#include "tests/options/PackTestSupport.h"
+#include "tests/shared/controls/WidgetTestSupport.h"
+#include "tests/calendar/core/packs/PackTestSupport.h"
 
 using namespace pack_test;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/options/packs/ArchivePackInstaller.h"
-#include "tests/options/PackTestSupport.h"
+#include "calendar/core/packs/ArchivePackInstaller.h"
+#include "tests/calendar/core/packs/PackTestSupport.h"
 
 using namespace pack_test;
 

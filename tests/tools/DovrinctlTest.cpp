@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "calendar/datafile/DataFile.h"
-#include "tests/datafile/DataFileTestSupport.h"
+#include "calendar/core/datafile/DataFile.h"
+#include "tests/calendar/core/datafile/DataFileTestSupport.h"
 
 using datafile_test::ReadFileBytes;
 using datafile_test::TempFolder;

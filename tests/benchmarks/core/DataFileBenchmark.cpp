@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "calendar/datafile/DataFile.h"
+#include "calendar/core/datafile/DataFile.h"
 #include "tests/benchmarks/support/BenchmarkTiming.h"
 #include "tests/benchmarks/core/CoreBenchmarks.h"
 

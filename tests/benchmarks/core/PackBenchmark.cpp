@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "calendar/options/packs/ArchivePackInstaller.h"
-#include "calendar/options/packs/ArchivePackWriter.h"
+#include "calendar/core/packs/ArchivePackInstaller.h"
+#include "calendar/core/packs/ArchivePackWriter.h"
 #include "tests/benchmarks/core/CoreBenchmarks.h"
 #include "tests/benchmarks/support/BenchmarkTiming.h"
 

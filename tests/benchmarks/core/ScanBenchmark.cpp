@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "calendar/media/StillCollection.h"
+#include "calendar/core/media/StillCollection.h"
 #include "tests/benchmarks/support/BenchmarkTiming.h"
 #include "tests/benchmarks/core/CoreBenchmarks.h"
 

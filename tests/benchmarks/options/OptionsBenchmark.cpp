@@ -20,14 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "calendar/media/StillCollection.h"
-#include "calendar/options/COptionsDialog.h"
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SecondsTime.h"
 #include "shared/imaging/CPicturePanel.h"
 #include "tests/benchmarks/support/BenchmarkTiming.h"
 #include "tests/benchmarks/support/PhotoLikeJpeg.h"
-#include "tests/options/ExifTestPictures.h"
+#include "tests/calendar/ui/options/ExifTestPictures.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <map>
 #include <vector>
 
-#include "calendar/datafile/DataFile.h"
-#include "calendar/mainwindow/CEntryDlg.h"
-#include "calendar/mainwindow/EntryPairsModel.h"
-#include "calendar/mainwindow/SidePanelLists.h"
+#include "calendar/core/datafile/DataFile.h"
+#include "calendar/ui/sidepanel/CEntryDlg.h"
+#include "calendar/ui/sidepanel/EntryPairsModel.h"
+#include "calendar/ui/sidepanel/SidePanelLists.h"
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/CalendarMainLayout.h"

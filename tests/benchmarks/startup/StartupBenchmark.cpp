@@ -1,7 +1,7 @@
 // Start-up time of `dovrin` up to its first painted window, on a program folder with 10,000
 // stills, 5,000 allocations and 5,000 telephone entries, against the same program on an empty
 // program folder. The program reports its first paint on standard output and quits when
-// DOVRIN_REPORT_FIRST_PAINT=quit (calendar/mainwindow/FirstPaintReport.h); a start is timed
+// DOVRIN_REPORT_FIRST_PAINT=quit (calendar/ui/mainwindow/FirstPaintReport.h); a start is timed
 // from the process start to that line. The runs alternate between the two folders, so both see
 // the same machine load; the medians and their ratio are printed. The same run then times the
 // side panel's changes to a large telephone book (SidePanelBenchmark.cpp).
@@ -20,7 +20,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "calendar/datafile/DataFile.h"
+#include "calendar/core/datafile/DataFile.h"
 #include "platform/base/SecondsTime.h"
 #include "tests/benchmarks/startup/SidePanelBenchmark.h"
 #include "tests/benchmarks/support/BenchmarkTiming.h"

@@ -1,0 +1,254 @@
+#include "calendar/ui/controls/CCalendarGrid.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/ui/DialogUnits.h"
+#include "resources/layouts/DialogLayout.h"
+#include "shared/controls/EdgeDrawing.h"
+
+namespace {
+
+constexpr const char* kWeekdayNames[7] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
+
+const QColor kHeaderFill(190, 190, 190);
+const QColor kCompactHeaderFill(180, 180, 180);
+const QColor kSelectedFill(150, 150, 150);
+const QColor kNextMonthText(100, 100, 100);
+
+// A font whose cell (ascent plus descent) is `cellHeight` pixels, as the fonts were requested.
+QFont FontWithCellHeight(const QString& family, int cellHeight)
+{
+    QFont font(family);
+    font.setPixelSize(cellHeight);
+    const int measured = QFontMetrics(font).height();
+    if (measured > cellHeight) font.setPixelSize(std::max(1, cellHeight * cellHeight / measured));
+    return font;
+}
+
+// Text with its top-left corner at `topLeft`.
+void DrawTextAt(QPainter& painter, const QPoint& topLeft, const QString& text)
+{
+    painter.drawText(topLeft + QPoint(0, painter.fontMetrics().ascent()), text);
+}
+
+int DaysInMonth(int year, int month) { return CalendarDateTime::DaysInMonth(year, month); }
+
+}  // namespace
+
+CCalendarGrid::CCalendarGrid(Mode mode, QWidget* owner)
+    : QWidget(owner),
+      mode_(mode),
+      clickOnPress_(mode == Mode::Compact),
+      headerFont_(FontWithCellHeight(QStringLiteral("Arial"), mode == Mode::Compact ? 14 : 16)),
+      dayFont_(mode == Mode::Compact ? FontWithCellHeight(QStringLiteral("Sans Serif"), 8)
+                                     : FontWithCellHeight(QStringLiteral("Arial"), 14))
+{
+    SetDate(1900, 1, 1);
+}
+
+void CCalendarGrid::AttachCells(const std::vector<QRect>& headerCells,
+                                const std::vector<QRect>& dayCells)
+{
+    QRect bounds;
+    for (int i = 0; i < kHeaderCellCount; ++i) {
+        headerCells_[i] = i < static_cast<int>(headerCells.size()) ? headerCells[i] : QRect();
+        bounds |= headerCells_[i];
+    }
+    for (int i = 0; i < kDayCellCount; ++i) {
+        QRect cell = i < static_cast<int>(dayCells.size()) ? dayCells[i] : QRect();
+        if (mode_ == Mode::Compact && i >= 14) cell.translate(0, -1);
+        dayCells_[i] = cell;
+        bounds |= cell;
+    }
+    setGeometry(bounds);
+    update();
+}
+
+void CCalendarGrid::AttachCells(const DialogLayout& layout, int firstHeaderId, int firstDayId)
+{
+    auto rectOf = [&layout](int id) {
+        const DialogControl* control = layout.Find(id);
+        return control ? DluRect(control->x, control->y, control->width, control->height)
+                       : QRect();
+    };
+    std::vector<QRect> headers;
+    std::vector<QRect> days;
+    for (int i = 0; i < kHeaderCellCount; ++i) headers.push_back(rectOf(firstHeaderId + i));
+    for (int i = 0; i < kDayCellCount; ++i) days.push_back(rectOf(firstDayId + i));
+    AttachCells(headers, days);
+}
+
+void CCalendarGrid::SetDate(const CalendarDateTime& date)
+{
+    if (date.IsValid()) SetDate(date.Year(), date.Month(), date.Day());
+}
+
+void CCalendarGrid::SetDate(int year, int month, int day)
+{
+    const CalendarDateTime first = CalendarDateTime::FromParts(year, month, 1);
+    if (!first.IsValid()) return;
+    const bool newMonth = year != year_ || month != month_;
+    const int oldDay = selectedDay_;
+    year_ = year;
+    month_ = month;
+    firstWeekday_ = first.DayOfWeek();
+    monthLength_ = DaysInMonth(year, month);
+    selectedDay_ = day;
+    if (newMonth) {
+        update();
+    } else if (oldDay != day) {
+        InvalidateCell(oldDay - 1);
+        InvalidateCell(day - 1);
+    }
+}
+
+void CCalendarGrid::MoveSelection(int newIndex, int oldIndex)
+{
+    selectedDay_ = newIndex + 1;
+    if (oldIndex >= 0) InvalidateCell(oldIndex);
+    if (newIndex >= 0) InvalidateCell(newIndex);
+}
+
+QRect CCalendarGrid::Local(const QRect& ownerRect) const { return ownerRect.translated(-pos()); }
+
+void CCalendarGrid::InvalidateCell(int index)
+{
+    if (index >= kDayCellCount) return;
+    if (index < 0) {
+        update(Local(QRect(dayCells_[0].topLeft(), dayCells_[kDayCellCount - 1].bottomRight())));
+        return;
+    }
+    update(Local(dayCells_[index].adjusted(2, 2, -2, -2)));
+}
+
+void CCalendarGrid::InvalidateForNewMonth(int day)
+{
+    for (int index = 28; index < kDayCellCount; ++index) InvalidateCell(index);
+    if (day >= 1 && day <= 28) InvalidateCell(day - 1);
+}
+
+int CCalendarGrid::HitTest(const QPoint& ownerPoint) const
+{
+    for (int index = 0; index < kDayCellCount; ++index) {
+        if (dayCells_[index].contains(ownerPoint)) return index + 1;
+    }
+    return -1;
+}
+
+QRect CCalendarGrid::DayCellRect(int index) const
+{
+    return index >= 0 && index < kDayCellCount ? dayCells_[index] : QRect();
+}
+
+QRect CCalendarGrid::HeaderCellRect(int column) const
+{
+    return column >= 0 && column < kHeaderCellCount ? headerCells_[column] : QRect();
+}
+
+QString CCalendarGrid::HeaderText(int column) const
+{
+    // Weekday 7 (Saturday) is name 0; each column takes the next name.
+    return QString::fromLatin1(kWeekdayNames[(firstWeekday_ + column) % 7]);
+}
+
+QString CCalendarGrid::DayCellText(int index, int monthLength)
+{
+    const int number = index < monthLength ? index + 1 : index - monthLength + 1;
+    return QString::number(number) + u' ';
+}
+
+void CCalendarGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint ownerPoint = event->position().toPoint() + pos();
+    const bool onHeader = std::any_of(headerCells_.begin(), headerCells_.end(),
+                                      [&](const QRect& cell) { return cell.contains(ownerPoint); });
+    if (event->button() != Qt::LeftButton || (HitTest(ownerPoint) < 0 && !onHeader)) {
+        // Between the cells the owner gets the click, as if the grid were not there.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (clickOnPress_ && !onHeader) ReportClick(ownerPoint, event->modifiers());
+}
+
+void CCalendarGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (clickOnPress_ || event->button() != Qt::LeftButton) return;
+    ReportClick(event->position().toPoint() + pos(), event->modifiers());
+}
+
+void CCalendarGrid::ReportClick(const QPoint& ownerPoint, Qt::KeyboardModifiers modifiers)
+{
+    const int cell = HitTest(ownerPoint);
+    if (cell < 1) return;
+    if (cell > monthLength_) {
+        emit nextMonthCellClicked(cell, modifiers);
+    } else {
+        emit dayClicked(cell, modifiers);
+    }
+}
+
+void CCalendarGrid::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.translate(-pos());
+    PaintFrames(painter);
+    PaintHeaders(painter);
+    painter.setFont(dayFont_);
+    for (int index = 0; index < kDayCellCount; ++index) PaintDay(painter, index);
+}
+
+void CCalendarGrid::PaintFrames(QPainter& painter)
+{
+    for (const QRect& cell : headerCells_) DrawEdge(painter, cell, EdgeStyle::Etched, palette());
+    for (const QRect& cell : dayCells_) DrawEdge(painter, cell, EdgeStyle::Etched, palette());
+}
+
+void CCalendarGrid::PaintHeaders(QPainter& painter)
+{
+    painter.setFont(headerFont_);
+    const QFontMetrics metrics(headerFont_);
+    // All header cells have the size of the first; x is the centre of the text.
+    const QRect inside = QRect(QPoint(0, 0), headerCells_[0].size()).adjusted(2, 2, -2, -2);
+    const int centreX = (inside.left() + inside.width()) / 2 + (mode_ == Mode::Compact ? 1 : 0);
+    const bool compact = mode_ == Mode::Compact;
+    for (int column = 0; column < kHeaderCellCount; ++column) {
+        const QPoint origin = headerCells_[column].topLeft();
+        const QString name = HeaderText(column);
+        const bool weekend = name == QLatin1String("Sat") || name == QLatin1String("Sun");
+        painter.fillRect(inside.translated(origin), compact ? kCompactHeaderFill : kHeaderFill);
+        painter.setPen(weekend ? Qt::white : Qt::black);
+        DrawTextAt(painter, origin + QPoint(centreX - metrics.horizontalAdvance(name) / 2, 2),
+                   name);
+    }
+}
+
+void CCalendarGrid::PaintDay(QPainter& painter, int index)
+{
+    const QRect cell = dayCells_[index];
+    const QString text = DayCellText(index, monthLength_);
+    const bool nextMonth = index >= monthLength_;
+    const bool selected = index == selectedDay_ - 1;
+    if (mode_ == Mode::FullSize) {
+        if (selected) {
+            const QRect inside = cell.adjusted(2, 2, -2, -2);
+            painter.fillRect(inside, kSelectedFill);
+            DrawEdge(painter, inside, EdgeStyle::Sunken, palette());
+        }
+        painter.setPen(selected ? QColor(Qt::white) : nextMonth ? kNextMonthText : Qt::black);
+        DrawTextAt(painter, cell.topLeft() + QPoint(6, 4), text);
+        return;
+    }
+    const QPoint topLeft = cell.topLeft() + QPoint(2, 2);
+    if (!nextMonth) {
+        // The number sits in its own small box, as an opaque text background draws it.
+        const QFontMetrics metrics(dayFont_);
+        painter.fillRect(QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())),
+                         selected ? Qt::black : Qt::white);
+    }
+    painter.setPen(selected ? Qt::white : Qt::black);
+    DrawTextAt(painter, topLeft, text);
+}

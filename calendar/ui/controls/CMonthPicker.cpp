@@ -1,0 +1,228 @@
+#include "calendar/ui/controls/CMonthPicker.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "shared/controls/EdgeDrawing.h"
+
+namespace {
+
+constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",
+                                         "May",     "June",     "July",      "August",
+                                         "September", "October", "November", "December"};
+
+QFont YearFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    return font;
+}
+
+QFont SmallFont()
+{
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    return font;
+}
+
+int Right(const QRect& rect) { return rect.left() + rect.width(); }
+int Bottom(const QRect& rect) { return rect.top() + rect.height(); }
+
+}  // namespace
+
+CMonthPicker::CMonthPicker(QWidget* owner)
+    : QWidget(owner, Qt::Popup | Qt::FramelessWindowHint),
+      yearFont_(YearFont()),
+      arrowFont_(SmallFont())
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setFixedSize(kWidth, kHeight);
+    ComputeLayout();
+}
+
+QString CMonthPicker::MonthName(int month)
+{
+    return month >= 0 && month < 12 ? QString::fromLatin1(kMonthNames[month]) : QString();
+}
+
+void CMonthPicker::Open(const QPoint& screenTopLeft, int year, int month)
+{
+    year_ = startYear_ = year;
+    month_ = startMonth_ = month;
+    move(screenTopLeft);
+    show();
+    setFocus(Qt::PopupFocusReason);
+}
+
+CMonthPicker* CMonthPicker::OpenBelow(QWidget* spinArrow, QWidget* owner, int year, int month)
+{
+    auto* picker = new CMonthPicker(owner);
+    picker->Open(spinArrow->mapToGlobal(QPoint(0, spinArrow->height())), year, month);
+    return picker;
+}
+
+void CMonthPicker::ComputeLayout()
+{
+    inner_ = rect().adjusted(2, 2, -2, -2);
+    const int left = inner_.left();
+    const int top = inner_.top();
+    const int right = Right(inner_);
+    const int bottom = Bottom(inner_);
+    previousBox_ = RectFromEdges(left + 1, top + 1, left + 31, top + 17);
+    nextBox_ = RectFromEdges(right - 31, top + 1, right - 1, top + 17);
+    yearBox_ = RectFromEdges(Right(previousBox_) + 5, top, nextBox_.left() - 5, top + 20);
+    const int cellWidth = inner_.width() / 3;
+    const int cellHeight = inner_.height() / 5;
+    for (int month = 0; month < 12; ++month) {
+        monthRects_[month] = QRect(left + (month % 3) * cellWidth,
+                                   top + cellHeight + (month / 3) * cellHeight, cellWidth,
+                                   cellHeight);
+    }
+    monthArea_ = RectFromEdges(left, top + cellHeight, right, bottom);
+}
+
+void CMonthPicker::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Button));
+    DrawEdge(painter, rect(), EdgeStyle::Raised, palette());
+    PaintYear(painter);
+    painter.setFont(arrowFont_);
+    PaintArrowBox(painter, previousBox_, QStringLiteral("<<"), hoverPrevious_, pressedPrevious_);
+    PaintArrowBox(painter, nextBox_, QStringLiteral(">>"), hoverNext_, pressedNext_);
+    Draw3dRect(painter, QRect(4, Bottom(previousBox_) + 1, Right(inner_) - 4, 2),
+               palette().color(QPalette::Dark), palette().color(QPalette::Light));
+    PaintMonths(painter);
+}
+
+void CMonthPicker::PaintYear(QPainter& painter)
+{
+    painter.setFont(yearFont_);
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(yearBox_, Qt::AlignCenter | Qt::TextSingleLine, QString::number(year_));
+}
+
+void CMonthPicker::PaintArrowBox(QPainter& painter, const QRect& box, const QString& text,
+                                 bool hover, bool pressed)
+{
+    if (hover) DrawEdge(painter, box, EdgeStyle::Raised, palette());
+    painter.setPen(palette().color(QPalette::ButtonText));
+    painter.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, text);
+    if (pressed) {
+        // The pressed look: the box's colours inverted.
+        painter.save();
+        painter.setCompositionMode(QPainter::CompositionMode_Difference);
+        painter.fillRect(box, Qt::white);
+        painter.restore();
+    }
+}
+
+void CMonthPicker::PaintMonths(QPainter& painter)
+{
+    for (int month = 0; month < 12; ++month) {
+        const bool selected = month == month_;
+        painter.fillRect(monthRects_[month],
+                         palette().color(selected ? QPalette::Highlight : QPalette::Button));
+        painter.setPen(palette().color(selected ? QPalette::HighlightedText
+                                                : QPalette::ButtonText));
+        painter.drawText(monthRects_[month], Qt::AlignCenter | Qt::TextSingleLine,
+                         MonthName(month));
+    }
+}
+
+void CMonthPicker::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint point = event->position().toPoint();
+    for (int month = 0; month < 12; ++month) {
+        if (monthRects_[month].contains(point)) {
+            update(monthRects_[month_]);
+            update(monthRects_[month]);
+            month_ = month;
+            return;
+        }
+    }
+    pressedPrevious_ = previousBox_.contains(point);
+    pressedNext_ = nextBox_.contains(point);
+    if (pressedPrevious_) update(previousBox_);
+    if (pressedNext_) update(nextBox_);
+}
+
+void CMonthPicker::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const QPoint point = event->position().toPoint();
+    if (pressedPrevious_ || pressedNext_) {
+        pressedPrevious_ = pressedNext_ = false;
+        update(previousBox_);
+        update(nextBox_);
+    }
+    if (previousBox_.contains(point)) {
+        year_ = std::max(year_ - 1, kLowestYear);
+        update(yearBox_);
+    } else if (nextBox_.contains(point)) {
+        year_ = std::min(year_ + 1, kHighestYear);
+        update(yearBox_);
+    } else if (monthArea_.contains(point)) {
+        close();
+    }
+}
+
+void CMonthPicker::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    const bool overPrevious = previousBox_.contains(point);
+    const bool overNext = nextBox_.contains(point);
+    if (overPrevious != hoverPrevious_) update(previousBox_);
+    if (overNext != hoverNext_) update(nextBox_);
+    hoverPrevious_ = overPrevious;
+    hoverNext_ = overNext;
+    QWidget::mouseMoveEvent(event);
+}
+
+// Arrow keys move through the months without the year limits of the arrow boxes.
+void CMonthPicker::StepMonth(int months)
+{
+    const int total = year_ * 12 + month_ + months;
+    year_ = total >= 0 ? total / 12 : (total - 11) / 12;
+    month_ = total - year_ * 12;
+    update();
+}
+
+void CMonthPicker::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: close(); break;
+    case Qt::Key_Escape:
+        year_ = startYear_;
+        month_ = startMonth_;
+        close();
+        break;
+    case Qt::Key_Left: StepMonth(-1); break;
+    case Qt::Key_Right: StepMonth(1); break;
+    case Qt::Key_Up: StepMonth(-3); break;
+    case Qt::Key_Down: StepMonth(3); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
+
+void CMonthPicker::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (isVisible() && event->reason() != Qt::PopupFocusReason) close();
+}
+
+void CMonthPicker::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    if (reported_) return;
+    reported_ = true;
+    if (year_ != startYear_ || month_ != startMonth_) emit monthChanged(year_, month_);
+}

@@ -1,0 +1,151 @@
+#include "calendar/ui/controls/HandControls.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QStyleOptionButton>
+
+#include "platform/ui/Cursors.h"
+#include "shared/controls/EdgeDrawing.h"
+
+CHandButton::CHandButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
+{
+    setCursor(HandCursor());
+}
+
+CHandRadioButton::CHandRadioButton(const QString& text, QWidget* parent)
+    : QRadioButton(text, parent)
+{
+    setCursor(HandCursor());
+}
+
+CHandBitmapButton::CHandBitmapButton(QWidget* parent) : CBitmapButton(parent)
+{
+    setCursor(HandCursor());
+}
+
+CHandScrollBar::CHandScrollBar(QWidget* parent) : QWidget(parent)
+{
+    setCursor(HandCursor());
+    setFocusPolicy(Qt::NoFocus);
+    repeat_.setSingleShot(false);
+    connect(&repeat_, &QTimer::timeout, this, &CHandScrollBar::OnRepeatTimer);
+}
+
+CHandScrollBar::Part CHandScrollBar::PartAt(const QPoint& point) const
+{
+    if (!rect().contains(point)) return Part::None;
+    return point.y() < height() / 2 ? Part::UpArrow : Part::DownArrow;
+}
+
+void CHandScrollBar::Report(Part part)
+{
+    if (part == Part::UpArrow) emit lineUp();
+    if (part == Part::DownArrow) emit lineDown();
+}
+
+void CHandScrollBar::OnRepeatTimer()
+{
+    repeat_.setInterval(kRepeatIntervalMs);
+    if (pointerOnPressed_) Report(pressed_);
+}
+
+void CHandScrollBar::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    pressed_ = PartAt(event->position().toPoint());
+    pointerOnPressed_ = pressed_ != Part::None;
+    update();
+    Report(pressed_);
+    if (pressed_ != Part::None) repeat_.start(kRepeatDelayMs);
+}
+
+void CHandScrollBar::mouseMoveEvent(QMouseEvent* event)
+{
+    if (pressed_ == Part::None) return;
+    const bool onPressed = PartAt(event->position().toPoint()) == pressed_;
+    if (onPressed != pointerOnPressed_) {
+        pointerOnPressed_ = onPressed;
+        update();
+    }
+}
+
+void CHandScrollBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    repeat_.stop();
+    pressed_ = Part::None;
+    pointerOnPressed_ = false;
+    update();
+}
+
+void CHandScrollBar::DrawArrow(QPainter& painter, const QRect& box, Part part) const
+{
+    const bool sunken = pressed_ == part && pointerOnPressed_;
+    painter.fillRect(box, palette().color(QPalette::Button));
+    DrawEdge(painter, box, sunken ? EdgeStyle::Sunken : EdgeStyle::Raised, palette());
+    const int half = std::max(1, std::min(box.width(), box.height()) / 4);
+    const QPoint centre = box.center() + (sunken ? QPoint(1, 1) : QPoint(0, 0));
+    const int tip = part == Part::UpArrow ? -half / 2 - 1 : half / 2 + 1;
+    const int base = part == Part::UpArrow ? half / 2 + 1 : -half / 2 - 1;
+    const QPolygon triangle{{centre.x(), centre.y() + tip},
+                            {centre.x() - half, centre.y() + base},
+                            {centre.x() + half, centre.y() + base}};
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(palette().color(isEnabled() ? QPalette::ButtonText : QPalette::Dark));
+    painter.drawPolygon(triangle);
+}
+
+void CHandScrollBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const int upperHeight = height() / 2;
+    DrawArrow(painter, QRect(0, 0, width(), upperHeight), Part::UpArrow);
+    DrawArrow(painter, QRect(0, upperHeight, width(), height() - upperHeight), Part::DownArrow);
+}
+
+CInertEdit::CInertEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setReadOnly(true);
+    setCursor(Qt::ArrowCursor);
+    // Reachable with the keyboard like any field, never by a click.
+    setFocusPolicy(Qt::TabFocus);
+    // A right-click is the window's (its context menu), not the field's.
+    setContextMenuPolicy(Qt::NoContextMenu);
+}
+
+void CInertEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mousePressEvent(event);
+}
+
+void CInertEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseDoubleClickEvent(event);
+}
+
+// Without a press there is nothing to drag or release; this keeps a held button from selecting.
+void CInertEdit::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+
+void CInertEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton || event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}

@@ -1,0 +1,190 @@
+// The main window's start-up order and its own window events: painting, the mouse over the
+// linked picture, moves, minimising and keys.
+
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "calendar/ui/mainwindow/CSystemTray.h"
+#include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/ui/sidepanel/SidePanelLists.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "platform/base/CRuntimeRandom.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/DialogUnits.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "resources/layouts/CalendarMainLayout.h"
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowMinimizeButtonHint |
+                                         Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
+    : QDialog(parent, kWindowFlags),
+      app_(app),
+      options_(new COptionsDialog(picturePanel_, app.Stills(),
+                                 QString::fromStdString(app.Folders().packs), this)),
+      timers_(*this, [this](int id) { OnTimer(id); }),
+      pictureOfDay_(app.Stills(), options_->Allocations(), app.Texts(), app.Random(), timers_)
+{
+    const DialogLayout& layout = CalendarMainLayout::kLayout;
+    setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
+    setMouseTracking(true);
+    firstPaintAction_ = FirstPaintActionFromEnvironment();
+    sidePanel_ = new SidePanelLists(data_, this);
+    CreateControls();
+    ConnectNavigation();
+    textPopup_ = new CTextPopup(this);
+    OnInitDialog();
+    ConnectCommands();
+    AddTrayIcon();
+}
+
+// A window that goes without being closed (the session ends) still writes what it holds.
+CCalendarDlg::~CCalendarDlg()
+{
+    if (!exitSaveDone_) TrySaveDataFile();
+}
+
+QWidget* CCalendarDlg::Control(int id) const
+{
+    const auto found = controls_.find(id);
+    return found == controls_.end() ? nullptr : found->second;
+}
+
+QRect CCalendarDlg::ControlRect(int id) const
+{
+    const QWidget* control = Control(id);
+    return control ? control->geometry() : QRect();
+}
+
+void CCalendarDlg::OnInitDialog()
+{
+    timers_.StartTimer(CalendarIds::kDayTimer, CalendarIds::kDayTimerIntervalMs);
+    grid_->AttachCells(CalendarMainLayout::kLayout, CalendarIds::kFirstHeaderCell,
+                       CalendarIds::kFirstDayCell);
+    mainBackground_.LoadResource(CalendarIds::kMainBackgroundBitmap);
+    sidePanelBackground_.LoadResource(CalendarIds::kSidePanelBackgroundBitmap);
+    // A damaged data file has been moved aside by the reader; the window goes on with what was
+    // read, so the user still gets the calendar.
+    LoadDataFile();
+    setWindowIcon(LoadIconResource(CalendarIds::kWindowIcon));
+    SetUpSidePanel();
+    picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
+                                devicePixelRatioF());
+    picturePanel_.TellEachBrokenFileOnce();
+
+    ReadDayMedia(app_.Texts(), app_.Stills(), options_->Allocations());
+    pictureOfDay_.RestartTimedPictures();
+    app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
+
+    ShowDate(true);
+    // Not the user's minimise: nothing is saved for it (see changeEvent).
+    if (app_.TakeStartMinimised()) {
+        setWindowState(windowState() | Qt::WindowMinimized);
+        minimiseOnceShown_ = true;
+    }
+}
+
+void CCalendarDlg::OnTimer(int id)
+{
+    if (id != CalendarIds::kDayTimer) return OnPictureTimer(id);
+    if (tray_) tray_->ShowIconIfTrayAppeared();
+    const QIcon icon = app_.UpdateDayIcon();
+    if (!icon.isNull()) emit DayIconChanged(icon);
+}
+
+// A desktop may map the window of a "-min" start as a normal one all the same (X11 does): it is
+// minimised again, once, as soon as it shows.
+void CCalendarDlg::KeepStartMinimised()
+{
+    if (!minimiseOnceShown_ || isMinimized()) return;
+    minimiseOnceShown_ = false;
+    QMetaObject::invokeMethod(this, &QWidget::showMinimized, Qt::QueuedConnection);
+}
+
+void CCalendarDlg::paintEvent(QPaintEvent*)
+{
+    KeepStartMinimised();
+    QPainter painter(this);
+    if (mainBackground_.IsEmpty()) {
+        painter.fillRect(rect(), palette().window());
+    } else {
+        mainBackground_.Draw(painter, 0, 0);
+        if (sidePanelShown_) {
+            sidePanelBackground_.Draw(painter, mainBackground_.Width() - 10, 0);
+        }
+    }
+    picturePanel_.Draw(painter, ControlRect(CalendarIds::kPictureFrame));
+    linkedPicture_.Draw(painter, ControlRect(CalendarIds::kLinkedPicture));
+    ReportFirstPaint();
+}
+
+void CCalendarDlg::ReportFirstPaint()
+{
+    if (firstPaintDone_) return;
+    firstPaintDone_ = true;
+    if (firstPaintAction_ == FirstPaintAction::None) return;
+    WriteFirstPaintLine();
+    if (firstPaintAction_ == FirstPaintAction::ReportAndQuit) {
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+}
+
+void CCalendarDlg::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) OnLeftButtonUp(event->position().toPoint());
+    QDialog::mouseReleaseEvent(event);
+}
+
+void CCalendarDlg::mouseMoveEvent(QMouseEvent* event)
+{
+    if (linkedPicture_.IsPresent()) {
+        if (linkedPicture_.Contains(event->position().toPoint())) {
+            setCursor(HandCursor());
+        } else {
+            unsetCursor();
+        }
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CCalendarDlg::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    if (textPopup_->IsOpen()) textPopup_->Reposition(Control(CalendarIds::kPictureFrame));
+}
+
+void CCalendarDlg::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    // Only the user's minimise (a spontaneous state change) saves and hides behind the tray
+    // icon; the "-min" start does neither. Without a notification area the minimised window
+    // stays reachable through the task bar (OnUserMinimised).
+    if (event->type() != QEvent::WindowStateChange || !event->spontaneous()) return;
+    if (isMinimized()) {
+        OnUserMinimised();
+    } else {
+        KeepStartMinimised();
+    }
+}
+
+void CCalendarDlg::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses the focused button; where no control takes it, it closes the window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) return button->click();
+        return accept();
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,227 @@
+#pragma once
+
+// The calendar's one window (template 102): the picture of the day in its frame, the month and
+// year with their spin arrows, the month grid and the linked picture of the data file; the side
+// panel to the right holds the picture's texts, the telephone book and the notes and lies
+// outside the window while it has its narrow width.
+//
+// The class is split by job, one file each:
+//   CCalendarDlg.cpp            start-up order and the window's own events
+//   CCalendarDlgLayout.cpp      the controls of the template, made and placed
+//   CCalendarDlgNavigation.cpp  the displayed date: spin arrows, grid, month picker, Today
+//   CCalendarDlgPicture.cpp     the picture of the day drawn: panel, texts, timers
+//   CCalendarDlgSidePanel.cpp   the side panel: picture texts, telephone book, notes
+//   CCalendarDlgCommands.cpp    commands, context menu, help, web site, About
+//   CCalendarDlgTray.cpp        the tray icon and hiding behind it
+//   CCalendarDlgDataFile.cpp    the data file read at start and written on the way out
+// What the window shows for a date is decided by PictureOfTheDay (calendar/core/pictureofday).
+
+#include <QDialog>
+#include <QIcon>
+#include <QMenu>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "calendar/core/datafile/DataFile.h"
+#include "calendar/ui/controls/CCalendarGrid.h"
+#include "calendar/ui/mainwindow/FirstPaintReport.h"
+#include "calendar/ui/mainwindow/LinkedPicture.h"
+#include "calendar/ui/mainwindow/WindowTimers.h"
+#include "calendar/core/pictureofday/PictureOfTheDay.h"
+#include "platform/base/CalendarDateTime.h"
+#include "resources/layouts/DialogLayout.h"
+#include "shared/controls/CTextPopup.h"
+#include "shared/imaging/CDibImage.h"
+#include "shared/imaging/CPicturePanel.h"
+
+class CalendarAppServices;
+class CBitmapButton;
+class CHandScrollBar;
+class CMonthPicker;
+class COptionsDialog;
+class CSystemTray;
+class CInertEdit;
+class CUrlStatic;
+class QLabel;
+class SidePanelLists;
+
+class CCalendarDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    // Builds the window and runs its initialisation: timers, data file, texts, stills,
+    // allocations, random seed, today.
+    explicit CCalendarDlg(CalendarAppServices& app, QWidget* parent = nullptr);
+    // Writes the data file, unless closing the window did (done()).
+    ~CCalendarDlg() override;
+
+    // The control of template 102 with this id, or nullptr (buttons whose commands are not
+    // part of this window yet are not created).
+    QWidget* Control(int id) const;
+
+    // Navigation (CCalendarDlgNavigation.cpp).
+    // Brings the whole window to the displayed date; first makes today the displayed date when
+    // goToToday is set.
+    void ShowDate(bool goToToday);
+    const CalendarDateTime& DisplayedDate() const { return displayedDate_; }
+    int DisplayedYear() const { return displayedYear_; }
+    int DisplayedMonth() const { return displayedMonth_; }  // 0 = January
+    // The spin arrows: +1 for the upper arrow, -1 for the lower one. The limits 1900 and 2100
+    // beep and change nothing.
+    void StepMonth(int direction);
+    void StepYear(int direction);
+    // A day of the month grid was clicked.
+    void SelectDay(int day);
+    // Today: with Ctrl held the year document; else today, or today's picture drawn again.
+    void OnToday(bool controlHeld);
+    // Opens the month picker directly below a spin arrow, for the displayed year and month.
+    CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
+    CCalendarGrid& Grid() { return *grid_; }
+
+    // Picture of the day (CCalendarDlgPicture.cpp).
+    // What was chosen for the displayed date, and the timed pictures.
+    const PictureOfTheDay& PictureOfDay() const { return pictureOfDay_; }
+    // After the Options window closed: it drew its previews with the same picture panel.
+    void RefreshAfterOptions();
+    // The Options window, made with this window; it owns the allocation list.
+    COptionsDialog& Options() { return *options_; }
+    // Shows the Options window over this one; the picture of the day follows once it closes.
+    void OnOptions();
+    const CPicturePanel& PicturePanel() const { return picturePanel_; }
+    CPicturePanel& PicturePanel() { return picturePanel_; }
+    const CTextPopup& TextPopup() const { return *textPopup_; }
+
+    // Timer 0 keeps the day icon current and gives the tray icon to a notification area that
+    // started late; timers 1 and up are the timed pictures.
+    void OnTimer(int id);
+    const WindowTimers& Timers() const { return timers_; }
+
+    // Data file (CCalendarDlgDataFile.cpp).
+    // False when the data file could not be read whole and could not be moved aside either.
+    bool SaveAllowed() const { return saveAllowed_; }
+    DataFileContent& Data() { return data_; }
+    const LinkedPicture& Linked() const { return linkedPicture_; }
+
+    // Commands of the buttons, the context menu and the tray menu, by their numbers
+    // (CCalendarDlgCommands.cpp).
+    void OnCommand(int commandId);
+    // The context menu that the last right-click opened, while it exists.
+    QMenu* ContextMenu() const { return contextMenu_.get(); }
+    // The About box comes from the application (it lives above this window's library).
+    void SetAboutBoxFactory(std::function<QDialog*(QWidget* parent)> factory);
+    QDialog* AboutBox() const { return aboutBox_; }
+
+    // Side panel (CCalendarDlgSidePanel.cpp).
+    void ToggleNotes();
+    bool SidePanelShown() const { return sidePanelShown_; }
+    // The telephone book and the notes.
+    SidePanelLists& SidePanel() { return *sidePanel_; }
+
+    // Tray (CCalendarDlgTray.cpp).
+    CSystemTray& Tray() { return *tray_; }
+    // Runs until the window is closed, also while it is hidden behind the tray icon.
+    int exec() override;
+    // Closing the window writes the data file first; a failed write may be tried again
+    // (CCalendarDlgDataFile.cpp).
+    void done(int result) override;
+
+signals:
+    // The day of the month changed since the day icon was made (timer 0).
+    void DayIconChanged(const QIcon& icon);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void OnInitDialog();
+    QRect ControlRect(int id) const;
+    void ReportFirstPaint();
+    void KeepStartMinimised();
+    // Layout.
+    void CreateControls();
+    QWidget* CreateControl(const DialogControl& row);
+    QWidget* CreateCommandControl(const DialogControl& row);
+    void ConnectNavigation();
+    void ConnectCommands();
+    // Navigation.
+    void OnLeftButtonUp(const QPoint& point);
+    bool DisplaysToday() const;
+    // Picture of the day.
+    void ShowChoice(const DayChoice& choice);
+    void ShowPicture(const std::string& name);
+    void ShowTextOfDay(const TextOfDayChange& change);
+    void OnPictureTimer(int id);
+    // Side panel.
+    void SetUpSidePanel();
+    void ShowRecordTexts(const std::string& name);
+    // Commands.
+    void OpenYearDocument();
+    void OpenHelp();
+    void OpenWebSite();
+    void ShowAndRestore();
+    void ShowAboutBox();
+    void ShowContextMenu(const QPoint& globalPos);
+    // Tray.
+    void AddTrayIcon();
+    void OnUserMinimised();
+    // Data file.
+    void LoadDataFile();
+    // Nothing when written (or not to be written), else what to tell the user.
+    std::optional<QString> TrySaveDataFile();
+    void SaveDataFile();
+    void SaveDataFileBeforeExit();
+    void ReportDataFileProblem(DataFileLoadResult result, const QString& path);
+
+    CalendarAppServices& app_;
+    DataFileContent data_;
+    bool saveAllowed_ = true;
+    bool exitSaveDone_ = false;
+    LinkedPicture linkedPicture_;
+
+    CalendarDateTime displayedDate_;
+    int displayedYear_ = 0;
+    int displayedMonth_ = 0;
+
+    CPicturePanel picturePanel_;
+    std::string lastLoadedName_;  // the still the panel holds
+    // Made before the picture of the day, which reads the allocation list it owns; it draws
+    // its previews with the picture panel.
+    COptionsDialog* options_ = nullptr;
+    WindowTimers timers_;
+    PictureOfTheDay pictureOfDay_;
+
+    CDibImage mainBackground_;
+    CDibImage sidePanelBackground_;
+    bool sidePanelShown_ = false;
+    bool firstPaintDone_ = false;
+    bool minimiseOnceShown_ = false;
+    FirstPaintAction firstPaintAction_ = FirstPaintAction::None;
+
+    std::map<int, QWidget*> controls_;
+    CCalendarGrid* grid_ = nullptr;
+    CTextPopup* textPopup_ = nullptr;
+    CInertEdit* monthField_ = nullptr;
+    CInertEdit* yearField_ = nullptr;
+    CHandScrollBar* monthSpin_ = nullptr;
+    CHandScrollBar* yearSpin_ = nullptr;
+    QLabel* pictureTitle_ = nullptr;
+    QLabel* pictureInfo_ = nullptr;
+    CUrlStatic* pictureLink_ = nullptr;
+    SidePanelLists* sidePanel_ = nullptr;
+    CBitmapButton* notesCaption_ = nullptr;
+
+    CSystemTray* tray_ = nullptr;
+    std::unique_ptr<QMenu> contextMenu_;
+    std::function<QDialog*(QWidget*)> aboutBoxFactory_;
+    QPointer<QDialog> aboutBox_;
+};

@@ -1,0 +1,155 @@
+// The main window's commands: the Options, Notes and Today buttons, the context menu with
+// Options, About, Help, Show notes and the web site (the month picker on a spin arrow's
+// right-click), Open and Exit.
+
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QUrl>
+
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/ui/controls/HandControls.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Cursors.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+
+namespace {
+
+constexpr char kHelpPage[] = "Help.html";
+
+// Closed now, deleted once the command it may be running has returned.
+void Discard(std::unique_ptr<QMenu>& menu)
+{
+    if (!menu) return;
+    QMenu* old = menu.release();
+    old->hide();
+    old->deleteLater();
+}
+
+}  // namespace
+
+void CCalendarDlg::ConnectCommands()
+{
+    using namespace CalendarIds;
+    connect(static_cast<QAbstractButton*>(Control(kOptionsButton)), &QAbstractButton::clicked,
+            this, [this] { OnCommand(kOptionsButton); });
+    connect(static_cast<QAbstractButton*>(Control(kNotesButton)), &QAbstractButton::clicked, this,
+            [this] { OnCommand(kNotesButton); });
+    connect(options_, &QDialog::finished, this, [this] { RefreshAfterOptions(); });
+    connect(options_, &COptionsDialog::stillsRescanned, this,
+            [this] { pictureOfDay_.RestartTimedPictures(); });
+    connect(static_cast<QAbstractButton*>(Control(kTodayButton)), &QAbstractButton::clicked, this,
+            [this] {
+                OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
+            });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CCalendarDlg::OnCommand(int commandId)
+{
+    using namespace CalendarIds;
+    switch (commandId) {
+    case kAboutCommand: return ShowAboutBox();
+    case kHelpCommand: return OpenHelp();
+    case kWebSiteCommand: return OpenWebSite();
+    case kOpenCommand: return ShowAndRestore();
+    case kOptionsCommand: return OnOptions();
+    case kShowNotesCommand:
+    case kNotesButton: return ToggleNotes();
+    case kExitCommand:
+        // Not close(): a hidden dialog ignores that, and Exit is chosen while it is hidden.
+        return reject();
+    default: return;
+    }
+}
+
+// Modal to this window without a nested run; its finished() refreshes the picture.
+void CCalendarDlg::OnOptions()
+{
+    if (!options_->isVisible()) options_->open();
+}
+
+void CCalendarDlg::OpenYearDocument()
+{
+    const ScopedWaitCursor wait;
+    const QString name = QString::asprintf("%02d.doc", LocalNow().Year() % 100);
+    ShellOpen({QString::fromStdString(app_.Folders().cal) + name, QString()});
+}
+
+void CCalendarDlg::OpenHelp()
+{
+    const ScopedWaitCursor wait;
+    const QString html = QString::fromStdString(app_.Folders().html);
+    // The page as a file: address; a folder name with '#' or '%' is encoded, not cut.
+    ShellOpen({QUrl::fromLocalFile(html + QLatin1String(kHelpPage)).toString(QUrl::FullyEncoded),
+               html});
+}
+
+void CCalendarDlg::OpenWebSite()
+{
+    const ScopedWaitCursor wait;
+    ShellOpen({ProductWebSiteAddress(), QString::fromStdString(app_.Folders().packs)});
+}
+
+void CCalendarDlg::ShowAndRestore()
+{
+    minimiseOnceShown_ = false;
+    show();
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CCalendarDlg::SetAboutBoxFactory(std::function<QDialog*(QWidget* parent)> factory)
+{
+    aboutBoxFactory_ = std::move(factory);
+}
+
+void CCalendarDlg::ShowAboutBox()
+{
+    // Asked again (the tray menu works while the box is open): the open box comes to the front.
+    if (aboutBox_) {
+        aboutBox_->raise();
+        aboutBox_->activateWindow();
+        return;
+    }
+    if (!aboutBoxFactory_) return;
+    aboutBox_ = aboutBoxFactory_(this);
+    aboutBox_->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to the window, without a nested run of its own.
+    aboutBox_->open();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu (a right-click on a spin arrow opens the month picker instead)
+
+void CCalendarDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* target = childAt(event->pos());
+    if (target && (target == monthSpin_ || target == yearSpin_)) {
+        OpenMonthPicker(target);
+    } else {
+        ShowContextMenu(event->globalPos());
+    }
+    event->accept();
+}
+
+void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
+{
+    const std::vector<MenuItemResource> items = LoadMenuResource(CalendarIds::kContextMenu);
+    if (items.empty()) return;
+    Discard(contextMenu_);
+    contextMenu_ = BuildPopupMenu(items, this, [this](int command) { OnCommand(command); });
+    if (QAction* notes = FindMenuCommand(*contextMenu_, CalendarIds::kShowNotesCommand)) {
+        notes->setCheckable(true);
+        notes->setChecked(sidePanelShown_);
+    }
+    contextMenu_->popup(globalPos);
+}

@@ -1,0 +1,112 @@
+// The main window's data file: read into the window at start, written when the user minimises
+// the window and when the window goes. Problems reading it are told once, at start; a save that
+// fails is told with its reason, and on the way out the user may try it again.
+
+#include <QFile>
+#include <optional>
+#include <utility>
+
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+
+void CCalendarDlg::LoadDataFile()
+{
+    data_.linkedPictureSize = -1;
+    data_.linkedPictureBytes.clear();
+    const std::string& path = app_.Folders().dataFile;
+    const DataFileLoadResult result = ::LoadDataFile(path, data_);
+    // The allocation list belongs to the Options window; the data file only carries it.
+    options_->Allocations() = std::exchange(data_.allocations, AllocationList());
+    linkedPicture_.Load(data_.linkedPictureSize, data_.linkedPictureBytes);
+    // A file that is there but could not be read whole stays as it is: saving over it would
+    // replace the user's only copy with what little this run has.
+    saveAllowed_ = result != DataFileLoadResult::Unreadable &&
+                   result != DataFileLoadResult::DamagedLeftInPlace;
+    ReportDataFileProblem(result, QFile::decodeName(QByteArray::fromStdString(path)));
+}
+
+void CCalendarDlg::ReportDataFileProblem(DataFileLoadResult result, const QString& path)
+{
+    QString text;
+    switch (result) {
+    case DataFileLoadResult::DamagedMovedAside:
+        text = tr("The data file %1 was damaged. Dovrin kept what it could read and moved the "
+                  "damaged file aside, next to it, with the ending \".damaged\".")
+                   .arg(path);
+        break;
+    case DataFileLoadResult::DamagedLeftInPlace:
+        text = tr("The data file %1 is damaged and could not be moved aside. Dovrin shows what "
+                  "it could read and will not write the file in this session.")
+                   .arg(path);
+        break;
+    case DataFileLoadResult::Unreadable:
+        text = tr("The data file %1 cannot be read. Your telephone book, notes and allocations "
+                  "are not shown, and Dovrin will not write the file in this session.")
+                   .arg(path);
+        break;
+    default: return;
+    }
+    ShowMessageBox(this, {text, LoadStringResource(CalendarIds::kAppTitleString),
+                          MessageBoxButtons::Ok, MessageBoxIcon::Warning});
+}
+
+namespace {
+
+// Why a save failed, in the data file layer's words where it has them.
+QString SaveFailureReason(const SaveOutcome& outcome)
+{
+    if (outcome.reason.empty()) return CCalendarDlg::tr("The file could not be written.");
+    return QString::fromStdString(outcome.reason);
+}
+
+}  // namespace
+
+std::optional<QString> CCalendarDlg::TrySaveDataFile()
+{
+    if (!saveAllowed_) return std::nullopt;
+    // The allocations live in the Options window; the file keeps them with the rest.
+    std::swap(data_.allocations, options_->Allocations());
+    const SaveOutcome outcome = ::SaveDataFile(app_.Folders().dataFile, data_);
+    std::swap(data_.allocations, options_->Allocations());
+    if (outcome) return std::nullopt;
+    return tr("Dovrin could not save your telephone book, notes and allocations in %1.\n\n%2")
+        .arg(QFile::decodeName(QByteArray::fromStdString(app_.Folders().dataFile)),
+             SaveFailureReason(outcome));
+}
+
+// The window is on its way to the task bar or the tray: the box has no parent, so the desktop
+// does not take it along.
+void CCalendarDlg::SaveDataFile()
+{
+    const std::optional<QString> failure = TrySaveDataFile();
+    if (!failure) return;
+    ShowMessageBox(nullptr, {*failure + tr("\n\nDovrin tries again when the window is minimised "
+                                           "or closed."),
+                             LoadStringResource(CalendarIds::kAppTitleString),
+                             MessageBoxButtons::Ok, MessageBoxIcon::Warning});
+}
+
+// The last save of the run: what it cannot write is lost, so the user may try again (after
+// making room, or putting the folder right) before the program ends.
+void CCalendarDlg::SaveDataFileBeforeExit()
+{
+    exitSaveDone_ = true;
+    while (const std::optional<QString> failure = TrySaveDataFile()) {
+        const MessageBoxResult answer = ShowMessageBox(
+            nullptr, {*failure + tr("\n\nWhat you changed in this session is lost when Dovrin "
+                                    "ends without saving."),
+                      LoadStringResource(CalendarIds::kAppTitleString),
+                      MessageBoxButtons::RetryCancel, MessageBoxIcon::Warning});
+        if (answer != MessageBoxResult::Retry) return;
+    }
+}
+
+void CCalendarDlg::done(int result)
+{
+    SaveDataFileBeforeExit();
+    QDialog::done(result);
+}

@@ -1,0 +1,108 @@
+// The main window's controls: made from the rows of template 102, placed in dialog units, and
+// given the looks of the window's artwork.
+
+#include <QFrame>
+#include <QLabel>
+
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/mainwindow/ControlBackground.h"
+#include "calendar/ui/controls/HandControls.h"
+#include "calendar/ui/sidepanel/SidePanelLists.h"
+#include "platform/ui/DialogUnits.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "resources/layouts/CalendarMainLayout.h"
+#include "shared/controls/CUrlStatic.h"
+
+namespace {
+
+// The month and year fields only show the date; the focus never rests in them.
+CInertEdit* MakeDateField(QWidget* parent)
+{
+    auto* field = new CInertEdit(parent);
+    field->setFocusPolicy(Qt::NoFocus);
+    UseControlBackground(field);
+    return field;
+}
+
+QFrame* MakeSunkenFrame(QWidget* parent)
+{
+    auto* frame = new QFrame(parent);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+}  // namespace
+
+void CCalendarDlg::CreateControls()
+{
+    grid_ = new CCalendarGrid(CCalendarGrid::Mode::FullSize, this);
+    for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
+        QWidget* control = CreateControl(row);
+        if (!control) continue;
+        control->setObjectName(QString::number(row.id));
+        control->setFont(DialogTemplateFont(font()));
+        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
+        controls_[row.id] = control;
+    }
+}
+
+QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
+{
+    using namespace CalendarIds;
+    if (QWidget* control = sidePanel_->CreateControl(row)) return control;
+    switch (row.id) {
+    case kPictureFrame:
+    case kPictureTextFrame: return MakeSunkenFrame(this);
+    case kMonthField: return monthField_ = MakeDateField(this);
+    case kYearField: return yearField_ = MakeDateField(this);
+    case kMonthSpin: return monthSpin_ = new CHandScrollBar(this);
+    case kYearSpin: return yearSpin_ = new CHandScrollBar(this);
+    case kLinkedPicture: {
+        // Only an area: the window draws the linked picture into it and takes its clicks.
+        auto* area = new QWidget(this);
+        area->setAttribute(Qt::WA_TransparentForMouseEvents);
+        return area;
+    }
+    case kPictureTitle: return pictureTitle_ = new QLabel(this);
+    case kPictureInfo: return pictureInfo_ = new QLabel(this);
+    case kPictureLink: return pictureLink_ = new CUrlStatic(this);
+    default: break;
+    }
+    // The grid draws its cells' frames itself (see AttachCells). Options, Notes and Today come
+    // with their commands (CreateCommandControl); buttons whose commands are still missing are
+    // not there.
+    return CreateCommandControl(row);
+}
+
+QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
+{
+    using namespace CalendarIds;
+    switch (row.id) {
+    case kOptionsButton:
+    case kNotesButton:
+    case kTodayButton: {
+        // The caption picture above the button says what it does; the button has no text.
+        auto* button = new CHandButton(QString(), this);
+        button->setAccessibleName(QString::fromUtf8(row.text));
+        // The window presses a focused button on Enter (keyPressEvent); none is drawn as the
+        // default one.
+        button->setAutoDefault(false);
+        return button;
+    }
+    case kOptionsCaption:
+    case kNotesCaption:
+    case kTodayCaption: {
+        auto* caption = new CBitmapButton(this);
+        caption->SetBitmapFiles(LoadBitmapResource(row.bitmap));
+        caption->setAccessibleName(QString::fromUtf8(row.text));
+        caption->setFocusPolicy(Qt::NoFocus);
+        // Only a picture: a click on it goes to the window below.
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        if (row.id == kNotesCaption) notesCaption_ = caption;
+        return caption;
+    }
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,63 @@
+// The picture of the day as the main window draws it: the still in the picture panel, its texts
+// in the side panel, the text of the day in the popup over the picture, and the window timers
+// of the timed pictures. What to show is PictureOfTheDay's choice.
+
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "platform/ui/Cursors.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+constexpr int kTextOfDayLifetimeMs = 15000;
+
+}  // namespace
+
+void CCalendarDlg::ShowChoice(const DayChoice& choice)
+{
+    if (choice.still) ShowPicture(*choice.still);
+    ShowTextOfDay(choice.text);
+}
+
+void CCalendarDlg::ShowPicture(const std::string& name)
+{
+    const ScopedWaitCursor wait;
+    if (name != lastLoadedName_) {
+        // The Options window's preview decodes for its smaller frame.
+        picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
+                                    devicePixelRatioF());
+        // Named before the load: whatever the load shows the user, the panel holds this name's
+        // picture or, when the file is gone, still the previous one.
+        lastLoadedName_ = name;
+        const bool opened = picturePanel_.Load(app_.Stills().StillsFolder() + name);
+        if (!opened || picturePanel_.IsEmpty()) pictureOfDay_.MarkUnreadable(name);
+        options_->PicturePanelChanged();
+    }
+    update(ControlRect(CalendarIds::kPictureFrame));
+    ShowRecordTexts(name);
+}
+
+void CCalendarDlg::ShowTextOfDay(const TextOfDayChange& change)
+{
+    switch (change.action) {
+    case TextOfDayChange::Action::Keep: return;
+    case TextOfDayChange::Action::Close: return textPopup_->Close();
+    case TextOfDayChange::Action::Show:
+        textPopup_->Show(Control(CalendarIds::kPictureFrame), QString::fromStdString(change.text),
+                         kTextOfDayLifetimeMs);
+        return;
+    }
+}
+
+void CCalendarDlg::OnPictureTimer(int id)
+{
+    if (const auto still = pictureOfDay_.OnPictureTimer(id, displayedDate_)) ShowPicture(*still);
+}
+
+void CCalendarDlg::RefreshAfterOptions()
+{
+    lastLoadedName_.clear();
+    if (const auto still = pictureOfDay_.StillToRestore(displayedDate_)) ShowPicture(*still);
+}

@@ -1,0 +1,67 @@
+// The side panel of the main window: the texts of the picture shown, the telephone book and the
+// notes. It lies outside the narrow window and comes into view when the window widens.
+
+#include <QLabel>
+
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/ui/sidepanel/SidePanelLists.h"
+#include "calendar/core/media/StillCollection.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "shared/controls/CBitmapButton.h"
+#include "shared/controls/CUrlStatic.h"
+
+namespace {
+
+// The side panel is shown by widening the window this much on each side: it keeps its centre.
+constexpr int kSidePanelMargin = 123;
+constexpr int kTextFrameMargin = 5;
+
+}  // namespace
+
+void CCalendarDlg::SetUpSidePanel()
+{
+    pictureLink_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The line keeps its place in the template: fitted to its empty text at the start it would
+    // shrink to nothing, and the links of the pictures would never show.
+    pictureLink_->SetAutoSize(false);
+    pictureLink_->Attach();
+    pictureLink_->SetHtmlFolder(QString::fromStdString(app_.Folders().html));
+    pictureTitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    pictureInfo_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QFont titleFont = pictureTitle_->font();
+    titleFont.setWeight(QFont::Medium);
+    pictureTitle_->setFont(titleFont);
+    sidePanel_->Fill();
+}
+
+void CCalendarDlg::ShowRecordTexts(const std::string& name)
+{
+    const StillRecord* record = app_.Stills().FindStillByName(name);
+    const auto text = [record](const std::string StillRecord::*field) {
+        return record ? QString::fromStdString(record->*field) : QString();
+    };
+    pictureTitle_->setText(text(&StillRecord::title));
+    pictureInfo_->setText(text(&StillRecord::info));
+    pictureLink_->SetAutoSize(false);
+    pictureLink_->setText(text(&StillRecord::link));
+    pictureLink_->SetTarget(text(&StillRecord::link));
+    update(ControlRect(CalendarIds::kPictureTextFrame)
+               .adjusted(-kTextFrameMargin, -kTextFrameMargin, kTextFrameMargin,
+                         kTextFrameMargin));
+}
+
+void CCalendarDlg::ToggleNotes()
+{
+    const int grow = sidePanelShown_ ? -kSidePanelMargin : kSidePanelMargin;
+    sidePanelShown_ = !sidePanelShown_;
+    notesCaption_->SetBitmapFiles(LoadBitmapResource(
+        sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
+                        : CalendarIds::kNotesHiddenCaptionBitmap));
+    // The client area, not the frame: the frame's size is the window manager's business.
+    const QRect target = geometry().adjusted(-grow, 0, grow, 0);
+    setFixedSize(target.size());
+    setGeometry(target);
+    update();
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+// The Options window (template 133): a compact month calendar whose allocated days carry
+// thumbnails of their pictures, the picture box with a preview of the chosen picture, the three
+// period buttons and the button that allocates or clears. The object is made once with the main
+// window and owns the allocation list; every showing works on that list and on the still
+// collection directly, with no copy and no undo. Buttons ADD and DOWNLOAD install image packs
+// into the collection and open the page that offers them.
+
+#include <QDialog>
+#include <QPointer>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "calendar/core/media/AllocationKind.h"
+#include "calendar/core/allocations/AllocationList.h"
+#include "calendar/core/allocations/MonthThumbnails.h"
+#include "calendar/ui/options/ThumbnailLoader.h"
+#include "platform/base/CalendarDateTime.h"
+#include "shared/imaging/CDibImage.h"
+
+class CBitmapButton;
+class CCalendarGrid;
+class CHandButton;
+class CHandRadioButton;
+class CHandScrollBar;
+class CInertEdit;
+class CMonthPicker;
+class CPicturePanel;
+class QComboBox;
+class QFrame;
+class StillCollection;
+struct DialogControl;
+
+class COptionsDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // The picture panel is the main window's: the preview is drawn with it. Image packs are
+    // looked for in packsFolder, and program packs run there.
+    COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills, QString packsFolder,
+                   QWidget* parent = nullptr);
+    ~COptionsDialog() override;
+
+    AllocationList& Allocations() { return allocations_; }
+    const AllocationList& Allocations() const { return allocations_; }
+
+    // Each showing starts afresh on today (see OnInitDialog).
+    int exec() override;
+    void open() override;
+
+    // Brings the window to the shown year and month; with resetToToday, to today first.
+    void ShowMonth(bool resetToToday);
+    // The allocation of the current date, of `kind` or (nullopt) of any kind in the order day,
+    // user defined, month, with the window brought in line with it; nullptr when there is none.
+    const AllocationEntry* SelectAllocationAt(std::optional<AllocationKind> kind);
+    // Loads the selected title's picture into the preview unless it is there already.
+    void UpdatePreview();
+    // Draws the allocations that begin in the shown month into the day cells.
+    void DrawAllocations();
+
+    // Navigation and editing, as the controls report them.
+    void StepMonth(int direction);
+    void StepYear(int direction);
+    void OnDayClick(int day, bool controlHeld);
+    void OnNextMonthCellClick();
+    void OnPeriodButton(AllocationKind kind);
+    void OnControlKey();
+    void OnAllocateOrClear();
+    void OnPictureChosen(int boxIndex);
+    void OnRangeClick(int day);
+    CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
+    // Buttons 1024 and 1025: choose and install an image pack; open the page that offers them.
+    void OnAddPack();
+    void OnDownload();
+
+    // Someone else (the main window's picture timers) loaded a picture into the shared panel:
+    // the preview is loaded again before it is next drawn.
+    void PicturePanelChanged();
+
+    QWidget* Control(int id) const;
+    CCalendarGrid& Grid() { return *grid_; }
+    ThumbnailLoader& Thumbnails() { return thumbnails_; }
+    AllocationKind Mode() const { return mode_; }
+    const CalendarDateTime& CurrentDate() const { return currentDate_; }
+    int ShownYear() const { return shownYear_; }
+    int ShownMonth() const { return shownMonth_; }  // 0 = January
+    const std::string& SelectedTitle() const { return selectedTitle_; }
+    const std::string& PreviewedTitle() const { return previewedTitle_; }
+    int AllocateLabelBitmap() const { return allocateLabelBitmap_; }
+    bool BackgroundLoaded() const { return !background_.IsEmpty(); }
+    // The titles drawn into each day cell of the shown month, bottom layer first.
+    const MonthCellTitles& CellTitles() const { return cellTitles_; }
+    // Whether thumbnails of the shown month are still being made (the wait cursor shows).
+    bool ThumbnailsLoading() const;
+    // Makes every thumbnail of the shown month now (tests and benchmarks).
+    void WaitForThumbnails();
+
+signals:
+    // The still collection was scanned again (after an image pack): timers that show stills
+    // must start afresh.
+    void stillsRescanned();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void CreateControls();
+    QWidget* CreateControl(const DialogControl& row);
+    void ConnectControls();
+    void OnInitDialog();
+    void FillPictureBox();
+    void SetMode(AllocationKind kind);
+    void ShowAllocateLabel(int bitmap);
+    void FocusPictureBox();
+    void LoadPreview();
+    std::string StillPath(const std::string& title) const;
+    QSize ThumbnailCellSize() const;
+    void RequestThumbnails();
+    void UpdateWaitCursor();
+    void PaintThumbnails(QPainter& painter);
+    QString ChosenTitle() const;
+    bool RefuseWithoutPicture();
+    void ClearEntry(const AllocationEntry& entry);
+    void TakeInstalledPictures();
+
+    CPicturePanel& picturePanel_;
+    StillCollection& stills_;
+    QString packsFolder_;
+    AllocationList allocations_;
+    std::string selectedTitle_;
+    std::string previewedTitle_;
+    int shownYear_ = 1900;
+    int shownMonth_ = 0;
+    AllocationKind mode_ = AllocationKind::Day;
+    bool backgroundPending_ = true;
+    bool previewShown_ = false;  // the panel holds the selected title's picture
+    bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued
+    CalendarDateTime currentDate_;
+    CDibImage background_;
+    int allocateLabelBitmap_ = 0;
+
+    CCalendarGrid* grid_ = nullptr;
+    std::map<int, QWidget*> controls_;
+    CInertEdit* monthField_ = nullptr;
+    CInertEdit* yearField_ = nullptr;
+    CHandScrollBar* monthSpin_ = nullptr;
+    CHandScrollBar* yearSpin_ = nullptr;
+    QComboBox* pictureBox_ = nullptr;
+    QFrame* previewFrame_ = nullptr;
+    CHandButton* allocateButton_ = nullptr;
+    CBitmapButton* allocateLabel_ = nullptr;
+    CHandButton* addPackButton_ = nullptr;
+    CHandButton* downloadButton_ = nullptr;
+    std::map<AllocationKind, CHandRadioButton*> periodButtons_;
+
+    ThumbnailLoader thumbnails_;
+    MonthCellTitles cellTitles_;
+    // The still path of every title drawn in the shown month, by cell, bottom layer first.
+    std::array<std::vector<std::string>, kMonthCellCount> cellPaths_;
+};

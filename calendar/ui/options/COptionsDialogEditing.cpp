@@ -1,0 +1,87 @@
+// The four ways the Options window changes allocations: allocate or clear with button 1022,
+// another picture for the allocation of the day through the picture box, and the range click
+// with Ctrl.
+
+#include <QComboBox>
+#include <QFile>
+
+#include "calendar/ui/controls/CCalendarGrid.h"
+#include "calendar/core/allocations/AllocationEditing.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/ResourceIds.h"
+
+namespace {
+
+QString FileName(const std::string& pathBytes)
+{
+    const QString path = QFile::decodeName(QByteArray::fromStdString(pathBytes));
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+}  // namespace
+
+QString COptionsDialog::ChosenTitle() const { return pictureBox_->currentText(); }
+
+// An allocation needs a picture: with no item chosen (the allocation shown at opening named a
+// title no picture carries) nothing is made.
+bool COptionsDialog::RefuseWithoutPicture()
+{
+    if (pictureBox_->currentIndex() >= 0) return false;
+    ShowMessageBox(this, {tr("Choose a picture in the list first: no picture is chosen, so "
+                             "there is nothing to allocate."),
+                          windowTitle(), MessageBoxButtons::Ok, MessageBoxIcon::Warning});
+    return true;
+}
+
+void COptionsDialog::OnAllocateOrClear()
+{
+    if (const AllocationEntry* entry = SelectAllocationAt(mode_)) return ClearEntry(*entry);
+    if (RefuseWithoutPicture()) return;
+    allocations_.Append(NewAllocation(mode_, currentDate_, ChosenTitle().toStdString()));
+    ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
+    DrawAllocations();
+}
+
+void COptionsDialog::ClearEntry(const AllocationEntry& entry)
+{
+    const auto index = static_cast<std::size_t>(&entry - &allocations_.At(0));
+    if (const std::optional<ClearFailure> failure = ::ClearAllocation(allocations_, index, stills_)) {
+        ShowMessageBox(this, {tr("The allocation stays: the picture file \"%1\" could not be "
+                                 "renamed to \"%2\" (%3).")
+                                  .arg(FileName(failure->fromPath), FileName(failure->toPath),
+                                       QString::fromStdString(failure->reason.message())),
+                              windowTitle(), MessageBoxButtons::Ok, MessageBoxIcon::Error});
+        return;
+    }
+    DrawAllocations();
+    SelectAllocationAt(std::nullopt);
+}
+
+void COptionsDialog::OnPictureChosen(int boxIndex)
+{
+    selectedTitle_ = pictureBox_->itemText(boxIndex).toStdString();
+    if (selectedTitle_ == previewedTitle_) return;
+    UpdatePreview();
+    AllocationEntry* entry = allocations_.FindAllocation(currentDate_, mode_);
+    if (entry && ReassignAllocation(*entry, selectedTitle_)) DrawAllocations();
+}
+
+void COptionsDialog::OnRangeClick(int day)
+{
+    const int oldDay = currentDate_.Day();
+    const CalendarDateTime remembered = currentDate_;
+    currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, day);
+    const AllocationKind kind = mode_;
+    // Only the two end days are tested; days between them may carry allocations already.
+    if (day == oldDay || allocations_.FindAllocation(currentDate_, kind) ||
+        allocations_.FindAllocation(remembered, kind) || RefuseWithoutPicture()) {
+        currentDate_ = remembered;
+        return;
+    }
+    allocations_.Append(
+        RangeAllocation(shownYear_, shownMonth_ + 1, day, oldDay, ChosenTitle().toStdString()));
+    ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
+    grid_->MoveSelection(day - 1, oldDay - 1);
+    DrawAllocations();
+}

@@ -1,0 +1,328 @@
+#include "calendar/ui/sidepanel/SidePanelLists.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QListView>
+#include <QTreeView>
+#include <algorithm>
+#include <iterator>
+
+#include "calendar/ui/sidepanel/CNoteEntryDlg.h"
+#include "calendar/ui/sidepanel/CPhoneEntryDlg.h"
+#include "calendar/ui/sidepanel/CaseInsensitive.h"
+#include "calendar/ui/sidepanel/EntryPairsModel.h"
+#include "calendar/ui/controls/HandControls.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+
+using namespace CalendarIds;
+
+namespace {
+
+constexpr QRgb kListBackground = qRgb(233, 233, 233);
+
+void UseListBackground(QWidget* list)
+{
+    QPalette palette = list->palette();
+    palette.setColor(QPalette::Base, QColor(kListBackground));
+    list->setPalette(palette);
+}
+
+// The letter of a letter button: 'A'..'W', and 'X' for the XYZ button; 0 for other controls.
+char LetterOfButton(int id)
+{
+    const auto* found = std::find(std::begin(kLetterButtons), std::end(kLetterButtons), id);
+    if (found == std::end(kLetterButtons)) return 0;
+    return static_cast<char>('A' + (found - std::begin(kLetterButtons)));
+}
+
+// The row of the selected item, if one is selected.
+std::optional<int> SelectedRow(const QAbstractItemView* list)
+{
+    const QModelIndexList rows = list->selectionModel()->selectedRows();
+    if (rows.isEmpty()) return std::nullopt;
+    return rows.front().row();
+}
+
+void SelectRow(QAbstractItemView* list, int row)
+{
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    list->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// The telephone list is shown anew after every change, with no row selected.
+void ClearSelection(QAbstractItemView* list) { list->selectionModel()->clear(); }
+
+}  // namespace
+
+SidePanelLists::SidePanelLists(DataFileContent& data, QWidget* window)
+    : QObject(window),
+      window_(window),
+      phonePairs_(data.names, data.numbers, CompareWithoutCase),
+      notePairs_(data.headers, data.messages, CompareWithoutCase)
+{
+    phoneModel_ = new EntryPairsModel(
+        phonePairs_, {QStringLiteral("Name"), LoadStringResource(kNumberColumnString)}, this);
+    notesModel_ = new EntryPairsModel(notePairs_, {QString()}, this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+QWidget* SidePanelLists::CreateControl(const DialogControl& row)
+{
+    switch (row.id) {
+    case kPhoneList:
+        phoneList_ = new QTreeView(window_);
+        SetUpPhoneList();
+        return phoneList_;
+    case kNotesList:
+        notesList_ = new QListView(window_);
+        SetUpNotesList();
+        return notesList_;
+    case kTargetSwitch:
+        switch_ = new CHandBitmapButton(window_);
+        switch_->setAccessibleName(tr("Telephone book or notes"));
+        connect(switch_, &QAbstractButton::clicked, this, &SidePanelLists::ToggleTarget);
+        SetTarget(target_);
+        return switch_;
+    case kAddButton:
+    case kEditButton:
+    case kDeleteButton: return CreateButton(row);
+    default: return LetterOfButton(row.id) ? CreateButton(row) : nullptr;
+    }
+}
+
+QWidget* SidePanelLists::CreateButton(const DialogControl& row)
+{
+    // The side panel's picture carries the label; the button only takes the clicks.
+    auto* button = new CHandButton(QString(), window_);
+    button->setAccessibleName(QString::fromUtf8(row.text));
+    button->setFlat(true);
+    button->setAutoDefault(false);
+    button->setFocusPolicy(Qt::ClickFocus);
+    const int id = row.id;
+    connect(button, &QAbstractButton::clicked, this, [this, id] {
+        switch (id) {
+        case kAddButton: return Add();
+        case kEditButton: return Edit();
+        case kDeleteButton: return Delete();
+        default: return LetterSearch(LetterOfButton(id));
+        }
+    });
+    return button;
+}
+
+void SidePanelLists::SetUpPhoneList()
+{
+    phoneList_->setModel(phoneModel_);
+    phoneList_->setRootIsDecorated(false);
+    phoneList_->setUniformRowHeights(true);
+    phoneList_->setItemsExpandable(false);
+    phoneList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    phoneList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    phoneList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    phoneList_->header()->setSectionsClickable(false);
+    phoneList_->header()->setSectionsMovable(false);
+    UseListBackground(phoneList_);
+    phoneList_->installEventFilter(this);
+    connect(phoneList_, &QAbstractItemView::doubleClicked, this, &SidePanelLists::EditPhoneEntry);
+}
+
+void SidePanelLists::SetUpNotesList()
+{
+    notesList_->setModel(notesModel_);
+    notesList_->setUniformItemSizes(true);
+    notesList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    notesList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    notesList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    UseListBackground(notesList_);
+    notesList_->installEventFilter(this);
+    connect(notesList_, &QAbstractItemView::doubleClicked, this, &SidePanelLists::EditNote);
+}
+
+void SidePanelLists::Fill()
+{
+    phoneModel_->Reload();
+    notesModel_->Reload();
+    // Measured in the list's own font, which the window sets after making the control.
+    const QFontMetrics metrics(phoneList_->font());
+    phoneList_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXX")) + 15);
+    phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
+    QWidget::setTabOrder(phoneList_, switch_);
+    QWidget::setTabOrder(switch_, notesList_);
+    phoneList_->setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Edit target
+
+void SidePanelLists::SetTarget(Target target)
+{
+    target_ = target;
+    switch_->SetBitmapFiles(LoadBitmapResource(
+        target == Target::TelephoneBook ? kPhoneBookLampBitmap : kNotesLampBitmap));
+    switch_->update();
+}
+
+void SidePanelLists::ToggleTarget()
+{
+    SetTarget(target_ == Target::TelephoneBook ? Target::Notes : Target::TelephoneBook);
+}
+
+bool SidePanelLists::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == phoneList_) OnPhoneListFocus();
+        if (watched == notesList_) OnNotesListFocus();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SidePanelLists::OnPhoneListFocus()
+{
+    SetTarget(Target::TelephoneBook);
+    notesList_->selectionModel()->clearSelection();
+}
+
+void SidePanelLists::OnNotesListFocus()
+{
+    SetTarget(Target::Notes);
+    if (notesModel_->rowCount() == 0) {
+        // Nothing to choose here: the focus goes on to the switch, the target stays.
+        switch_->setFocus(Qt::OtherFocusReason);
+    } else if (!SelectedRow(notesList_)) {
+        SelectRow(notesList_, 0);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared buttons
+
+void SidePanelLists::Add()
+{
+    if (target_ == Target::TelephoneBook) return AddPhoneEntry();
+    AddNote();
+}
+
+void SidePanelLists::Edit()
+{
+    if (target_ == Target::TelephoneBook) return EditPhoneEntry();
+    EditNote();
+}
+
+void SidePanelLists::Delete()
+{
+    if (target_ == Target::TelephoneBook) return DeleteSelected(phoneList_, *phoneModel_);
+    DeleteSelected(notesList_, *notesModel_);
+}
+
+void SidePanelLists::LetterSearch(char letter)
+{
+    // The XYZ button tries each letter in turn; every failed try has already cleared the
+    // selection and moved the focus to the switch.
+    const std::string letters = letter == 'X' ? std::string("XYZ") : std::string(1, letter);
+    for (const char each : letters) {
+        const bool found = target_ == Target::TelephoneBook
+                               ? SearchList(phoneList_, phonePairs_, each)
+                               : SearchList(notesList_, notePairs_, each);
+        if (found) return;
+    }
+}
+
+bool SidePanelLists::ConfirmDelete()
+{
+    const MessageBoxResult answer = ShowMessageBox(
+        window_, {LoadStringResource(kConfirmDeleteString), LoadStringResource(kAppTitleString),
+                  MessageBoxButtons::YesNo, MessageBoxIcon::Question});
+    return answer != MessageBoxResult::No;
+}
+
+// The focus goes to the list first (which makes it the target, as it already is); a letter that
+// no entry starts with leaves nothing selected and the focus on the switch.
+bool SidePanelLists::SearchList(QAbstractItemView* list, const EntryPairs& pairs, char letter)
+{
+    list->setFocus(Qt::OtherFocusReason);
+    const auto found =
+        pairs.FindFirst([letter](std::string_view key) { return StartsWithLetter(key, letter); });
+    if (!found) {
+        list->selectionModel()->clearSelection();
+        switch_->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    SelectRow(list, static_cast<int>(*found));
+    return true;
+}
+
+// Both lists show no selection after a deletion.
+void SidePanelLists::DeleteSelected(QAbstractItemView* list, EntryPairsModel& model)
+{
+    const std::optional<int> row = SelectedRow(list);
+    if (!row || !ConfirmDelete()) return;
+    model.RemoveRow(*row);
+    ClearSelection(list);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Telephone book
+
+void SidePanelLists::AddPhoneEntry()
+{
+    CPhoneEntryDlg dialog({}, {}, window_);
+    if (!dialog.Run()) return;
+    phoneModel_->InsertSorted(dialog.Name(), dialog.Number());
+    ClearSelection(phoneList_);
+}
+
+void SidePanelLists::EditPhoneEntry()
+{
+    const std::optional<int> row = SelectedRow(phoneList_);
+    if (!row) return;
+    const auto position = static_cast<std::size_t>(*row);
+    CPhoneEntryDlg dialog(phonePairs_.Key(position), phonePairs_.Value(position), window_);
+    if (!dialog.Run()) return;
+    if (dialog.Name() != phonePairs_.Key(position)) {
+        phoneModel_->RemoveRow(*row);
+        phoneModel_->InsertSorted(dialog.Name(), dialog.Number());
+    } else if (dialog.Number() != phonePairs_.Value(position)) {
+        phoneModel_->SetValue(*row, dialog.Number());
+    }
+    ClearSelection(phoneList_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Notes
+
+void SidePanelLists::AddNote()
+{
+    CNoteEntryDlg dialog({}, {}, window_);
+    if (!dialog.Run()) return;
+    if (notePairs_.FindEqual(dialog.Header())) {
+        ShowMessageBox(window_, {LoadStringResource(kEntryExistsString),
+                                 LoadStringResource(kAppTitleString), MessageBoxButtons::Ok,
+                                 MessageBoxIcon::Information});
+        return;
+    }
+    notesModel_->InsertSorted(dialog.Header(), dialog.Message());
+}
+
+void SidePanelLists::EditNote()
+{
+    const std::optional<int> row = SelectedRow(notesList_);
+    if (!row) return;
+    const auto position = static_cast<std::size_t>(*row);
+    CNoteEntryDlg dialog(notePairs_.Key(position), notePairs_.Value(position), window_);
+    if (!dialog.Run()) return;
+    if (dialog.Header() != notePairs_.Key(position)) {
+        // Taken out and put in again at its place; no note stays selected.
+        notesModel_->RemoveRow(*row);
+        notesModel_->InsertSorted(dialog.Header(), dialog.Message());
+        notesList_->selectionModel()->clearSelection();
+    } else if (dialog.Message() != notePairs_.Value(position)) {
+        notesModel_->SetValue(*row, dialog.Message());
+    }
+}

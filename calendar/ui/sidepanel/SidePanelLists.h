@@ -1,0 +1,84 @@
+#pragma once
+
+// The telephone book and the notes of the main window's side panel: list view 1035 (names and
+// numbers), list 1051 (note headers), the target switch 1087 with its lamps, the 24 letter
+// buttons and Add, Edit and Delete, which act on whichever list is the edit target. The lists
+// are the data file's own (DataFileContent), kept in one case-insensitive order (CaseInsensitive.h)
+// with each name beside its number and each header beside its message.
+
+#include <QObject>
+#include <optional>
+
+#include "calendar/core/datafile/DataFile.h"
+#include "calendar/core/entries/EntryPairs.h"
+#include "resources/layouts/DialogLayout.h"
+
+class CHandBitmapButton;
+class EntryPairsModel;
+class QAbstractItemView;
+class QListView;
+class QTreeView;
+class QWidget;
+
+class SidePanelLists : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Target { TelephoneBook, Notes };
+
+    // The window is the parent of the controls, the dialogs and the message boxes.
+    SidePanelLists(DataFileContent& data, QWidget* window);
+
+    // The control of template 102 for this row when it is one of the side panel's lists,
+    // switch, letter or Add/Edit/Delete buttons (made, placed and wired by the caller's loop);
+    // nullptr for any other row.
+    QWidget* CreateControl(const DialogControl& row);
+    // Once the data file has been read: both lists in order and shown, and the telephone list
+    // the first control to take the focus.
+    void Fill();
+
+    // The shared buttons, on the edit target.
+    void Add();
+    void Edit();
+    void Delete();
+    // 'A'..'W'; 'X' stands for the XYZ button (X, else Y, else Z).
+    void LetterSearch(char letter);
+    // The target switch.
+    void ToggleTarget();
+
+    Target EditTarget() const { return target_; }
+    QTreeView* PhoneList() const { return phoneList_; }
+    QListView* NotesList() const { return notesList_; }
+    CHandBitmapButton* TargetSwitch() const { return switch_; }
+    EntryPairsModel& PhoneModel() const { return *phoneModel_; }
+    EntryPairsModel& NotesModel() const { return *notesModel_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* CreateButton(const DialogControl& row);
+    void SetUpPhoneList();
+    void SetUpNotesList();
+    void SetTarget(Target target);
+    void OnPhoneListFocus();
+    void OnNotesListFocus();
+
+    void AddPhoneEntry();
+    void EditPhoneEntry();
+    void AddNote();
+    void EditNote();
+    bool SearchList(QAbstractItemView* list, const EntryPairs& pairs, char letter);
+    void DeleteSelected(QAbstractItemView* list, EntryPairsModel& model);
+    bool ConfirmDelete();
+
+    QWidget* window_;
+    EntryPairs phonePairs_;
+    EntryPairs notePairs_;
+    EntryPairsModel* phoneModel_ = nullptr;
+    EntryPairsModel* notesModel_ = nullptr;
+    QTreeView* phoneList_ = nullptr;
+    QListView* notesList_ = nullptr;
+    CHandBitmapButton* switch_ = nullptr;
+    Target target_ = Target::TelephoneBook;
+};

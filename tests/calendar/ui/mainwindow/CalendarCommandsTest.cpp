@@ -1,0 +1,337 @@
+// The main window's commands: Notes, Today, the context menu and what it opens, the month picker
+// on the spin arrows, and the linked picture.
+
+#include <QBuffer>
+#include <QDir>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QUrl>
+
+#include "calendar/ui/controls/CMonthPicker.h"
+#include "calendar/ui/controls/HandControls.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/PopupMenu.h"
+#include "platform/ui/ProcessWait.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "shared/controls/CBitmapButton.h"
+#include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
+
+using namespace calendar_test;
+
+namespace {
+
+using CalendarCommandsTest = CalendarWindowTest;
+
+QImage Picture(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
+
+QImage BitmapResource(int id)
+{
+    QPixmap pixmap;
+    pixmap.loadFromData(LoadBitmapResource(id), "BMP");
+    return Picture(pixmap);
+}
+
+TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
+{
+    StartAt(2000, 3, 5);
+    Window().move(400, 120);
+    const QRect before = Window().geometry();
+    auto* caption = static_cast<CBitmapButton*>(Control(CalendarIds::kNotesCaption));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(Picture(caption->CurrentPicture()),
+              BitmapResource(CalendarIds::kNotesHiddenCaptionBitmap));
+
+    static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
+    EXPECT_TRUE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before.adjusted(-123, 0, 123, 0));
+    EXPECT_EQ(Picture(caption->CurrentPicture()),
+              BitmapResource(CalendarIds::kNotesShownCaptionBitmap));
+    // The side panel is now inside the window.
+    EXPECT_LE(Control(CalendarIds::kNotesList)->geometry().right(), Window().width());
+
+    RightClickOn(Control(CalendarIds::kPictureFrame));
+    ASSERT_NE(Window().ContextMenu(), nullptr);
+    QAction* showNotes = FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand);
+    ASSERT_NE(showNotes, nullptr);
+    EXPECT_TRUE(showNotes->isChecked());
+    showNotes->trigger();
+
+    EXPECT_FALSE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before);
+    EXPECT_EQ(Picture(caption->CurrentPicture()),
+              BitmapResource(CalendarIds::kNotesHiddenCaptionBitmap));
+    RightClickOn(Control(CalendarIds::kPictureFrame));
+    EXPECT_FALSE(
+        FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand)->isChecked());
+}
+
+TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
+{
+    StartAt(2000, 3, 5);
+    RightClickAt(QPoint(5, 5));
+    ASSERT_NE(Window().ContextMenu(), nullptr);
+    EXPECT_EQ(MenuTexts(*Window().ContextMenu()),
+              QStringList({"About Dovrin", "Help", "Options", "Show notes",
+                           "Connecting to " + ProductWebSiteHost() + " ..."}));
+    FindMenuCommand(*Window().ContextMenu(), CalendarIds::kOptionsCommand)->trigger();
+    EXPECT_TRUE(Window().Options().isVisible());
+    Window().Options().reject();
+}
+
+// The Options window shares the picture panel: once it closes the main window shows the picture
+// of its date again, decoded for its own, larger frame.
+TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFollows)
+{
+    folder_.AddStill(DayStillName("Day", 2000, 3, 5), Qt::red, {1280, 960});
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue, {1280, 960});
+    StartAt(2000, 3, 5);
+    ASSERT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+    auto* caption = static_cast<CBitmapButton*>(Control(CalendarIds::kOptionsCaption));
+    EXPECT_EQ(Picture(caption->CurrentPicture()), BitmapResource(CalendarIds::kOptionsCaptionBitmap));
+
+    static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
+    COptionsDialog& options = Window().Options();
+    ASSERT_TRUE(options.isVisible());
+    auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
+    const int other = box->findText("Other");
+    box->setCurrentIndex(other);
+    options.OnPictureChosen(other);  // gives the 5th the other picture
+    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(320, 240));
+    options.reject();
+
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
+    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+}
+
+// A pack installed from the Options window: its timed picture gets its timer in the main window
+// at once, and its picture allocated to the shown date shows when the window closes.
+TEST_F(CalendarCommandsTest, APackInstalledInOptionsReachesTheMainWindowsTimersAndPicture)
+{
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
+    StartAt(2000, 3, 5);
+    ASSERT_FALSE(Window().Timers().IsRunning(1));
+    const std::string dayStill = DayStillName("Beach", 2000, 3, 5);
+    const std::string timed = "7^Lighthouse^^^3^0^90-5-0-1";  // after 90 s, for 5 min
+    const QString pack = QString::fromStdString(folder_.Folders().packs + "Dovrin-Coast.run");
+    QDir().mkpath(QString::fromStdString(folder_.Folders().packs));
+    QFile program(pack);
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    ScopedSeam<FileDialogSeam> fileDialog([&](const FileDialogRequest&) { return pack; });
+    ScopedSeam<ProcessRunSeam> packProgram([&](const ProcessRunRequest&) {
+        folder_.AddStill(dayStill, Qt::red);
+        folder_.AddStill(timed, Qt::green);
+        return ProcessRunResult{true, {}, 0, false};
+    });
+
+    static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
+    COptionsDialog& options = Window().Options();
+    static_cast<QAbstractButton*>(options.Control(CalendarIds::kAddPackButton))->click();
+    EXPECT_TRUE(Window().Timers().IsRunning(1));
+    EXPECT_EQ(Window().Timers().Interval(1), 90000);
+    options.reject();
+
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), dayStill);
+    Window().OnTimer(1);
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), timed);
+}
+
+TEST_F(CalendarCommandsTest, HelpAndWebSiteOpenThroughTheShellWithTheirFolders)
+{
+    StartAt(2000, 3, 5);
+    const ProgramFolders folders = folder_.Folders();
+    struct Case {
+        int command;
+        QString target, workingFolder;
+    };
+    const Case cases[] = {
+        {CalendarIds::kHelpCommand,
+         QUrl::fromLocalFile(QString::fromStdString(folders.html + "Help.html")).toString(),
+         QString::fromStdString(folders.html)},
+        {CalendarIds::kWebSiteCommand, ProductWebSiteAddress(),
+         QString::fromStdString(folders.packs)},
+    };
+    for (const Case& c : cases) {
+        RightClickAt(QPoint(5, 5));
+        FindMenuCommand(*Window().ContextMenu(), c.command)->trigger();
+        ASSERT_FALSE(shell_.Opened().empty()) << c.command;
+        EXPECT_EQ(shell_.Opened().back().target, c.target);
+        EXPECT_TRUE(shell_.Opened().back().target.startsWith("file:") ||
+                    c.command != CalendarIds::kHelpCommand);
+        EXPECT_EQ(shell_.Opened().back().workingFolder, c.workingFolder);
+    }
+    EXPECT_EQ(shell_.Opened().size(), 2u);
+}
+
+TEST_F(CalendarCommandsTest, AboutOpensOneModalBoxFromTheApplication)
+{
+    StartAt(2000, 3, 5);
+    int made = 0;
+    Window().SetAboutBoxFactory([&made](QWidget* parent) {
+        ++made;
+        return new QDialog(parent);
+    });
+    Window().OnCommand(CalendarIds::kAboutCommand);
+    ASSERT_NE(Window().AboutBox(), nullptr);
+    EXPECT_TRUE(Window().AboutBox()->isVisible());
+    EXPECT_TRUE(Window().AboutBox()->isModal());
+    // Asked again while it is open (from the tray menu): the same box.
+    Window().OnCommand(CalendarIds::kAboutCommand);
+    EXPECT_EQ(made, 1);
+    Window().AboutBox()->reject();
+}
+
+TEST_F(CalendarCommandsTest, CtrlTodayOpensTheYearDocumentAndLeavesTheDate)
+{
+    StartAt(2000, 3, 5);
+    Window().StepMonth(+1);
+    Window().OnToday(true);
+    ASSERT_EQ(shell_.Opened().size(), 1u);
+    EXPECT_EQ(shell_.Opened()[0].target, QString::fromStdString(folder_.Folders().cal + "00.doc"));
+    EXPECT_TRUE(shell_.Opened()[0].workingFolder.isEmpty());
+    EXPECT_EQ(Window().windowTitle(), " April 5, 2000");
+}
+
+TEST_F(CalendarCommandsTest, TodayFromAnotherDateGoesToToday)
+{
+    StartAt(2000, 3, 5);
+    Window().StepYear(+1);
+    Window().SelectDay(20);
+    static_cast<QAbstractButton*>(Control(CalendarIds::kTodayButton))->click();
+    EXPECT_EQ(Window().windowTitle(), " March 5, 2000");
+    EXPECT_EQ(Window().DisplayedYear(), 2000);
+    EXPECT_EQ(Window().Grid().SelectedDay(), 5);
+    EXPECT_TRUE(shell_.Opened().empty());
+}
+
+TEST_F(CalendarCommandsTest, TodayOnTodayWithAnAllocationKeepsThePictureAndDrawsRandomTexts)
+{
+    const std::string march = MonthStillName("March", 2000, 3);
+    folder_.AddStill(march, Qt::red);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
+    for (const char* name : {"065.txt", "001.txt", "002.txt", "003.txt"}) {
+        folder_.AddText(name, std::string("text ") + name + "\r\n");
+    }
+    StartAt(2000, 3, 5);
+    EXPECT_EQ(Window().TextPopup().Text().trimmed(), "text 065.txt");
+
+    Window().OnToday(false);
+    const QString first = Window().TextPopup().Text();
+    Window().OnToday(false);
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), march);
+    // Random texts never repeat the one before.
+    EXPECT_NE(Window().TextPopup().Text(), first);
+    EXPECT_TRUE(Window().TextPopup().IsOpen());
+}
+
+TEST_F(CalendarCommandsTest, TodayOnTodayWithoutAnAllocationDrawsAnotherPictureAndKeepsTheText)
+{
+    for (const char* title : {"A", "B", "C"}) folder_.AddStill(UnallocatedStillName(title), Qt::green);
+    folder_.AddText("065.txt", "day text\r\n");
+    folder_.AddText("001.txt", "other text\r\n");
+    StartAt(2000, 3, 5);
+    for (int press = 0; press < 4; ++press) {
+        const std::string before = Window().PictureOfDay().CurrentStill();
+        Window().OnToday(false);
+        EXPECT_NE(Window().PictureOfDay().CurrentStill(), before) << press;
+        EXPECT_EQ(Window().TextPopup().Text().trimmed(), "day text") << press;
+    }
+}
+
+TEST_F(CalendarCommandsTest, RightClickOnASpinArrowOpensThePickerBelowIt)
+{
+    StartAt(2000, 3, 31);
+    for (int spinId : {CalendarIds::kMonthSpin, CalendarIds::kYearSpin}) {
+        QWidget* spin = Control(spinId);
+        RightClickOn(spin);
+        auto* picker = Window().findChild<CMonthPicker*>();
+        ASSERT_NE(picker, nullptr) << spinId;
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->pos(), spin->mapToGlobal(QPoint(0, spin->height())));
+        EXPECT_EQ(picker->Year(), 2000);
+        EXPECT_EQ(picker->Month(), 2);
+        EXPECT_EQ(Window().ContextMenu(), nullptr);
+        // Esc: nothing changes.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(picker, &escape);
+        delete picker;
+        EXPECT_EQ(Window().windowTitle(), " March 31, 2000");
+    }
+}
+
+TEST_F(CalendarCommandsTest, MonthPickerShowsTheChosenMonthWithTheDayReduced)
+{
+    StartAt(2000, 3, 31);
+    CMonthPicker* picker = Window().OpenMonthPicker(Control(CalendarIds::kMonthSpin));
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}) {  // April, July, close
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(picker, &press);
+    }
+    EXPECT_EQ(Window().DisplayedMonth(), 6);
+    EXPECT_EQ(Window().windowTitle(), " July 31, 2000");
+
+    picker = Window().OpenMonthPicker(Control(CalendarIds::kYearSpin));
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space}) {  // Feb
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(picker, &press);
+    }
+    EXPECT_EQ(Window().DisplayedMonth(), 1);
+    EXPECT_EQ(Window().windowTitle(), " February 29, 2000");
+    EXPECT_EQ(Window().Grid().SelectedDay(), 29);
+}
+
+TEST_F(CalendarCommandsTest, EnterPressesAFocusedButtonInsteadOfClosingTheWindow)
+{
+    StartAt(2000, 3, 5);
+    Window().show();
+    auto* today = static_cast<QPushButton*>(Control(CalendarIds::kTodayButton));
+    today->setFocus();
+    int todayClicks = 0;
+    QObject::connect(today, &QPushButton::clicked, [&todayClicks] { ++todayClicks; });
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(today, &enter);
+    EXPECT_EQ(todayClicks, 1);
+    EXPECT_FALSE(today->isDefault());
+    EXPECT_TRUE(Window().isVisible());
+    EXPECT_NE(Window().result(), QDialog::Accepted);
+}
+
+std::vector<std::uint8_t> BmpFile(const QSize& size)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(Qt::yellow);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return {bytes.begin(), bytes.end()};
+}
+
+TEST_F(CalendarCommandsTest, LinkedPictureWithoutALinkShowsTheHandButOpensNothing)
+{
+    DataFileContent content;
+    content.linkedPictureBytes = BmpFile({60, 20});
+    content.linkedPictureSize = static_cast<std::int32_t>(content.linkedPictureBytes.size());
+    folder_.WriteDataFile(content);
+    StartAt(2000, 3, 5);
+    Window().grab();  // paints, which places the picture
+    const QRect drawn = Window().Linked().DrawnRect();
+    ASSERT_FALSE(drawn.isEmpty());
+
+    const auto send = [this](QEvent::Type type, const QPoint& point) {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(point), QPointF(Window().mapToGlobal(point)), button,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&Window(), &event);
+    };
+    send(QEvent::MouseMove, drawn.center());
+    EXPECT_EQ(Window().cursor().shape(), Qt::PointingHandCursor);
+    send(QEvent::MouseButtonRelease, drawn.center());
+    EXPECT_TRUE(shell_.Opened().empty());
+    send(QEvent::MouseMove, drawn.topLeft() - QPoint(3, 0));
+    EXPECT_EQ(Window().cursor().shape(), Qt::ArrowCursor);
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+// A program folder for one test of the calendar: Media/Stills with small JPEG stills of one
+// colour each, Media/Text with texts of the day, and Dovrin.db. Removed at the end of the test.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <memory>
+#include <string>
+
+#include "calendar/core/datafile/DataFile.h"
+#include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "platform/base/SecondsTime.h"
+
+namespace calendar_test {
+
+// Window tests need one Qt application for the whole test program. It ends after the last test,
+// before the exit handlers run: Qt's own statics are gone by then.
+inline std::unique_ptr<QApplication>& TestApplicationHolder()
+{
+    static std::unique_ptr<QApplication> application;
+    return application;
+}
+
+class TestApplicationEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { TestApplicationHolder().reset(); }
+};
+
+inline ::testing::Environment* const kTestApplicationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
+
+inline QApplication& TestApplication()
+{
+    static int argc = 1;
+    static char name[] = "dovrin-test";
+    static char* argv[] = {name, nullptr};
+    std::unique_ptr<QApplication>& application = TestApplicationHolder();
+    if (!application) application = std::make_unique<QApplication>(argc, argv);
+    return *application;
+}
+
+inline std::string Seconds(int year, int month, int day)
+{
+    return std::to_string(SecondsFromLocal(year, month, day).value());
+}
+
+// Still names as the adder writes them ("^title^info^link^<kind><begin>[-end]^<locked>").
+// The texts must not hold '/', which a file name cannot carry.
+inline std::string DayStillName(const std::string& title, int year, int month, int day)
+{
+    return "^" + title + "^^^2" + Seconds(year, month, day) + "^0";
+}
+inline std::string MonthStillName(const std::string& title, int year, int month)
+{
+    return "^" + title + "^^^0" + Seconds(year, month, 1) + "-" +
+           Seconds(year, month, CalendarDateTime::DaysInMonth(year, month)) + "^0";
+}
+inline std::string UnallocatedStillName(const std::string& title)
+{
+    return "^" + title + "^info of " + title + "^www.example.org^3^0";
+}
+
+class CalendarTestFolder {
+public:
+    CalendarTestFolder()
+    {
+        TestApplication();
+        QDir(dir_.path()).mkpath(QStringLiteral("Media/Stills"));
+        QDir(dir_.path()).mkpath(QStringLiteral("Media/Text"));
+    }
+
+    std::string Program() const { return dir_.path().toStdString() + "/"; }
+    ProgramFolders Folders() const { return ProgramFolders::Below(Program()); }
+    std::string DataFilePath() const { return Program() + "Dovrin.db"; }
+
+    // A still of one colour; its file name is the name bytes as given.
+    void AddStill(const std::string& name, const QColor& colour, const QSize& size = {320, 240})
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const QString path = QFile::decodeName(QByteArray::fromStdString(Folders().stills + name));
+        image.save(path, "JPG", 95);
+    }
+
+    void AddText(const std::string& fileName, const std::string& text)
+    {
+        QFile file(QString::fromStdString(Folders().text + fileName));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    void WriteDataFile(const DataFileContent& content) const
+    {
+        SaveDataFile(DataFilePath(), content);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+}  // namespace calendar_test

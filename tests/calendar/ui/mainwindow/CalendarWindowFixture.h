@@ -1,0 +1,74 @@
+#pragma once
+
+// A calendar main window on a test program folder, with the clock, the shell, message boxes and
+// the notification area in the test's hands.
+
+#include <gtest/gtest.h>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <memory>
+#include <optional>
+
+#include "calendar/ui/app/CCalendarApp.h"
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/DisplayMetrics.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpen.h"
+#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+
+namespace calendar_test {
+
+class CalendarWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { CCalendarApp::SetEnglishLocale(); }
+
+    // Starts the window at the given local time, as the program does: day icon, then window.
+    void StartAt(int year, int month, int day, int hour = 12, int minute = 0,
+                 const QStringList& arguments = {"dovrin"})
+    {
+        SetClock(year, month, day, hour, minute);
+        app_ = std::make_unique<CCalendarApp>(folder_.Folders());
+        app_->LoadDayIcon();
+        app_->ReadCommandLine(arguments);
+        window_ = std::make_unique<CCalendarDlg>(*app_);
+    }
+
+    void SetClock(int year, int month, int day, int hour = 12, int minute = 0, int second = 0)
+    {
+        nowSeconds_ = SecondsFromLocal(year, month, day, hour, minute, second).value();
+    }
+
+    CCalendarDlg& Window() { return *window_; }
+    QWidget* Control(int id) { return window_->Control(id); }
+
+    // A right-click on a point of the window (client coordinates), as the platform reports it.
+    void RightClickAt(const QPoint& point)
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, window_->mapToGlobal(point));
+        QApplication::sendEvent(window_.get(), &event);
+    }
+    void RightClickOn(QWidget* control) { RightClickAt(control->geometry().center()); }
+
+    QStringList MenuTexts(const QMenu& menu) const
+    {
+        QStringList texts;
+        for (QAction* action : menu.actions()) {
+            if (!action->isSeparator()) texts << action->text();
+        }
+        return texts;
+    }
+
+    CalendarTestFolder folder_;
+    ScopedMessageBoxResponder boxes_;
+    ScopedShellRecorder shell_;
+    std::int64_t nowSeconds_ = 0;
+    ScopedClockOverride clock_{[this] { return WallTime{std::chrono::seconds{nowSeconds_}}; }};
+    std::optional<ScopedSeam<TrayAvailableSeam>> trayAvailable_;
+    std::unique_ptr<CCalendarApp> app_;
+    std::unique_ptr<CCalendarDlg> window_;
+};
+
+}  // namespace calendar_test

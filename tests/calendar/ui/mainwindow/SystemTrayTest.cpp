@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMenu>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include "calendar/ui/mainwindow/CSystemTray.h"
+#include "platform/ui/DisplayMetrics.h"
+#include "resources/ResourceIds.h"
+#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+
+namespace {
+
+class SystemTrayTest : public ::testing::Test {
+protected:
+    // The test program's one application, which ends before the exit handlers run.
+    void SetUp() override { calendar_test::TestApplication(); }
+    QIcon DayIcon() const
+    {
+        QPixmap pixmap(16, 16);
+        pixmap.fill(Qt::white);
+        return QIcon(pixmap);
+    }
+};
+
+TEST_F(SystemTrayTest, WithoutANotificationAreaTheIconWaitsAndShowsWhenOneAppears)
+{
+    bool trayUp = false;
+    ScopedSeam<TrayAvailableSeam> trayAvailable([&] { return trayUp; });
+    QWidget owner;
+    CSystemTray tray;
+    EXPECT_FALSE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
+    EXPECT_FALSE(tray.IsEnabled());
+    EXPECT_FALSE(tray.IsShown());
+    EXPECT_EQ(tray.TrayIcon(), nullptr);
+    QPixmap today(16, 16);
+    today.fill(Qt::red);
+    EXPECT_FALSE(tray.ChangeIcon(QIcon(today)));
+    tray.ChangeTip("other");
+    EXPECT_FALSE(tray.ShowIconIfTrayAppeared());
+
+    // The panel starts: the icon shows with what it was last given.
+    trayUp = true;
+    EXPECT_TRUE(tray.ShowIconIfTrayAppeared());
+    EXPECT_TRUE(tray.IsShown());
+    ASSERT_NE(tray.TrayIcon(), nullptr);
+    EXPECT_TRUE(tray.TrayIcon()->isVisible());
+    EXPECT_EQ(tray.TrayIcon()->toolTip(), "other");
+    EXPECT_EQ(tray.TrayIcon()->icon().pixmap(16, 16).toImage(), today.toImage());
+
+    // The panel goes away: the icon is still enabled, but no longer shown anywhere.
+    trayUp = false;
+    EXPECT_TRUE(tray.IsEnabled());
+    EXPECT_FALSE(tray.IsShown());
+}
+
+TEST_F(SystemTrayTest, ADeletedIconStaysDeletedWhenANotificationAreaAppears)
+{
+    bool trayUp = false;
+    ScopedSeam<TrayAvailableSeam> trayAvailable([&] { return trayUp; });
+    QWidget owner;
+    CSystemTray tray;
+    tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId);
+    tray.DeleteIcon();
+    trayUp = true;
+    EXPECT_FALSE(tray.ShowIconIfTrayAppeared());
+}
+
+TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
+{
+    ScopedSeam<TrayAvailableSeam> trayShown([] { return true; });
+    QWidget owner;
+    CSystemTray tray;
+    ASSERT_TRUE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
+    EXPECT_EQ(tray.HandleNotification(CalendarIds::kTrayIconId + 1,
+                                      CSystemTray::Event::RightButtonUp),
+              0);
+    EXPECT_EQ(tray.OpenMenu(), nullptr);
+
+    EXPECT_EQ(tray.HandleNotification(CalendarIds::kTrayIconId, CSystemTray::Event::RightButtonUp),
+              1);
+    QMenu* menu = tray.OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator()) texts << action->text();
+    }
+    EXPECT_EQ(texts, QStringList({"About Dovrin...", "Open", "Exit"}));
+    ASSERT_NE(menu->defaultAction(), nullptr);
+    EXPECT_EQ(menu->defaultAction()->data().toInt(), CalendarIds::kAboutCommand);
+
+    int chosen = 0;
+    QObject::connect(&tray, &CSystemTray::commandChosen, [&](int command) { chosen = command; });
+    menu->actions().last()->trigger();
+    EXPECT_EQ(chosen, CalendarIds::kExitCommand);
+    menu->close();
+}
+
+// As the desktop reports them: StatusNotifierItem panels send a click as a trigger and never a
+// double-click, so either brings the owner back; a middle click does nothing.
+TEST_F(SystemTrayTest, AClickOrADoubleClickBringsTheOwnerBack)
+{
+    ScopedSeam<TrayAvailableSeam> trayShown([] { return true; });
+    for (const auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick}) {
+        QWidget owner;
+        CSystemTray tray;
+        ASSERT_TRUE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
+        owner.showMinimized();
+        owner.hide();
+        emit tray.TrayIcon()->activated(QSystemTrayIcon::MiddleClick);
+        EXPECT_FALSE(owner.isVisible());
+        emit tray.TrayIcon()->activated(reason);
+        EXPECT_TRUE(owner.isVisible()) << reason;
+        EXPECT_FALSE(owner.isMinimized()) << reason;
+    }
+}
+
+}  // namespace

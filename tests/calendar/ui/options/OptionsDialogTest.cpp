@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+#include <QKeyEvent>
+
+#include "tests/calendar/ui/options/OptionsDialogFixture.h"
+
+using namespace options_test;
+
+namespace {
+
+bool IsRed(const QColor& colour) { return colour.red() > 200 && colour.green() < 60; }
+
+}  // namespace
+
+TEST_F(OptionsDialogTest, OpensOnADayWithoutAllocationReadyToAllocateTheFirstTitle)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    AddStill(UnallocatedStillName("apple"));
+    AddStill(UnallocatedStillName("Moon"));
+
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+
+    EXPECT_EQ(dialog.Mode(), AllocationKind::Day);
+    EXPECT_TRUE(Checked(CalendarIds::kDayRadio));
+    EXPECT_FALSE(Checked(CalendarIds::kMonthRadio) || Checked(CalendarIds::kUserDefinedRadio));
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kAllocateLabelBitmap);
+    EXPECT_TRUE(Button().isEnabled());
+    EXPECT_EQ(Box().count(), 3);
+    EXPECT_EQ(Box().currentText(), "apple");
+    EXPECT_EQ(dialog.PreviewedTitle(), "apple");
+    EXPECT_FALSE(panel_.IsEmpty());
+    EXPECT_EQ(Field(CalendarIds::kMonthField), "March");
+    EXPECT_EQ(Field(CalendarIds::kYearField), "2001");
+    EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 10));
+    EXPECT_TRUE(dialog.BackgroundLoaded());
+}
+
+TEST_F(OptionsDialogTest, SelectsTheDayAllocationOverTheMonthOneAndLocksLockedOnes)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(UnallocatedStillName("Sun"));
+    AddStill(UnallocatedStillName("Sunset"));
+    Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Moon"));
+    Allocate(Entry(kDay, Date(2001, 3, 10), Date(2001, 3, 10), "Sun"));
+    Allocate(Entry(kUserDefined, Date(2001, 3, 11), Date(2001, 3, 11), "Sunset", Locked));
+
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    EXPECT_EQ(dialog.Mode(), AllocationKind::Day);
+    EXPECT_TRUE(Checked(CalendarIds::kDayRadio));
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+    EXPECT_EQ(Box().currentText(), "Sun");  // not "Sunset", which begins with it
+    EXPECT_EQ(dialog.PreviewedTitle(), "Sun");
+    EXPECT_TRUE(Button().isEnabled());
+
+    dialog.OnDayClick(11, false);
+    EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+    EXPECT_FALSE(Button().isEnabled());
+
+    dialog.OnPeriodButton(AllocationKind::Month);  // searches months only
+    EXPECT_EQ(dialog.SelectedTitle(), "Moon");
+    EXPECT_TRUE(Button().isEnabled());
+}
+
+TEST_F(OptionsDialogTest, MonthStepsKeepTheDayWithinTheMonthAndBeepAtTheLimits)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    COptionsDialog& dialog = OpenOn(2001, 1, 31);
+
+    dialog.StepMonth(+1);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2001, 2, 28));
+    EXPECT_EQ(dialog.Grid().SelectedDay(), 28);
+    EXPECT_EQ(Field(CalendarIds::kMonthField), "February");
+
+    // A grey cell goes to the next month and keeps the day; it does not select the cell's day.
+    dialog.StepMonth(-1);
+    dialog.OnDayClick(31, false);
+    ASSERT_EQ(dialog.CurrentDate(), Date(2001, 1, 31));
+    PressCell(33);  // the grey 3
+    EXPECT_EQ(dialog.CurrentDate(), Date(2001, 2, 28));
+
+    for (int year = 2001; year < 2100; ++year) dialog.StepYear(+1);
+    for (int month = 2; month < 12; ++month) dialog.StepMonth(+1);
+    ASSERT_EQ(dialog.CurrentDate(), Date(2100, 12, 28));
+    dialog.StepMonth(+1);
+    dialog.StepYear(+1);
+    EXPECT_EQ(beeps_.Count(), 2);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2100, 12, 28));
+
+    for (int year = 2100; year > 1900; --year) dialog.StepYear(-1);
+    for (int month = 12; month > 1; --month) dialog.StepMonth(-1);
+    ASSERT_EQ(dialog.CurrentDate(), Date(1900, 1, 28));
+    dialog.StepMonth(-1);
+    dialog.StepYear(-1);
+    EXPECT_EQ(beeps_.Count(), 4);
+    EXPECT_EQ(dialog.CurrentDate(), Date(1900, 1, 28));
+}
+
+TEST_F(OptionsDialogTest, ThumbnailsRunFromTheBeginIntoTheTrailingCellsOfThatMonthOnly)
+{
+    AddStill(UnallocatedStillName("Sun"), Qt::red);
+    Allocate(Entry(kUserDefined, Date(2001, 1, 25), Date(2001, 2, 10), "Sun"));
+    COptionsDialog& dialog = OpenOn(2001, 1, 5);
+
+    EXPECT_TRUE(dialog.ThumbnailsLoading());
+    EXPECT_EQ(dialog.cursor().shape(), Qt::WaitCursor);
+    EXPECT_FALSE(IsRed(CellColour(23)));
+    EXPECT_TRUE(IsRed(CellColour(24)));
+    EXPECT_TRUE(IsRed(CellColour(30)));
+    EXPECT_TRUE(IsRed(CellColour(34)));  // 4 February
+    EXPECT_FALSE(dialog.ThumbnailsLoading());
+    EXPECT_NE(dialog.cursor().shape(), Qt::WaitCursor);
+
+    dialog.StepMonth(+1);
+    for (int cell = 0; cell < 35; ++cell) EXPECT_FALSE(IsRed(CellColour(cell))) << cell;
+}
+
+// The month back and forth, a repaint and a second opening decode nothing again; a file that
+// changed is decoded afresh.
+TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
+{
+    AddStill(UnallocatedStillName("Sun"), Qt::red);
+    AddStill(UnallocatedStillName("Moon"), Qt::blue);
+    Allocate(Entry(kDay, Date(2001, 3, 2), Date(2001, 3, 2), "Sun"));
+    Allocate(Entry(kDay, Date(2001, 3, 3), Date(2001, 3, 3), "Moon"));
+    Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Sun"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    dialog.WaitForThumbnails();
+    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 2);
+
+    dialog.StepMonth(+1);
+    dialog.StepMonth(-1);
+    dialog.grab();
+    dialog.reject();
+    OpenOn(2001, 3, 12);
+    EXPECT_FALSE(dialog.ThumbnailsLoading());
+    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 2);
+
+    const std::string moon = Stills() + UnallocatedStillName("Moon");
+    std::filesystem::last_write_time(moon, std::filesystem::last_write_time(moon) +
+                                               std::chrono::seconds(5));
+    dialog.DrawAllocations();
+    dialog.WaitForThumbnails();
+    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 3);
+}
+
+TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(dialog.Control(CalendarIds::kMonthRadio), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QApplication::sendEvent(dialog.Control(CalendarIds::kMonthRadio), &release);
+
+    EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
+    EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
+    EXPECT_FALSE(Checked(CalendarIds::kDayRadio));
+    for (const AllocationEntry& entry : dialog.Allocations()) {
+        EXPECT_EQ(entry.kind, AllocationKind::None);
+    }
+}
+
+TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(UnallocatedStillName("Sun"));
+    COptionsDialog& dialog = OpenOn(2000, 2, 15);
+    dialog.OnPeriodButton(AllocationKind::Month);
+    Choose("Sun");
+
+    dialog.OnAllocateOrClear();
+
+    const std::size_t count = dialog.Allocations().Count();
+    ASSERT_NE(dialog.Allocations().FindAllocation(Date(2000, 2, 15), kMonth), nullptr);
+    const AllocationEntry& entry = *dialog.Allocations().FindAllocation(Date(2000, 2, 15), kMonth);
+    EXPECT_EQ(entry.begin, Date(2000, 2, 1));
+    EXPECT_EQ(entry.end, Date(2000, 2, 29));
+    EXPECT_EQ(entry.title, "Sun");
+    EXPECT_EQ(entry.state, Added);
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+    EXPECT_EQ(dialog.CellTitles()[28], std::vector<std::string>{"Sun"});
+
+    dialog.reject();
+    OpenOn(2000, 2, 20);
+    EXPECT_EQ(dialog.Allocations().Count(), count);
+    EXPECT_EQ(dialog.Mode(), AllocationKind::Month);
+    EXPECT_EQ(Box().currentText(), "Sun");
+}
+
+// The kind field becomes "3" and the prefix, the other fields, the timer section and the
+// extension stay; the picture stays in the box and its preview still loads.
+TEST_F(OptionsDialogTest, ClearingAPicturesAllocationRenamesItsFile)
+{
+    const std::string name = "07 ^Sun^Boats^harbour.htm^2" + Seconds(2001, 3, 10) + "^0^90-5-0-1.jpg";
+    AddStill(name);
+    AddStill(UnallocatedStillName("Moon"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    ASSERT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+
+    dialog.OnAllocateOrClear();
+
+    EXPECT_FALSE(StillExists(name));
+    EXPECT_TRUE(StillExists("07 ^Sun^Boats^harbour.htm^3^0^90-5-0-1.jpg"));
+    EXPECT_EQ(dialog.Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kAllocateLabelBitmap);
+    EXPECT_EQ(stills_.FindStillNameByTitle("Sun"), "07 ^Sun^Boats^harbour.htm^3^0^90-5-0-1.jpg");
+    EXPECT_NE(Box().findText("Sun"), -1);
+    Choose("Moon");
+    Choose("Sun");
+    EXPECT_FALSE(panel_.IsEmpty());
+    EXPECT_TRUE(boxes_.Requests().empty());
+}
+
+TEST_F(OptionsDialogTest, ClearingAnAllocationMadeHereTouchesNoFile)
+{
+    AddStill(DayStillName("Sun", 2001, 3, 11));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    dialog.OnAllocateOrClear();
+    ASSERT_EQ(dialog.Allocations().At(1).state, Added);
+
+    dialog.OnAllocateOrClear();
+
+    EXPECT_EQ(dialog.Allocations().Count(), 1u);
+    EXPECT_TRUE(StillExists(DayStillName("Sun", 2001, 3, 11)));
+}
+
+TEST_F(OptionsDialogTest, AClearWhoseNewNameExistsStopsWithTheReasonAndKeepsTheEntry)
+{
+    const std::string name = "^Sun^^^2" + Seconds(2001, 3, 10) + "^0";
+    AddStill(name);
+    AddStill("^Sun^^^3^0");
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+
+    dialog.OnAllocateOrClear();
+
+    ASSERT_EQ(boxes_.Requests().size(), 1u);
+    const MessageBoxRequest& box = boxes_.Requests()[0];
+    EXPECT_EQ(box.icon, MessageBoxIcon::Error);
+    EXPECT_TRUE(box.text.contains(QString::fromStdString(name))) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains("File exists")) << box.text.toStdString();
+    EXPECT_NE(dialog.Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
+    EXPECT_TRUE(StillExists(name));
+}
+
+TEST_F(OptionsDialogTest, ChoosingAPictureReassignsAnUnlockedAllocationOnly)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(DayStillName("Sun", 2001, 3, 10));
+    Allocate(Entry(kDay, Date(2001, 3, 11), Date(2001, 3, 11), "Sun", Locked));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+
+    Choose("Moon");
+    const AllocationEntry* tenth = dialog.Allocations().FindAllocation(Date(2001, 3, 10), kDay);
+    EXPECT_EQ(tenth->title, "Moon");
+    EXPECT_EQ(tenth->state, Reassigned);
+    EXPECT_EQ(dialog.CellTitles()[9], std::vector<std::string>{"Moon"});
+
+    dialog.OnDayClick(11, false);
+    Choose("Moon");
+    const AllocationEntry* eleventh = dialog.Allocations().FindAllocation(Date(2001, 3, 11), kDay);
+    EXPECT_EQ(eleventh->title, "Sun");
+    EXPECT_EQ(eleventh->state, Locked);
+    EXPECT_EQ(dialog.PreviewedTitle(), "Moon");
+}
+
+TEST_F(OptionsDialogTest, ACtrlClickMakesOneUserDefinedPeriodBetweenTheTwoDays)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 20);
+    dialog.OnControlKey();
+
+    PressCell(4, Qt::ControlModifier);
+
+    ASSERT_EQ(dialog.Allocations().Count(), 2u);  // the picture's own (kind none) and the range
+    const AllocationEntry& range = dialog.Allocations().At(1);
+    EXPECT_EQ(range.kind, kUserDefined);
+    EXPECT_EQ(range.begin, Date(2001, 3, 5));
+    EXPECT_EQ(range.end, Date(2001, 3, 20));
+    EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 5));
+    EXPECT_EQ(dialog.Grid().SelectedDay(), 5);
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+
+    // Its end days are allocated now: a second range from them adds nothing.
+    dialog.OnDayClick(25, true);
+    EXPECT_EQ(dialog.Allocations().Count(), 2u);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 5));
+}
+
+TEST_F(OptionsDialogTest, NothingIsAllocatedWithoutAChosenPicture)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    Allocate(Entry(kDay, Date(2001, 3, 10), Date(2001, 3, 10), "Ghost"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    ASSERT_EQ(Box().currentIndex(), -1);
+    const std::size_t count = dialog.Allocations().Count();
+
+    dialog.OnPeriodButton(AllocationKind::Month);
+    dialog.OnAllocateOrClear();
+    dialog.OnControlKey();
+    dialog.OnDayClick(12, true);
+
+    EXPECT_EQ(dialog.Allocations().Count(), count);
+    EXPECT_EQ(boxes_.Requests().size(), 2u);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 10));
+}

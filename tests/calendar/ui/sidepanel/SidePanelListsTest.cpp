@@ -1,0 +1,331 @@
+// The telephone book and the notes on their own: the side panel's controls of template 102 on a
+// plain window, the entry dialogs and message boxes answered through their seams.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QListView>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <map>
+
+#include "calendar/ui/sidepanel/EntryPairsModel.h"
+#include "calendar/ui/controls/HandControls.h"
+#include "calendar/ui/sidepanel/SidePanelLists.h"
+#include "platform/ui/DialogUnits.h"
+#include "platform/ui/MessageBox.h"
+#include "resources/Resources.h"
+#include "resources/layouts/CalendarMainLayout.h"
+#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
+
+using namespace calendar_test;
+using namespace CalendarIds;
+using Names = std::vector<std::string>;
+using Target = SidePanelLists::Target;
+
+namespace {
+
+QImage BitmapResource(int id)
+{
+    QImage image;
+    image.loadFromData(LoadBitmapResource(id), "BMP");
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+class SidePanelTest : public ::testing::Test {
+protected:
+    SidePanelTest() { TestApplication(); }
+
+    // The side panel's controls on a window of their own, placed as in template 102.
+    void Build()
+    {
+        window_ = std::make_unique<QWidget>();
+        window_->resize(DluRect(0, 0, CalendarMainLayout::kWidenedWidth,
+                                CalendarMainLayout::kHeight).size());
+        lists_ = new SidePanelLists(data_, window_.get());
+        controls_.clear();
+        for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
+            if (QWidget* control = lists_->CreateControl(row)) {
+                control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
+                controls_[row.id] = control;
+            }
+        }
+        lists_->Fill();
+        window_->show();
+        window_->activateWindow();
+        QApplication::setActiveWindow(window_.get());
+    }
+
+    void Press(int id) { static_cast<QAbstractButton*>(controls_.at(id))->click(); }
+    void AddThroughDialog(const QString& first, const QString& second)
+    {
+        dialogs_.Add({first, second});
+        Press(kAddButton);
+    }
+
+    static QStringList Shown(const QAbstractItemView* list, int column = 0)
+    {
+        QStringList texts;
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            texts << list->model()->index(row, column).data().toString();
+        }
+        return texts;
+    }
+    static int Selected(const QAbstractItemView* list)
+    {
+        const QModelIndexList rows = list->selectionModel()->selectedRows();
+        return rows.isEmpty() ? -1 : rows.front().row();
+    }
+    static void Select(QAbstractItemView* list, int row)
+    {
+        list->selectionModel()->setCurrentIndex(
+            list->model()->index(row, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    QTreeView* Phones() const { return lists_->PhoneList(); }
+    QListView* Notes() const { return lists_->NotesList(); }
+    QImage Lamp() const { return lists_->TargetSwitch()->CurrentPicture().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    DataFileContent data_;
+    ScopedEntryDialogAnswers dialogs_;
+    std::unique_ptr<QWidget> window_;
+    SidePanelLists* lists_ = nullptr;
+    std::map<int, QWidget*> controls_;
+};
+
+TEST_F(SidePanelTest, TelephoneBookKeepsCaseInsensitiveOrderWithEqualNamesOldestFirst)
+{
+    Build();
+    EXPECT_EQ(Phones()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(Phones()->model()->headerData(1, Qt::Horizontal).toString(), "Number");
+    AddThroughDialog("bob", "1");
+    AddThroughDialog("Alice", "2");
+    AddThroughDialog("alice", "3");
+    EXPECT_EQ(Shown(Phones()), QStringList({"Alice", "alice", "bob"}));
+
+    AddThroughDialog("Alice", "4");
+    EXPECT_EQ(Shown(Phones()), QStringList({"Alice", "alice", "Alice", "bob"}));
+    EXPECT_EQ(Shown(Phones(), 1), QStringList({"2", "3", "4", "1"}));
+    // What is shown is what is stored, pair by pair.
+    EXPECT_EQ(data_.names, (Names{"Alice", "alice", "Alice", "bob"}));
+    EXPECT_EQ(data_.numbers, (Names{"2", "3", "4", "1"}));
+    EXPECT_EQ(Selected(Phones()), -1);
+
+    dialogs_.Add({"Cancelled", "5", false});
+    Press(kAddButton);
+    EXPECT_EQ(data_.names.size(), 4u);
+}
+
+TEST_F(SidePanelTest, ANameEditIsReinsertedAndANumberEditKeepsItsPlaceBothWithoutSelection)
+{
+    data_.names = {"bob", "BOB", "carl"};
+    data_.numbers = {"1", "2", "3"};
+    Build();
+    Press(kEditButton);  // nothing selected: no dialog
+    EXPECT_TRUE(dialogs_.Opened().empty());
+
+    Select(Phones(), 0);
+    dialogs_.Add({"Bob", "1"});
+    Press(kEditButton);
+    ASSERT_EQ(dialogs_.Opened().size(), 1u);
+    EXPECT_TRUE(dialogs_.Opened()[0].phone);
+    EXPECT_EQ(dialogs_.Opened()[0].first, "bob");
+    EXPECT_EQ(dialogs_.Opened()[0].second, "1");
+    EXPECT_EQ(data_.names, (Names{"BOB", "Bob", "carl"}));
+    EXPECT_EQ(data_.numbers, (Names{"2", "1", "3"}));
+    EXPECT_EQ(Selected(Phones()), -1);
+
+    // A double-click edits the row under the pointer.
+    const QRect carl = Phones()->visualRect(Phones()->model()->index(2, 0));
+    QWidget* viewport = Phones()->viewport();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, carl.center(), viewport->mapToGlobal(carl.center()),
+                          Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+        if (type == QEvent::MouseButtonPress) dialogs_.Add({"carl", "33"});
+    }
+    ASSERT_EQ(dialogs_.Opened().size(), 2u);
+    EXPECT_EQ(dialogs_.Opened()[1].first, "carl");
+    EXPECT_EQ(data_.names, (Names{"BOB", "Bob", "carl"}));
+    EXPECT_EQ(data_.numbers, (Names{"2", "1", "33"}));
+    EXPECT_EQ(Selected(Phones()), -1);
+}
+
+TEST_F(SidePanelTest, LetterButtonsSelectTheFirstInitialOrLeaveTheFocusOnTheSwitch)
+{
+    struct Case {
+        Names names;
+        int button;
+        int selected;  // -1: search failed
+    };
+    const Case cases[] = {
+        {{"Yvonne", "Zack"}, kXyzButton, 0},
+        {{"Zack"}, kXyzButton, 0},
+        {{"Xaver", "Yvonne"}, kXyzButton, 0},
+        {{"anna", "bert", "Bob"}, kLetterButtons[1], 1},  // B: lower-case initials are found
+        {{"Ärger", "Bob"}, kLetterButtons[0], -1},        // A: not an accented initial
+        {{"Anna", "Bob"}, kLetterButtons[2], -1},         // C
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names.front() + " " + std::to_string(c.button));
+        data_.names = c.names;
+        data_.numbers.assign(c.names.size(), "1");
+        Build();
+        Select(Phones(), static_cast<int>(c.names.size()) - 1);
+        Press(c.button);
+        EXPECT_EQ(Selected(Phones()), c.selected);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.selected < 0 ? static_cast<QWidget*>(lists_->TargetSwitch())
+                                 : static_cast<QWidget*>(Phones()));
+        if (c.selected >= 0) {
+            EXPECT_EQ(Phones()->currentIndex().row(), c.selected);
+        }
+        EXPECT_EQ(lists_->EditTarget(), Target::TelephoneBook);
+    }
+}
+
+TEST_F(SidePanelTest, DeleteAsksAndNoKeepsTheEntry)
+{
+    data_.names = {"Anna", "Bob"};
+    data_.numbers = {"1", "2"};
+    Build();
+    Select(Phones(), 1);
+    {
+        ScopedMessageBoxResponder no(MessageBoxResult::No);
+        Press(kDeleteButton);
+        ASSERT_EQ(no.Requests().size(), 1u);
+        EXPECT_EQ(no.Requests()[0].text, "Are you sure you want to delete this entry ?");
+        EXPECT_EQ(no.Requests()[0].buttons, MessageBoxButtons::YesNo);
+        EXPECT_EQ(no.Requests()[0].icon, MessageBoxIcon::Question);
+    }
+    EXPECT_EQ(data_.names, (Names{"Anna", "Bob"}));
+    ScopedMessageBoxResponder yes(MessageBoxResult::Yes);
+    Press(kDeleteButton);
+    EXPECT_EQ(data_.names, Names{"Anna"});
+    EXPECT_EQ(data_.numbers, Names{"1"});
+    EXPECT_EQ(Selected(Phones()), -1);
+    Press(kDeleteButton);  // nothing selected: no question
+    EXPECT_EQ(yes.Requests().size(), 1u);
+}
+
+TEST_F(SidePanelTest, TheSwitchSendsTheButtonsToTheNotesWhileThePhoneListKeepsItsSelection)
+{
+    data_.names = {"Anna", "Zoe"};
+    data_.numbers = {"1", "2"};
+    data_.headers = {"Apple", "Pear"};
+    data_.messages = {"a", "p"};
+    Build();
+    EXPECT_EQ(lists_->EditTarget(), Target::TelephoneBook);
+    EXPECT_EQ(Lamp(), BitmapResource(kPhoneBookLampBitmap));
+    Select(Phones(), 0);
+    QWidget* focused = QApplication::focusWidget();
+
+    Press(kTargetSwitch);
+    EXPECT_EQ(lists_->EditTarget(), Target::Notes);
+    EXPECT_EQ(Lamp(), BitmapResource(kNotesLampBitmap));
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+
+    AddThroughDialog("Zucchini", "z");
+    ASSERT_EQ(dialogs_.Opened().size(), 1u);
+    EXPECT_FALSE(dialogs_.Opened()[0].phone);
+    EXPECT_EQ(data_.headers, (Names{"Apple", "Pear", "Zucchini"}));
+    EXPECT_EQ(data_.names, (Names{"Anna", "Zoe"}));
+    Press(kXyzButton);
+    EXPECT_EQ(Selected(Notes()), 2);
+    EXPECT_EQ(Selected(Phones()), 0);
+
+    Press(kTargetSwitch);
+    EXPECT_EQ(lists_->EditTarget(), Target::TelephoneBook);
+    EXPECT_EQ(Lamp(), BitmapResource(kPhoneBookLampBitmap));
+}
+
+TEST_F(SidePanelTest, NotesFromAFileAreOrderedWithTheirMessagesAndDuplicatesAreRefused)
+{
+    data_.headers = {"Dates", "apple", "cherry", "Banana"};
+    data_.messages = {"m-Dates", "m-apple", "m-cherry", "m-Banana"};
+    Build();
+    EXPECT_EQ(Shown(Notes()), QStringList({"apple", "Banana", "cherry", "Dates"}));
+    EXPECT_EQ(data_.messages, (Names{"m-apple", "m-Banana", "m-cherry", "m-Dates"}));
+
+    Press(kTargetSwitch);
+    ScopedMessageBoxResponder boxes;
+    AddThroughDialog("APPLE", "again");
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text, "This entry already exists.");
+    EXPECT_EQ(boxes.Requests()[0].icon, MessageBoxIcon::Information);
+    EXPECT_EQ(data_.headers.size(), 4u);
+
+    // A header edited into another existing one is taken: both are there.
+    Select(Notes(), 2);
+    dialogs_.Add({"Dates", "m-cherry"});
+    Press(kEditButton);
+    EXPECT_EQ(dialogs_.Opened().back().first, "cherry");
+    EXPECT_EQ(dialogs_.Opened().back().second, "m-cherry");
+    EXPECT_EQ(data_.headers, (Names{"apple", "Banana", "Dates", "Dates"}));
+    EXPECT_EQ(data_.messages, (Names{"m-apple", "m-Banana", "m-Dates", "m-cherry"}));
+    EXPECT_EQ(Selected(Notes()), -1);
+
+    // Only the letter case changed: taken out and put in again, nothing selected.
+    Select(Notes(), 1);
+    dialogs_.Add({"BANANA", "m-Banana"});
+    Press(kEditButton);
+    EXPECT_EQ(data_.headers, (Names{"apple", "BANANA", "Dates", "Dates"}));
+    EXPECT_EQ(Selected(Notes()), -1);
+
+    // Only the message changed: in place, still selected.
+    Select(Notes(), 0);
+    dialogs_.Add({"apple", "first line\nsecond line"});
+    Press(kEditButton);
+    EXPECT_EQ(data_.messages[0], "first line\r\nsecond line");
+    EXPECT_EQ(Selected(Notes()), 0);
+    dialogs_.Add({"apple", "first line\nsecond line", false});
+    Press(kEditButton);
+    EXPECT_EQ(dialogs_.Opened().back().second, "first line\nsecond line");
+
+    ScopedMessageBoxResponder yes(MessageBoxResult::Yes);
+    Press(kDeleteButton);
+    EXPECT_EQ(data_.headers, (Names{"BANANA", "Dates", "Dates"}));
+    EXPECT_EQ(data_.messages, (Names{"m-Banana", "m-Dates", "m-cherry"}));
+    EXPECT_EQ(Selected(Notes()), -1);
+}
+
+TEST_F(SidePanelTest, FocusMovesTheTargetAndAnEmptyNotesListPassesItToTheSwitch)
+{
+    data_.names = {"Anna"};
+    data_.numbers = {"1"};
+    data_.headers = {"Apple", "Pear"};
+    data_.messages = {"a", "p"};
+    Build();
+    EXPECT_EQ(QApplication::focusWidget(), Phones());
+
+    Notes()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(lists_->EditTarget(), Target::Notes);
+    EXPECT_EQ(Lamp(), BitmapResource(kNotesLampBitmap));
+    EXPECT_EQ(Selected(Notes()), 0);  // none was selected: the first one is
+
+    Phones()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(lists_->EditTarget(), Target::TelephoneBook);
+    EXPECT_EQ(Lamp(), BitmapResource(kPhoneBookLampBitmap));
+    EXPECT_EQ(Selected(Notes()), -1);
+
+    // A letter with no header to match: nothing selected, focus on the switch.
+    Press(kTargetSwitch);
+    Press(kLetterButtons[3]);
+    EXPECT_EQ(Selected(Notes()), -1);
+    EXPECT_EQ(QApplication::focusWidget(), lists_->TargetSwitch());
+    EXPECT_EQ(lists_->EditTarget(), Target::Notes);
+
+    data_.headers.clear();
+    data_.messages.clear();
+    Build();
+    Notes()->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), lists_->TargetSwitch());
+    EXPECT_EQ(lists_->EditTarget(), Target::Notes);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "shared/controls/CTextPopup.h"
+#include "tests/shared/controls/WidgetTestSupport.h"
+
+namespace {
+
+using Lines = std::vector<TextPopupLine>;
+
+TEST(TextPopupLayoutTest, LinesAndTheirTops)
+{
+    const QString sunset =
+        "The picture\r\n\r\n'Sunset'\r\n\r\nhas been added to the calendar.\r\n";
+    EXPECT_EQ(LayoutTextPopupLines(sunset, 240, 16),
+              (Lines{{"The picture", 80},
+                     {"", 96},
+                     {"'Sunset'", 112},
+                     {"", 128},
+                     {"has been added to the calendar.", 144}}));
+    // Without a line feed: one line at the line height, its last character gone.
+    EXPECT_EQ(LayoutTextPopupLines("Hello", 240, 16), (Lines{{"Hell", 16}}));
+    // A leading line feed ends the drawing at once; a lone carriage return is an empty line.
+    EXPECT_TRUE(LayoutTextPopupLines("\nnever shown\r\n", 240, 16).empty());
+    EXPECT_EQ(LayoutTextPopupLines("\r\nsecond\r\n", 240, 16),
+              (Lines{{"", 96}, {"second", 112}}));
+    // More lines than fit start at the line height; a last line without line feed loses a character.
+    EXPECT_EQ(LayoutTextPopupLines("a\r\nb\r\nc\r\nlast", 40, 16),
+              (Lines{{"a", 16}, {"b", 32}, {"c", 48}, {"las", 64}}));
+    EXPECT_TRUE(LayoutTextPopupLines("", 240, 16).empty());
+}
+
+class TextPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        window_.resize(500, 400);
+        frame_ = new QWidget(&window_);
+        frame_->setGeometry(9, 0, 330, 250);
+        other_ = new QWidget(&window_);
+        other_->setFocusPolicy(Qt::StrongFocus);
+        other_->setGeometry(0, 300, 50, 20);
+        window_.show();
+        other_->setFocus();
+    }
+
+    QWidget window_;
+    QWidget* frame_ = nullptr;
+    QWidget* other_ = nullptr;
+};
+
+TEST_F(TextPopupTest, CalendarPopupLiesOverItsFrameAndClosesWithItsTimer)
+{
+    CTextPopup popup(&window_);
+    popup.Show(frame_, "Text of the day\r\n", 15000);
+    ASSERT_TRUE(popup.IsOpen());
+    EXPECT_TRUE(popup.isVisible());
+    EXPECT_EQ(popup.geometry(), QRect(13, 4, 321, 241));
+
+    popup.OnTimer(popup.TimerId() + 1000);
+    EXPECT_TRUE(popup.IsOpen());
+    popup.OnTimer(popup.TimerId());
+    EXPECT_FALSE(popup.IsOpen());
+    EXPECT_FALSE(popup.isVisible());
+    // The focus goes back where it was.
+    EXPECT_EQ(window_.focusWidget(), other_);
+}
+
+TEST_F(TextPopupTest, AdderVariantCopiesAtMost511Characters)
+{
+    CTextPopup popup(&window_, TextPopupVariant::Adder());
+    popup.Show(frame_, QString(600, u'x'), 3000);
+    EXPECT_EQ(popup.geometry(), QRect(14, 5, 320, 240));
+    EXPECT_EQ(popup.Text().size(), 511);
+}
+
+TEST_F(TextPopupTest, ASecondShowingReplacesTheFirst)
+{
+    CTextPopup popup(&window_);
+    popup.Show(frame_, "first\r\n", 15000);
+    popup.Show(frame_, "second\r\n", 15000);
+    EXPECT_TRUE(popup.IsOpen());
+    EXPECT_EQ(popup.Text(), "second\r\n");
+    popup.OnTimer(popup.TimerId());
+    EXPECT_FALSE(popup.IsOpen());
+}
+
+TEST_F(TextPopupTest, AKeyOrAMouseButtonClosesItEarly)
+{
+    CTextPopup popup(&window_);
+    popup.Show(frame_, "text\r\n", 15000);
+    SendKey(&popup, Qt::Key_A);
+    EXPECT_FALSE(popup.IsOpen());
+
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        popup.Show(frame_, "text\r\n", 15000);
+        SendMouse(&popup, QEvent::MouseButtonPress, QPoint(50, 50), button);
+        EXPECT_FALSE(popup.IsOpen()) << button;
+    }
+}
+
+TEST_F(TextPopupTest, FollowsItsFrameWhenRepositioned)
+{
+    CTextPopup popup(&window_);
+    popup.Show(frame_, "text\r\n", 15000);
+    frame_->move(40, 20);
+    popup.Reposition(frame_);
+    EXPECT_EQ(popup.pos(), QPoint(44, 24));
+}
+
+TEST_F(TextPopupTest, GradientAndWhiteLines)
+{
+    CTextPopup popup(&window_);
+    popup.Show(frame_, "\nnothing\r\n", 15000);
+    QImage image = Render(&popup);
+    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, qRgb(110, 156, 218) & 0xFFFFFF);
+    // MulDiv(320, 38, 321) = 38, (320, 62, 321) = 62, (320, 82, 321) = 82.
+    EXPECT_EQ(image.pixel(320, 240) & 0xFFFFFF, qRgb(72, 94, 136) & 0xFFFFFF);
+    // The gradient's red never passes 110: anything brighter is text.
+    const auto text = [](const QColor& pixel) { return pixel.red() > 160; };
+    EXPECT_FALSE(HasPixelWhere(image, image.rect(), text));
+
+    popup.Show(frame_, "Text of the day\r\n", 15000);
+    image = Render(&popup);
+    const int lineHeight = popup.fontMetrics().height();
+    // One line feed: the line sits in the middle, on a multiple of the line height.
+    const int top = ((241 / lineHeight - 1) >> 1) * lineHeight;
+    EXPECT_TRUE(HasPixelWhere(image, QRect(0, top, 321, lineHeight), text));
+    EXPECT_FALSE(HasPixelWhere(image, QRect(0, 0, 321, top), text));
+    EXPECT_FALSE(HasPixelWhere(image, QRect(0, top + lineHeight, 321, 241), text));
+}
+
+}  // namespace
