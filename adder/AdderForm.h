@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "calendar/media/StillName.h"
+#include "calendar/core/media/StillName.h"
 
 inline constexpr int kTitleLimit = 37;
 inline constexpr int kInfoLimit = 37;

@@ -12,7 +12,7 @@
 
 #include "adder/AdderFolders.h"
 #include "adder/AdderForm.h"
-#include "calendar/media/AllocationKind.h"
+#include "calendar/core/media/AllocationKind.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/imaging/CDibImage.h"
 #include "shared/imaging/CPicturePanel.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "calendar/media/AllocationKind.h"
+#include "calendar/core/media/AllocationKind.h"
 
 struct PeriodDates {
     std::int64_t begin = 0;

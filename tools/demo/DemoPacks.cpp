@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <vector>
 
-#include "calendar/media/AllocationKind.h"
-#include "calendar/media/StillName.h"
-#include "calendar/options/packs/ArchivePackWriter.h"
+#include "calendar/core/media/AllocationKind.h"
+#include "calendar/core/media/StillName.h"
+#include "calendar/core/packs/ArchivePackWriter.h"
 #include "tools/demo/DemoScenes.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "tools/demo/DemoStills.h"
 
-#include "calendar/media/AllocationKind.h"
-#include "calendar/media/StillName.h"
+#include "calendar/core/media/AllocationKind.h"
+#include "calendar/core/media/StillName.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // On input every member may be left out; "linked_picture" may carry "bytes_hex", the picture's
 // bytes, which a size above 0 needs.
 
-#include "calendar/datafile/DataFile.h"
+#include "calendar/core/datafile/DataFile.h"
 #include "tools/dovrinctl/Json.h"
 
 JsonValue ContentToJson(const DataFileContent& content);

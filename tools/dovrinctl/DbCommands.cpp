@@ -5,7 +5,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "calendar/datafile/DataFile.h"
+#include "calendar/core/datafile/DataFile.h"
 #include "tools/dovrinctl/Commands.h"
 #include "tools/dovrinctl/DataFileJson.h"
 

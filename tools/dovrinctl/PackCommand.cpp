@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <iostream>
 
-#include "calendar/media/StillName.h"
-#include "calendar/options/packs/ArchivePackWriter.h"
-#include "calendar/options/packs/PackFile.h"
+#include "calendar/core/media/StillName.h"
+#include "calendar/core/packs/ArchivePackWriter.h"
+#include "calendar/core/packs/PackFile.h"
 #include "tools/dovrinctl/Commands.h"
 
 int RunPack(const Arguments& arguments)

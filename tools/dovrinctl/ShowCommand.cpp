@@ -5,10 +5,10 @@
 #include <iostream>
 #include <iterator>
 
-#include "calendar/datafile/DataFile.h"
-#include "calendar/media/StillCollection.h"
-#include "calendar/media/TextCollection.h"
-#include "calendar/pictureofday/PictureOfTheDay.h"
+#include "calendar/core/datafile/DataFile.h"
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/media/TextCollection.h"
+#include "calendar/core/pictureofday/PictureOfTheDay.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "tools/dovrinctl/Commands.h"
 #include "tools/dovrinctl/DateJson.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iostream>
 
-#include "calendar/media/StillName.h"
+#include "calendar/core/media/StillName.h"
 #include "tools/dovrinctl/Commands.h"
 #include "tools/dovrinctl/DateJson.h"
 
