@@ -27,6 +27,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -59,8 +60,7 @@ CPictureAdderDlg::CPictureAdderDlg(AdderFolders folders, QWidget* parent)
       folders_(std::move(folders)),
       held_(EmptyForm(NowSeconds())),
       popup_(new CTextPopup(this, TextPopupVariant::Adder())),
-      defaultPicture_(folders_.newStills + QStringLiteral("Default.jpg")),
-      modalRunner_([](QDialog& dialog) { return dialog.exec(); })
+      defaultPicture_(folders_.newStills + QStringLiteral("Default.jpg"))
 {
     setWindowTitle(QString::fromUtf8(AdderMainLayout::kLayout.caption));
     // A modal frame with caption and system menu: a close button, nothing to minimise or
@@ -313,26 +313,13 @@ void CPictureAdderDlg::ShowSuccess(const QString& title)
     popup_->Show(Control(AdderIds::kPreviewFrame), SuccessText(title), kSuccessLifetimeMs);
 }
 
-std::unique_ptr<QMenu> CPictureAdderDlg::MakeContextMenu()
-{
-    auto menu = std::make_unique<QMenu>(this);
-    for (const MenuItemResource& item : LoadMenuResource(AdderIds::kContextMenu)) {
-        if (item.isSeparator) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(item.text);
-        action->setData(item.commandId);
-        connect(action, &QAction::triggered, this,
-                [this, command = item.commandId] { OnCommand(command); });
-    }
-    return menu;
-}
-
+// Shown without a nested run, like every menu of the programs; it lives until the next one.
 void CPictureAdderDlg::contextMenuEvent(QContextMenuEvent* event)
 {
-    const std::unique_ptr<QMenu> menu = MakeContextMenu();
-    menu->exec(event->globalPos());
+    DiscardPopupMenu(contextMenu_);
+    contextMenu_ = BuildPopupMenu(LoadMenuResource(AdderIds::kContextMenu), this,
+                                  [this](int command) { OnCommand(command); });
+    contextMenu_->popup(event->globalPos());
 }
 
 void CPictureAdderDlg::OnCommand(int command)
@@ -354,8 +341,15 @@ void CPictureAdderDlg::OpenHelp()
 
 void CPictureAdderDlg::ShowAbout()
 {
-    CAdderAboutDlg about(this);
-    modalRunner_(about);
+    if (aboutBox_) {
+        aboutBox_->raise();
+        aboutBox_->activateWindow();
+        return;
+    }
+    aboutBox_ = new CAdderAboutDlg(this);
+    aboutBox_->setAttribute(Qt::WA_DeleteOnClose);
+    // Modal to the window, without a nested run of its own.
+    aboutBox_->open();
 }
 
 void CPictureAdderDlg::paintEvent(QPaintEvent*)

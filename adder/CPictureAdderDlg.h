@@ -6,7 +6,7 @@
 
 #include <QDialog>
 #include <QHash>
-#include <functional>
+#include <QPointer>
 #include <memory>
 #include <optional>
 
@@ -17,6 +17,7 @@
 #include "shared/imaging/CDibImage.h"
 #include "shared/imaging/CPicturePanel.h"
 
+class CAdderAboutDlg;
 class QAbstractButton;
 class QButtonGroup;
 class QMenu;
@@ -29,10 +30,6 @@ public:
     explicit CPictureAdderDlg(AdderFolders folders, QWidget* parent = nullptr);
     ~CPictureAdderDlg() override;
 
-    // Runs a modal box of this window (the About box). Tests replace it so nothing blocks.
-    using ModalRunner = std::function<int(QDialog&)>;
-    void SetModalRunner(ModalRunner runner) { modalRunner_ = std::move(runner); }
-
     // The control of template 102 with number `id`, or nullptr.
     QWidget* Control(int id) const { return controls_.value(id); }
     template <typename T>
@@ -41,21 +38,11 @@ public:
         return qobject_cast<T*>(Control(id));
     }
 
-    const AdderFolders& Folders() const { return folders_; }
+    // What the window holds, to look at.
     const AdderForm& Held() const { return held_; }
     const QString& ShownPicture() const { return shownPicture_; }
     const CPicturePanel& Preview() const { return preview_; }
-    CTextPopup& Popup() const { return *popup_; }
-
-    // The context menu's items, each action carrying its command number as data.
-    std::unique_ptr<QMenu> MakeContextMenu();
-
-    void OnPickPicture();
-    void OnAddPicture();
-    void OnPeriodClicked(int period);
-    void OnBeginChanged();
-    void OnEndChanged();
-    void OnCommand(int command);
+    const CTextPopup& Popup() const { return *popup_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,6 +50,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void OnPickPicture();
+    void OnAddPicture();
+    void OnPeriodClicked(int period);
+    void OnBeginChanged();
+    void OnEndChanged();
+    void OnCommand(int command);
+
     void CreateControls();
     QWidget* CreateControl(const DialogControl& row);
     void ConnectControls();
@@ -90,5 +84,6 @@ private:
     CTextPopup* popup_ = nullptr;
     QString defaultPicture_;
     QString shownPicture_;
-    ModalRunner modalRunner_;
+    std::unique_ptr<QMenu> contextMenu_;
+    QPointer<CAdderAboutDlg> aboutBox_;
 };

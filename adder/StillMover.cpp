@@ -7,32 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
-#include <utility>
 #include <vector>
 
+#include "platform/base/FileDescriptor.h"
+
 namespace {
-
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now and reports the close's own failure (a late write error shows up here).
-    int Close()
-    {
-        const int result = ::close(std::exchange(fd_, -1));
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
 
 std::string FolderOf(const std::string& path)
 {
@@ -114,7 +93,7 @@ int WriteTemporaryCopy(const std::string& source, const std::string& target,
     int error = CopyContents(in.Get(), out.Get());
     if (error == 0 && ::fchmod(out.Get(), info.st_mode & 0777) != 0) error = errno;
     if (error == 0 && ::fsync(out.Get()) != 0) error = errno;
-    if (const int closeError = out.Close(); error == 0) error = closeError;
+    if (!out.Close() && error == 0) error = errno;
     if (error != 0) {
         ::unlink(pattern.c_str());
         return error;

@@ -22,11 +22,13 @@ function(dovrin_core_library target)
 endfunction()
 
 # A GoogleTest executable registered with CTest. Its main (tests/support/TestMain.cpp) runs
-# every test in UTC with Qt offscreen; ENV adds variables for the test processes.
+# every test in UTC with Qt offscreen; ENV adds variables for the test processes. Every test
+# links the Qt-free test doubles; window tests add dovrin_test_support_ui to LIBS, so the core's
+# tests stay without Qt.
 function(dovrin_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest)
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} dovrin_test_support_core GTest::gtest)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   dovrin_warnings(${target})
   if(ARG_ENV)

@@ -1,7 +1,7 @@
 #pragma once
 
-// "Now" for the whole program. Tests pin it with ScopedClockOverride (midnight roll-over, the
-// 31st, the year 2000) so nothing depends on the real date.
+// "Now" for the whole program. Tests pin it through the seam (midnight roll-over, the 31st, the
+// year 2000) so nothing depends on the real date.
 
 #include <chrono>
 #include <cstdint>
@@ -17,12 +17,3 @@ WallTime Now();
 std::int64_t NowSeconds();
 // The local date and time of Now().
 CalendarDateTime LocalNow();
-
-class ScopedClockOverride : public ScopedSeam<ClockSeam> {
-public:
-    using ScopedSeam::ScopedSeam;
-    explicit ScopedClockOverride(std::int64_t fixedSeconds)
-        : ScopedSeam([fixedSeconds] { return WallTime{std::chrono::seconds{fixedSeconds}}; })
-    {
-    }
-};

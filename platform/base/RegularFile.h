@@ -10,5 +10,14 @@
 // unreadable or not a regular file. The caller closes it.
 int OpenRegularFile(const std::string& path);
 
-// The whole content of a regular file; nothing when OpenRegularFile refuses it or a read fails.
+enum class RegularFileRead {
+    Read,     // the whole content is in the bytes
+    Missing,  // nothing has the name
+    Failed,   // something else has it, it may not be read, or a read failed
+};
+
+// Reads the whole content of a regular file into `bytes` (emptied first).
+RegularFileRead ReadRegularFile(const std::string& path, std::string& bytes);
+
+// The whole content of a regular file; nothing when it is missing or cannot be read.
 std::optional<std::string> ReadRegularFile(const std::string& path);

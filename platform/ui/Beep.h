@@ -8,13 +8,3 @@ struct BeepTag;
 using BeepSeam = Seam<BeepTag, void()>;
 
 void Beep();
-
-class ScopedBeepCounter {
-public:
-    ScopedBeepCounter() : seam_([this] { ++count_; }) {}
-    int Count() const { return count_; }
-
-private:
-    int count_ = 0;
-    ScopedSeam<BeepSeam> seam_;
-};

@@ -1,18 +1,9 @@
 #include "platform/ui/DialogUnits.h"
 
-#include <cmath>
+#include "platform/base/MulDiv.h"
 
-namespace {
-
-int MulDivRounded(int value, int numerator, int denominator)
-{
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
-}
-
-}  // namespace
-
-int DluToPixelsX(int x) { return MulDivRounded(x, 6, 4); }
-int DluToPixelsY(int y) { return MulDivRounded(y, 13, 8); }
+int DluToPixelsX(int x) { return MulDiv(x, 6, 4); }
+int DluToPixelsY(int y) { return MulDiv(y, 13, 8); }
 
 QRect DluRect(int x, int y, int width, int height)
 {

@@ -1,11 +1,8 @@
 #pragma once
 
-// Message boxes. Tests install a ScopedMessageBoxResponder that answers and records every box,
-// so no test ever blocks on a modal window.
+// Message boxes. A test answers them through the seam, so no test ever blocks on a modal window.
 
 #include <QString>
-#include <functional>
-#include <vector>
 
 #include "platform/base/Seam.h"
 
@@ -27,20 +24,3 @@ struct MessageBoxTag;
 using MessageBoxSeam = Seam<MessageBoxTag, MessageBoxResult(const MessageBoxRequest&)>;
 
 MessageBoxResult ShowMessageBox(QWidget* parent, const MessageBoxRequest& request);
-
-// Answers every box with the given answer (or the next of a queue) and keeps what was asked.
-class ScopedMessageBoxResponder {
-public:
-    explicit ScopedMessageBoxResponder(MessageBoxResult answer = MessageBoxResult::Ok);
-    explicit ScopedMessageBoxResponder(std::vector<MessageBoxResult> answers);
-
-    const std::vector<MessageBoxRequest>& Requests() const { return requests_; }
-
-private:
-    MessageBoxResult Answer(const MessageBoxRequest& request);
-
-    std::vector<MessageBoxRequest> requests_;
-    std::vector<MessageBoxResult> answers_;
-    std::size_t nextAnswer_ = 0;
-    ScopedSeam<MessageBoxSeam> seam_;
-};

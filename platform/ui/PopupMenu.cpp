@@ -24,6 +24,14 @@ std::unique_ptr<QMenu> BuildPopupMenu(const std::vector<MenuItemResource>& items
     return menu;
 }
 
+void DiscardPopupMenu(std::unique_ptr<QMenu>& menu)
+{
+    if (!menu) return;
+    QMenu* old = menu.release();
+    old->hide();
+    old->deleteLater();
+}
+
 QAction* FindMenuCommand(const QMenu& menu, int commandId)
 {
     for (QAction* action : menu.actions()) {

@@ -13,5 +13,9 @@
 std::unique_ptr<QMenu> BuildPopupMenu(const std::vector<MenuItemResource>& items, QWidget* parent,
                                       std::function<void(int)> onCommand);
 
+// Closes a menu now and deletes it once control is back in the event loop: the command it is
+// running (a modal box, say) may still be on the stack. Nothing when there is none.
+void DiscardPopupMenu(std::unique_ptr<QMenu>& menu);
+
 // The action of a command in a menu made by BuildPopupMenu, or nullptr.
 QAction* FindMenuCommand(const QMenu& menu, int commandId);

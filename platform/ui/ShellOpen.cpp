@@ -114,22 +114,3 @@ bool StartProcess(const ProcessStartRequest& request)
     if (const auto& seam = ProcessStartSeam::Override()) return seam(request);
     return QProcess::startDetached(request.program, request.arguments, request.workingFolder);
 }
-
-ScopedShellRecorder::ScopedShellRecorder(bool result)
-    : ScopedShellRecorder(result ? ShellOpenResult::Opened : ShellOpenResult::NoOpener, result)
-{
-}
-
-ScopedShellRecorder::ScopedShellRecorder(ShellOpenResult openResult, bool startResult)
-    : openResult_(openResult),
-      startResult_(startResult),
-      openSeam_([this](const ShellOpenRequest& request) {
-          opened_.push_back(request);
-          return openResult_;
-      }),
-      startSeam_([this](const ProcessStartRequest& request) {
-          started_.push_back(request);
-          return startResult_;
-      })
-{
-}

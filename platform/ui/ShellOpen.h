@@ -2,12 +2,12 @@
 
 // Opening documents, help pages and web addresses with the desktop's opener (xdg-open), and
 // starting programs. Neither ever goes through a command shell: a target or an argument is passed
-// as one argument, so no text from a file name can add a command. Tests record instead of opening.
+// as one argument, so no text from a file name can add a command. Tests record through the seams
+// instead of opening.
 
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <vector>
 
 #include "platform/base/Seam.h"
 
@@ -52,22 +52,3 @@ void ShellOpen(const ShellOpenRequest& request, QWidget* parent = nullptr);
 
 // Starts a program detached; true when it started.
 bool StartProcess(const ProcessStartRequest& request);
-
-// Records every shell open and process start and answers each with the given result.
-class ScopedShellRecorder {
-public:
-    // true: every open succeeds and every program starts; false: no opener and no program.
-    explicit ScopedShellRecorder(bool result = true);
-    ScopedShellRecorder(ShellOpenResult openResult, bool startResult);
-
-    const std::vector<ShellOpenRequest>& Opened() const { return opened_; }
-    const std::vector<ProcessStartRequest>& Started() const { return started_; }
-
-private:
-    ShellOpenResult openResult_;
-    bool startResult_;
-    std::vector<ShellOpenRequest> opened_;
-    std::vector<ProcessStartRequest> started_;
-    ScopedSeam<ShellOpenSeam> openSeam_;
-    ScopedSeam<ProcessStartSeam> startSeam_;
-};

@@ -2,15 +2,11 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QTimerEvent>
-#include <cmath>
+#include <QTimer>
+
+#include "platform/base/MulDiv.h"
 
 namespace {
-
-int MulDiv(int value, int numerator, int denominator)
-{
-    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
-}
 
 int FirstLineTop(const QString& text, int height, int lineHeight)
 {
@@ -41,8 +37,11 @@ std::vector<TextPopupLine> LayoutTextPopupLines(const QString& text, int height,
 }
 
 CTextPopup::CTextPopup(QWidget* owner, TextPopupVariant variant)
-    : QWidget(owner), variant_(variant)
+    : QWidget(owner), variant_(variant), lifetime_(new QTimer(this))
 {
+    lifetime_->setObjectName(QStringLiteral("lifetime"));
+    lifetime_->setSingleShot(true);
+    connect(lifetime_, &QTimer::timeout, this, &CTextPopup::Close);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     hide();
@@ -59,7 +58,7 @@ void CTextPopup::Show(QWidget* frame, const QString& text, int lifetimeMs)
     show();
     raise();
     setFocus(Qt::OtherFocusReason);
-    timerId_ = startTimer(lifetimeMs);
+    lifetime_->start(lifetimeMs);
 }
 
 void CTextPopup::Reposition(QWidget* frame)
@@ -79,26 +78,12 @@ void CTextPopup::PlaceOver(QWidget* frame)
 
 void CTextPopup::Close()
 {
-    if (timerId_ != 0) killTimer(std::exchange(timerId_, 0));
+    lifetime_->stop();
     if (!open_) return;
     open_ = false;
     const bool hadFocus = window()->focusWidget() == this;
     hide();
     if (hadFocus && focusBefore_) focusBefore_->setFocus(Qt::OtherFocusReason);
-}
-
-void CTextPopup::OnTimer(int timerId)
-{
-    if (timerId != 0 && timerId == timerId_) Close();
-}
-
-void CTextPopup::timerEvent(QTimerEvent* event)
-{
-    if (event->timerId() == timerId_) {
-        OnTimer(event->timerId());
-    } else {
-        QWidget::timerEvent(event);
-    }
 }
 
 void CTextPopup::keyPressEvent(QKeyEvent* event)

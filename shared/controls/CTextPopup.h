@@ -4,12 +4,14 @@
 // limited time. It closes by itself when the time is up, or at once on a key press or a mouse
 // press in it. The popup is a child overlay of its owner window, so it follows the window.
 //
-// The lifetime timer is a QObject timer; tests fire it through OnTimer(TimerId()).
+// The lifetime is a single-shot QTimer child named "lifetime".
 
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <vector>
+
+class QTimer;
 
 struct TextPopupVariant {
     QSize size;
@@ -37,9 +39,6 @@ class CTextPopup : public QWidget {
 public:
     explicit CTextPopup(QWidget* owner, TextPopupVariant variant = TextPopupVariant::Calendar());
 
-    void SetVariant(const TextPopupVariant& variant) { variant_ = variant; }
-    const TextPopupVariant& Variant() const { return variant_; }
-
     // Closes a popup still open, then opens over `frame` and starts the lifetime.
     void Show(QWidget* frame, const QString& text, int lifetimeMs);
     // Moves an open popup back over `frame`.
@@ -48,12 +47,9 @@ public:
     bool IsOpen() const { return open_; }
 
     const QString& Text() const { return text_; }
-    int TimerId() const { return timerId_; }
-    void OnTimer(int timerId);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void timerEvent(QTimerEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
@@ -62,7 +58,7 @@ private:
 
     TextPopupVariant variant_;
     QString text_;
-    int timerId_ = 0;
+    QTimer* lifetime_ = nullptr;
     bool open_ = false;
     QPointer<QWidget> focusBefore_;
 };

@@ -10,44 +10,14 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <cstdlib>
-#include <ctime>
 #include <ostream>
 #include <string>
 
 #include "platform/base/SecondsTime.h"
+#include "tests/support/core/ScopedTimeZone.h"
 
 // Readable texts in test failures.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
-// Sets TZ for the lifetime of the object.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) {
-            previous_ = old;
-            hadPrevious_ = true;
-        }
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (hadPrevious_) {
-            setenv("TZ", previous_.c_str(), 1);
-        } else {
-            unsetenv("TZ");
-        }
-        tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::string previous_;
-    bool hadPrevious_ = false;
-};
 
 inline std::int64_t Local(int year, int month, int day, int hour = 0, int minute = 0)
 {

@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "adder/CAdderAboutDlg.h"
 #include "adder/CDatePicker.h"
@@ -20,27 +22,19 @@
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "shared/controls/CLinkLabel.h"
 #include "shared/controls/CTextPopup.h"
 #include "tests/adder/AdderTestSupport.h"
+#include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WidgetTestSupport.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace {
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<QApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[8] = "adder";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-[[maybe_unused]] auto* const kQtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 using namespace AdderIds;
 
@@ -300,18 +294,21 @@ TEST_F(AdderWindowTest, SuccessShowsFiveLinesForThreeSecondsAndEmptiesTheForm)
     Click(kLockedCheck);
     Click(kAddButton);
 
-    CTextPopup& popup = dialog_->Popup();
+    const CTextPopup& popup = dialog_->Popup();
     ASSERT_TRUE(popup.IsOpen());
-    EXPECT_EQ(popup.Variant().size, QSize(320, 240));
-    EXPECT_EQ(popup.Variant().offset, 5);
-    EXPECT_EQ(popup.Variant().maxCharacters, 511);
+    // The adder's popup: 320 x 240, 5 pixels into the preview frame.
+    EXPECT_EQ(popup.size(), QSize(320, 240));
+    EXPECT_EQ(popup.pos(), dialog_->Control(kPreviewFrame)->pos() + QPoint(5, 5));
     std::vector<QString> lines;
     for (const TextPopupLine& line : LayoutTextPopupLines(popup.Text(), 240, 16)) {
         lines.push_back(line.text);
     }
     EXPECT_EQ(lines, (std::vector<QString>{"The picture", "", "'Sunset'", "",
                                            "has been successfully added to Dovrin"}));
-    popup.OnTimer(popup.TimerId());
+    auto* lifetime = popup.findChild<QTimer*>("lifetime");
+    ASSERT_NE(lifetime, nullptr);
+    EXPECT_EQ(lifetime->interval(), 3000);
+    FireTimer(*lifetime);
     EXPECT_FALSE(popup.IsOpen());
 
     for (int id : {kTitleEdit, kInfoEdit, kLinkEdit, kFileEdit}) {
@@ -453,13 +450,27 @@ TEST_F(AdderWindowTest, TabWalksTheFieldsInOrder)
     }
 }
 
+// A right-click anywhere opens the menu with Help and About.
 TEST_F(AdderWindowTest, ContextMenuHelpAndAbout)
 {
-    const std::unique_ptr<QMenu> menu = dialog_->MakeContextMenu();
+    dialog_->show();
+    const auto openMenu = [this] {
+        const QPoint point(30, 200);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, point, dialog_->mapToGlobal(point));
+        QApplication::sendEvent(dialog_.get(), &event);
+        return OpenPopupMenu();
+    };
+    QMenu* menu = openMenu();
+    ASSERT_NE(menu, nullptr);
     const QList<QAction*> actions = menu->actions();
     ASSERT_EQ(actions.size(), 2);
     EXPECT_EQ(actions[0]->text(), "&Help");
+    EXPECT_EQ(actions[0]->data().toInt(), kHelpCommand);
     EXPECT_EQ(actions[1]->text(), "&About");
+    EXPECT_EQ(actions[1]->data().toInt(), kAboutCommand);
+    // Neither is the default, and neither carries a check mark.
+    EXPECT_EQ(menu->defaultAction(), nullptr);
+    EXPECT_FALSE(actions[0]->isCheckable() || actions[1]->isCheckable());
 
     const ScopedShellRecorder shell;
     actions[0]->trigger();
@@ -467,25 +478,26 @@ TEST_F(AdderWindowTest, ContextMenuHelpAndAbout)
     EXPECT_EQ(shell.Opened()[0].target, "file:" + folder_.Html() + "fotavelhelp.htm");
     EXPECT_EQ(shell.Opened()[0].workingFolder, folder_.Html());
 
-    QString caption;
-    QString version;
-    int versionPixels = 0;
+    menu = openMenu();
+    ASSERT_NE(menu, nullptr);
+    FindMenuCommand(*menu, kAboutCommand)->trigger();
+    auto* about = dialog_->findChild<CAdderAboutDlg*>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(about->isModal());
+    EXPECT_EQ(about->windowTitle(), "About Fotavel");
+    EXPECT_EQ(about->VersionLabel()->text(), "1.0");
+    EXPECT_EQ(about->VersionLabel()->font().pixelSize(), 14);
     QStringList texts;
-    dialog_->SetModalRunner([&](QDialog& box) {
-        caption = box.windowTitle();
-        if (auto* about = qobject_cast<CAdderAboutDlg*>(&box)) {
-            version = about->VersionLabel()->text();
-            versionPixels = about->VersionLabel()->font().pixelSize();
-            for (const QLabel* label : about->findChildren<QLabel*>()) texts << label->text();
-        }
-        return 1;
-    });
-    actions[1]->trigger();
-    EXPECT_EQ(caption, "About Fotavel");
-    EXPECT_EQ(version, "1.0");
-    EXPECT_EQ(versionPixels, 14);
+    for (const QLabel* label : about->findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains("for Linux")) << texts.join('|').toStdString();
     EXPECT_FALSE(texts.join('|').contains("Windows"));
+
+    // Asked again while it is open: the same box, no second one.
+    FindMenuCommand(*openMenu(), kAboutCommand)->trigger();
+    EXPECT_EQ(dialog_->findChildren<CAdderAboutDlg*>().size(), 1);
+    about->reject();
+    EXPECT_FALSE(about->isVisible());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/base/FolderListing.h"
 #include "platform/base/NumberParsing.h"
 #include "platform/base/SingleInstanceLock.h"
+#include "tests/support/core/ScopedClockOverride.h"
 
 namespace fs = std::filesystem;
 

@@ -10,8 +10,8 @@
 
 #include "platform/ui/InputBlockingWait.h"
 #include "platform/ui/ProcessWait.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
 #include "tests/calendar/core/packs/PackTestSupport.h"
+#include "tests/support/ui/WidgetTestSupport.h"
 
 using namespace pack_test;
 

@@ -6,6 +6,7 @@
 
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramFolderReady.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
 
 namespace {
 

@@ -1,51 +1,16 @@
 #include "calendar/core/datafile/DataFile.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "calendar/core/datafile/AllocationArchive.h"
 #include "calendar/core/datafile/Archive.h"
 #include "calendar/core/datafile/FileReplace.h"
+#include "platform/base/RegularFile.h"
 
 namespace {
 
 constexpr const char* kDamagedSuffix = ".damaged";
-
-enum class ReadFileResult { Read, Missing, Failed };
-
-ReadFileResult ReadWholeFile(const std::string& path, std::string& bytes)
-{
-    // Without blocking: a FIFO in the file's place must not hold the start for ever.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT ? ReadFileResult::Missing : ReadFileResult::Failed;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return ReadFileResult::Failed;
-    }
-    const auto expected = static_cast<std::size_t>(info.st_size);
-    // Read straight into place; a file that grows meanwhile is read on in further blocks.
-    bytes.resize(expected + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() + 65536);
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return ReadFileResult::Failed;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    bytes.resize(filled);
-    return ReadFileResult::Read;
-}
 
 void ReadStringList(ArchiveReader& archive, std::vector<std::string>& list)
 {
@@ -165,10 +130,11 @@ DataFileLoadResult LoadDataFile(const std::string& path, DataFileContent& into)
     into.linkedPictureSize = -1;
     into.linkedPictureBytes.clear();
     std::string bytes;
-    switch (ReadWholeFile(path, bytes)) {
-    case ReadFileResult::Missing: return DataFileLoadResult::NoFile;
-    case ReadFileResult::Failed: return DataFileLoadResult::Unreadable;
-    case ReadFileResult::Read: break;
+    // Without blocking: a FIFO in the file's place must not hold the start for ever.
+    switch (ReadRegularFile(path, bytes)) {
+    case RegularFileRead::Missing: return DataFileLoadResult::NoFile;
+    case RegularFileRead::Failed: return DataFileLoadResult::Unreadable;
+    case RegularFileRead::Read: break;
     }
     switch (DecodeDataFile(bytes, into)) {
     case DataFileDecodeResult::Whole: return DataFileLoadResult::Loaded;

@@ -13,29 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fd_; }
-    void Reset(int fd)
-    {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-    // Closes now and reports the close's own failure (a delayed write error, say).
-    bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
-private:
-    int fd_;
-};
+#include "platform/base/FileDescriptor.h"
 
 // Opens the Stills folder for the calls below, making it when it is missing (its parent must
 // exist); a handle below 0 when neither works, with errno telling why.

@@ -41,7 +41,6 @@
 class CalendarAppServices;
 class CBitmapButton;
 class CHandScrollBar;
-class CMonthPicker;
 class COptionsDialog;
 class CSystemTray;
 class CInertEdit;
@@ -63,71 +62,37 @@ public:
     // part of this window yet are not created).
     QWidget* Control(int id) const;
 
-    // Navigation (CCalendarDlgNavigation.cpp).
-    // Brings the whole window to the displayed date; first makes today the displayed date when
-    // goToToday is set.
-    void ShowDate(bool goToToday);
-    const CalendarDateTime& DisplayedDate() const { return displayedDate_; }
-    int DisplayedYear() const { return displayedYear_; }
-    int DisplayedMonth() const { return displayedMonth_; }  // 0 = January
-    // The spin arrows: +1 for the upper arrow, -1 for the lower one. The limits 1900 and 2100
-    // beep and change nothing.
-    void StepMonth(int direction);
-    void StepYear(int direction);
-    // A day of the month grid was clicked.
-    void SelectDay(int day);
-    // Today: with Ctrl held the year document; else today, or today's picture drawn again.
-    void OnToday(bool controlHeld);
-    // Opens the month picker directly below a spin arrow, for the displayed year and month.
-    CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
-    CCalendarGrid& Grid() { return *grid_; }
-
-    // Picture of the day (CCalendarDlgPicture.cpp).
-    // What was chosen for the displayed date, and the timed pictures.
-    const PictureOfTheDay& PictureOfDay() const { return pictureOfDay_; }
-    // After the Options window closed: it drew its previews with the same picture panel.
-    void RefreshAfterOptions();
-    // The Options window, made with this window; it owns the allocation list.
-    COptionsDialog& Options() { return *options_; }
-    // Shows the Options window over this one; the picture of the day follows once it closes.
-    void OnOptions();
-    const CPicturePanel& PicturePanel() const { return picturePanel_; }
-    CPicturePanel& PicturePanel() { return picturePanel_; }
-    const CTextPopup& TextPopup() const { return *textPopup_; }
-
-    // Timer 0 keeps the day icon current and gives the tray icon to a notification area that
-    // started late; timers 1 and up are the timed pictures.
-    void OnTimer(int id);
-    const WindowTimers& Timers() const { return timers_; }
-
-    // Data file (CCalendarDlgDataFile.cpp).
-    // False when the data file could not be read whole and could not be moved aside either.
-    bool SaveAllowed() const { return saveAllowed_; }
-    DataFileContent& Data() { return data_; }
-    const LinkedPicture& Linked() const { return linkedPicture_; }
-
     // Commands of the buttons, the context menu and the tray menu, by their numbers
     // (CCalendarDlgCommands.cpp).
     void OnCommand(int commandId);
-    // The context menu that the last right-click opened, while it exists.
-    QMenu* ContextMenu() const { return contextMenu_.get(); }
     // The About box comes from the application (it lives above this window's library).
     void SetAboutBoxFactory(std::function<QDialog*(QWidget* parent)> factory);
-    QDialog* AboutBox() const { return aboutBox_; }
 
-    // Side panel (CCalendarDlgSidePanel.cpp).
-    void ToggleNotes();
-    bool SidePanelShown() const { return sidePanelShown_; }
-    // The telephone book and the notes.
-    SidePanelLists& SidePanel() { return *sidePanel_; }
-
-    // Tray (CCalendarDlgTray.cpp).
-    CSystemTray& Tray() { return *tray_; }
-    // Runs until the window is closed, also while it is hidden behind the tray icon.
+    // Runs until the window is closed, also while it is hidden behind the tray icon
+    // (CCalendarDlgTray.cpp).
     int exec() override;
     // Closing the window writes the data file first; a failed write may be tried again
     // (CCalendarDlgDataFile.cpp).
     void done(int result) override;
+
+    // What the window shows and holds, to look at; it changes only through the user's input,
+    // its timers and its commands.
+    const CalendarDateTime& DisplayedDate() const { return displayedDate_; }
+    const CCalendarGrid& Grid() const { return *grid_; }
+    // What was chosen for the displayed date, and the timed pictures.
+    const PictureOfTheDay& PictureOfDay() const { return pictureOfDay_; }
+    const CPicturePanel& PicturePanel() const { return picturePanel_; }
+    const CTextPopup& TextPopup() const { return *textPopup_; }
+    // Timer 0 keeps the day icon current and gives the tray icon to a notification area that
+    // started late; timers 1 and up are the timed pictures.
+    const WindowTimers& Timers() const { return timers_; }
+    // False when the data file could not be read whole and could not be moved aside either.
+    bool SaveAllowed() const { return saveAllowed_; }
+    const LinkedPicture& Linked() const { return linkedPicture_; }
+    bool SidePanelShown() const { return sidePanelShown_; }
+    // The telephone book and the notes.
+    const SidePanelLists& SidePanel() const { return *sidePanel_; }
+    const CSystemTray& Tray() const { return *tray_; }
 
 signals:
     // The day of the month changed since the day icon was made (timer 0).
@@ -144,6 +109,8 @@ protected:
 
 private:
     void OnInitDialog();
+    // Timer 0: the day icon and a late notification area; 1 and up: the timed pictures.
+    void OnTimer(int id);
     QRect ControlRect(int id) const;
     void ReportFirstPaint();
     void KeepStartMinimised();
@@ -153,18 +120,36 @@ private:
     QWidget* CreateCommandControl(const DialogControl& row);
     void ConnectNavigation();
     void ConnectCommands();
-    // Navigation.
+    // Navigation (CCalendarDlgNavigation.cpp).
+    // Brings the whole window to the displayed date; first makes today the displayed date when
+    // goToToday is set.
+    void ShowDate(bool goToToday);
+    // The spin arrows: +1 for the upper arrow, -1 for the lower one. The limits 1900 and 2100
+    // beep and change nothing.
+    void StepMonth(int direction);
+    void StepYear(int direction);
+    // A day of the month grid was clicked.
+    void SelectDay(int day);
+    // Today: with Ctrl held the year document; else today, or today's picture drawn again.
+    void OnToday(bool controlHeld);
+    // Opens the month picker directly below a spin arrow, for the displayed year and month.
+    void OpenMonthPicker(QWidget* spinArrow);
     void OnLeftButtonUp(const QPoint& point);
     bool DisplaysToday() const;
-    // Picture of the day.
+    // Picture of the day (CCalendarDlgPicture.cpp).
+    // After the Options window closed: it drew its previews with the same picture panel.
+    void RefreshAfterOptions();
     void ShowChoice(const DayChoice& choice);
     void ShowPicture(const std::string& name);
     void ShowTextOfDay(const TextOfDayChange& change);
     void OnPictureTimer(int id);
-    // Side panel.
+    // Side panel (CCalendarDlgSidePanel.cpp).
+    void ToggleNotes();
     void SetUpSidePanel();
     void ShowRecordTexts(const std::string& name);
     // Commands.
+    // Shows the Options window over this one; the picture of the day follows once it closes.
+    void OnOptions();
     void OpenYearDocument();
     void OpenHelp();
     void OpenWebSite();

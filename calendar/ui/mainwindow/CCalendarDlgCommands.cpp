@@ -22,15 +22,6 @@ namespace {
 
 constexpr char kHelpPage[] = "Help.html";
 
-// Closed now, deleted once the command it may be running has returned.
-void Discard(std::unique_ptr<QMenu>& menu)
-{
-    if (!menu) return;
-    QMenu* old = menu.release();
-    old->hide();
-    old->deleteLater();
-}
-
 }  // namespace
 
 void CCalendarDlg::ConnectCommands()
@@ -145,7 +136,7 @@ void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
 {
     const std::vector<MenuItemResource> items = LoadMenuResource(CalendarIds::kContextMenu);
     if (items.empty()) return;
-    Discard(contextMenu_);
+    DiscardPopupMenu(contextMenu_);
     contextMenu_ = BuildPopupMenu(items, this, [this](int command) { OnCommand(command); });
     if (QAction* notes = FindMenuCommand(*contextMenu_, CalendarIds::kShowNotesCommand)) {
         notes->setCheckable(true);

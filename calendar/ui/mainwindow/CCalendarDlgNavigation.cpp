@@ -95,7 +95,7 @@ void CCalendarDlg::OnToday(bool controlHeld)
     ShowChoice(pictureOfDay_.Again(displayedDate_));
 }
 
-CMonthPicker* CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
+void CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
 {
     CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, displayedYear_, displayedMonth_);
     connect(picker, &CMonthPicker::monthChanged, this, [this](int year, int month) {
@@ -103,7 +103,6 @@ CMonthPicker* CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
         displayedMonth_ = month;
         ShowDate(false);
     });
-    return picker;
 }
 
 // The linked picture of the data file opens its link.

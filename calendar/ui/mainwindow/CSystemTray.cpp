@@ -32,7 +32,7 @@ bool CSystemTray::ShowIconIfTrayAppeared()
 // click only as a trigger, never as a double-click: both bring the owner back.
 void CSystemTray::ShowIcon()
 {
-    trayIcon_ = std::make_unique<QSystemTrayIcon>(icon_);
+    trayIcon_ = std::make_unique<QSystemTrayIcon>(icon_, this);
     trayIcon_->setToolTip(tip_);
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -70,7 +70,7 @@ void CSystemTray::DeleteIcon()
 {
     owner_ = nullptr;  // deleted for good: no later notification area brings it back
     if (!enabled_) return;
-    DiscardMenu();
+    DiscardPopupMenu(openMenu_);
     trayIcon_->hide();
     trayIcon_.reset();
     enabled_ = false;
@@ -94,7 +94,9 @@ void CSystemTray::ShowMenu()
 {
     const auto items = LoadMenuResource(id_);
     if (items.empty()) return;
-    DiscardMenu();
+    // A right-click can come while a command of the previous menu still runs (the About box it
+    // opened is modal): that menu closes now and goes once its handler has returned.
+    DiscardPopupMenu(openMenu_);
     openMenu_ = BuildPopupMenu(items, nullptr,
                                [this](int command) { emit commandChosen(command); });
     // The first item is the default one, whatever the table says.
@@ -104,15 +106,6 @@ void CSystemTray::ShowMenu()
     openMenu_->popup(QCursor::pos());
 }
 
-// A right-click can come while a command of the previous menu still runs (the About box it
-// opened is modal): that menu closes now and goes once its handler has returned, not under it.
-void CSystemTray::DiscardMenu()
-{
-    if (!openMenu_) return;
-    QMenu* menu = openMenu_.release();
-    menu->hide();
-    menu->deleteLater();
-}
 
 void CSystemTray::ShowOwner()
 {

@@ -36,20 +36,10 @@ public:
     // 0 when the notification is not for this icon, else 1. A right-button release opens the
     // icon's menu at the pointer; a click or a double-click shows and restores the owner.
     int HandleNotification(int id, Event event);
-    // A mouse event over the icon, as the desktop reports it: notified(), then the handling.
-    void Notify(Event event);
 
-    bool IsEnabled() const { return enabled_; }
     // The icon is in a notification area at this moment, so it can bring the owner back: the
     // desktop still has the area (its host may have gone since the icon was added).
     bool IsShown() const;
-    // The desktop's icon while enabled, else nullptr (tests send its activations).
-    QSystemTrayIcon* TrayIcon() const { return trayIcon_.get(); }
-    int Id() const { return id_; }
-    QIcon Icon() const { return icon_; }
-    QString Tip() const { return tip_; }
-    // The menu that the last right-click opened, while it is open (tests choose from it).
-    QMenu* OpenMenu() const { return openMenu_.get(); }
 
 signals:
     // Every mouse event over the icon, before it is handled: the owner refreshes the day icon.
@@ -58,12 +48,14 @@ signals:
     void commandChosen(int commandId);
 
 private:
+    // A mouse event over the icon, as the desktop reports it: notified(), then the handling.
+    void Notify(Event event);
     void ShowIcon();
     void ShowMenu();
-    void DiscardMenu();
     void ShowOwner();
 
     QWidget* owner_ = nullptr;
+    // A child of this object while enabled, so the desktop's icon can be found among them.
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     std::unique_ptr<QMenu> openMenu_;
     QIcon icon_;

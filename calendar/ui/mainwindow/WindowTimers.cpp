@@ -22,6 +22,7 @@ void WindowTimers::StartTimer(int id, int intervalMs)
     QTimer*& timer = timers_[id];
     if (!timer) {
         timer = new QTimer(&owner_);
+        timer->setObjectName(QStringLiteral("timer %1").arg(id));
         QObject::connect(timer, &QTimer::timeout, &owner_, [this, id] { fired_(id); });
     }
     timer->start(std::max(intervalMs, kShortestTimerMs));

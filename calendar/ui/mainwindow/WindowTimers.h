@@ -2,7 +2,7 @@
 
 // The window timers of the main window, by id: 0 keeps the day icon current, 1 and up are the
 // timed pictures (calendar/core/pictureofday/TimedPictures.h). Each id is one repeating QTimer owned
-// by the window; a firing calls back with its id.
+// by the window and named "timer <id>"; a firing calls back with its id.
 
 #include <QObject>
 #include <functional>

@@ -28,6 +28,7 @@
 #include "tests/benchmarks/support/BenchmarkTiming.h"
 #include "tests/benchmarks/support/PhotoLikeJpeg.h"
 #include "tests/calendar/ui/options/ExifTestPictures.h"
+#include "tests/support/core/ScopedClockOverride.h"
 
 namespace {
 

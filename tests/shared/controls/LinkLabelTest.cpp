@@ -4,7 +4,8 @@
 
 #include "platform/ui/ShellOpen.h"
 #include "shared/controls/CLinkLabel.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
 

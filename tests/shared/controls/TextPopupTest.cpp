@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QTimer>
+#include <QTimerEvent>
+
 #include "shared/controls/CTextPopup.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
+#include "tests/support/ui/WidgetTestSupport.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
@@ -57,10 +61,20 @@ TEST_F(TextPopupTest, CalendarPopupLiesOverItsFrameAndClosesWithItsTimer)
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(popup.geometry(), QRect(13, 4, 321, 241));
 
-    popup.OnTimer(popup.TimerId() + 1000);
-    EXPECT_TRUE(popup.IsOpen());
-    popup.OnTimer(popup.TimerId());
+    auto* lifetime = popup.findChild<QTimer*>("lifetime");
+    ASSERT_NE(lifetime, nullptr);
+    EXPECT_TRUE(lifetime->isActive());
+    EXPECT_TRUE(lifetime->isSingleShot());
+    EXPECT_EQ(lifetime->interval(), 15000);
+    // Another timer's event, to the popup or to its timer, closes nothing.
+    for (QObject* receiver : {static_cast<QObject*>(&popup), static_cast<QObject*>(lifetime)}) {
+        QTimerEvent other(lifetime->timerId() + 1000);
+        QCoreApplication::sendEvent(receiver, &other);
+        EXPECT_TRUE(popup.IsOpen());
+    }
+    FireTimer(*lifetime);
     EXPECT_FALSE(popup.IsOpen());
+    EXPECT_FALSE(lifetime->isActive());
     EXPECT_FALSE(popup.isVisible());
     // The focus goes back where it was.
     EXPECT_EQ(window_.focusWidget(), other_);
@@ -81,7 +95,7 @@ TEST_F(TextPopupTest, ASecondShowingReplacesTheFirst)
     popup.Show(frame_, "second\r\n", 15000);
     EXPECT_TRUE(popup.IsOpen());
     EXPECT_EQ(popup.Text(), "second\r\n");
-    popup.OnTimer(popup.TimerId());
+    FireTimer(popup, "lifetime");
     EXPECT_FALSE(popup.IsOpen());
 }
 

@@ -7,7 +7,10 @@
 #include "platform/ui/ShellOpen.h"
 #include "platform/ui/BrowserCommand.h"
 #include "shared/controls/CUrlStatic.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
+#include "tests/support/ui/ScopedBeepCounter.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shared/imaging/JpegErrorBox.h"
 #include "tests/shared/imaging/TestPictures.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
 
 namespace {
 

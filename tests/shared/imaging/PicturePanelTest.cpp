@@ -17,6 +17,7 @@
 #include "shared/imaging/JpegFile.h"
 #include "shared/imaging/PicturePlacement.h"
 #include "tests/shared/imaging/TestPictures.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
 
 namespace {
 

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <unistd.h>
 
 #include "platform/base/CalendarDateTime.h"
+#include "tests/support/core/ScopedTimeZone.h"
 
 namespace media_test {
 
@@ -46,31 +44,6 @@ public:
 
 private:
     std::filesystem::path path_;
-};
-
-// Sets TZ for the lifetime of the object and restores the previous value.
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ")) previous_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedTimeZone()
-    {
-        if (previous_) {
-            ::setenv("TZ", previous_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> previous_;
 };
 
 inline CalendarDateTime Date(int year, int month, int day, int hour = 0, int minute = 0)

@@ -9,7 +9,6 @@
 #include "tests/calendar/core/media/MediaTestSupport.h"
 
 using media_test::Date;
-using media_test::ScopedTimeZone;
 using namespace std::string_literals;
 
 namespace {

@@ -17,6 +17,9 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
 
 using namespace calendar_test;
 

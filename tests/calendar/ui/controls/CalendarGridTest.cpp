@@ -3,7 +3,7 @@
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/CalendarMainLayout.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
+#include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
 

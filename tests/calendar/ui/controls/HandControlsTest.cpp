@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "calendar/ui/controls/HandControls.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
+#include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 
 #include "calendar/ui/controls/CMonthPicker.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
+#include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
 

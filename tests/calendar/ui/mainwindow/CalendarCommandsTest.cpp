@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QUrl>
 
 #include "calendar/ui/controls/CMonthPicker.h"
@@ -22,7 +23,16 @@ using namespace calendar_test;
 
 namespace {
 
-using CalendarCommandsTest = CalendarWindowTest;
+class CalendarCommandsTest : public CalendarWindowTest {
+protected:
+    CHandScrollBar* Spin(int id) { return static_cast<CHandScrollBar*>(Control(id)); }
+    // A click on Today, with the keys the user holds.
+    void ClickToday(Qt::KeyboardModifiers held = Qt::NoModifier)
+    {
+        const ScopedHeldKeys keys(held);
+        static_cast<QAbstractButton*>(Control(CalendarIds::kTodayButton))->click();
+    }
+};
 
 QImage Picture(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -52,8 +62,8 @@ TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
     EXPECT_LE(Control(CalendarIds::kNotesList)->geometry().right(), Window().width());
 
     RightClickOn(Control(CalendarIds::kPictureFrame));
-    ASSERT_NE(Window().ContextMenu(), nullptr);
-    QAction* showNotes = FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand);
+    ASSERT_NE(OpenPopupMenu(), nullptr);
+    QAction* showNotes = FindMenuCommand(*OpenPopupMenu(), CalendarIds::kShowNotesCommand);
     ASSERT_NE(showNotes, nullptr);
     EXPECT_TRUE(showNotes->isChecked());
     showNotes->trigger();
@@ -63,21 +73,21 @@ TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
     EXPECT_EQ(Picture(caption->CurrentPicture()),
               BitmapResource(CalendarIds::kNotesHiddenCaptionBitmap));
     RightClickOn(Control(CalendarIds::kPictureFrame));
-    EXPECT_FALSE(
-        FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand)->isChecked());
+    ASSERT_NE(OpenPopupMenu(), nullptr);
+    EXPECT_FALSE(FindMenuCommand(*OpenPopupMenu(), CalendarIds::kShowNotesCommand)->isChecked());
 }
 
 TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
 {
     StartAt(2000, 3, 5);
     RightClickAt(QPoint(5, 5));
-    ASSERT_NE(Window().ContextMenu(), nullptr);
-    EXPECT_EQ(MenuTexts(*Window().ContextMenu()),
+    ASSERT_NE(OpenPopupMenu(), nullptr);
+    EXPECT_EQ(MenuTexts(*OpenPopupMenu()),
               QStringList({"About Dovrin", "Help", "Options", "Show notes",
                            "Connecting to " + ProductWebSiteHost() + " ..."}));
-    FindMenuCommand(*Window().ContextMenu(), CalendarIds::kOptionsCommand)->trigger();
-    EXPECT_TRUE(Window().Options().isVisible());
-    Window().Options().reject();
+    FindMenuCommand(*OpenPopupMenu(), CalendarIds::kOptionsCommand)->trigger();
+    EXPECT_TRUE(Options().isVisible());
+    Options().reject();
 }
 
 // The Options window shares the picture panel: once it closes the main window shows the picture
@@ -92,7 +102,7 @@ TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFol
     EXPECT_EQ(Picture(caption->CurrentPicture()), BitmapResource(CalendarIds::kOptionsCaptionBitmap));
 
     static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
-    COptionsDialog& options = Window().Options();
+    COptionsDialog& options = Options();
     ASSERT_TRUE(options.isVisible());
     auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
     const int other = box->findText("Other");
@@ -127,14 +137,14 @@ TEST_F(CalendarCommandsTest, APackInstalledInOptionsReachesTheMainWindowsTimersA
     });
 
     static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
-    COptionsDialog& options = Window().Options();
+    COptionsDialog& options = Options();
     static_cast<QAbstractButton*>(options.Control(CalendarIds::kAddPackButton))->click();
     EXPECT_TRUE(Window().Timers().IsRunning(1));
     EXPECT_EQ(Window().Timers().Interval(1), 90000);
     options.reject();
 
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), dayStill);
-    Window().OnTimer(1);
+    FireWindowTimer(1);
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), timed);
 }
 
@@ -155,7 +165,8 @@ TEST_F(CalendarCommandsTest, HelpAndWebSiteOpenThroughTheShellWithTheirFolders)
     };
     for (const Case& c : cases) {
         RightClickAt(QPoint(5, 5));
-        FindMenuCommand(*Window().ContextMenu(), c.command)->trigger();
+        ASSERT_NE(OpenPopupMenu(), nullptr) << c.command;
+        FindMenuCommand(*OpenPopupMenu(), c.command)->trigger();
         ASSERT_FALSE(shell_.Opened().empty()) << c.command;
         EXPECT_EQ(shell_.Opened().back().target, c.target);
         EXPECT_TRUE(shell_.Opened().back().target.startsWith("file:") ||
@@ -169,25 +180,34 @@ TEST_F(CalendarCommandsTest, AboutOpensOneModalBoxFromTheApplication)
 {
     StartAt(2000, 3, 5);
     int made = 0;
-    Window().SetAboutBoxFactory([&made](QWidget* parent) {
+    QPointer<QDialog> box;
+    Window().SetAboutBoxFactory([&](QWidget* parent) {
         ++made;
-        return new QDialog(parent);
+        box = new QDialog(parent);
+        return box.data();
     });
     Window().OnCommand(CalendarIds::kAboutCommand);
-    ASSERT_NE(Window().AboutBox(), nullptr);
-    EXPECT_TRUE(Window().AboutBox()->isVisible());
-    EXPECT_TRUE(Window().AboutBox()->isModal());
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_TRUE(box->isModal());
     // Asked again while it is open (from the tray menu): the same box.
     Window().OnCommand(CalendarIds::kAboutCommand);
     EXPECT_EQ(made, 1);
-    Window().AboutBox()->reject();
+    box->reject();
+    // Closed, it goes: the next About makes a new one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(box, nullptr);
+    Window().OnCommand(CalendarIds::kAboutCommand);
+    EXPECT_EQ(made, 2);
+    ASSERT_NE(box, nullptr);
+    box->reject();
 }
 
 TEST_F(CalendarCommandsTest, CtrlTodayOpensTheYearDocumentAndLeavesTheDate)
 {
     StartAt(2000, 3, 5);
-    Window().StepMonth(+1);
-    Window().OnToday(true);
+    emit Spin(CalendarIds::kMonthSpin)->lineUp();
+    ClickToday(Qt::ControlModifier);
     ASSERT_EQ(shell_.Opened().size(), 1u);
     EXPECT_EQ(shell_.Opened()[0].target, QString::fromStdString(folder_.Folders().cal + "00.doc"));
     EXPECT_TRUE(shell_.Opened()[0].workingFolder.isEmpty());
@@ -197,11 +217,12 @@ TEST_F(CalendarCommandsTest, CtrlTodayOpensTheYearDocumentAndLeavesTheDate)
 TEST_F(CalendarCommandsTest, TodayFromAnotherDateGoesToToday)
 {
     StartAt(2000, 3, 5);
-    Window().StepYear(+1);
-    Window().SelectDay(20);
-    static_cast<QAbstractButton*>(Control(CalendarIds::kTodayButton))->click();
+    emit Spin(CalendarIds::kYearSpin)->lineUp();
+    emit Window().findChild<CCalendarGrid*>()->dayClicked(20, Qt::NoModifier);
+    ASSERT_EQ(Window().DisplayedDate().Day(), 20);
+    ClickToday();
     EXPECT_EQ(Window().windowTitle(), " March 5, 2000");
-    EXPECT_EQ(Window().DisplayedYear(), 2000);
+    EXPECT_EQ(Window().DisplayedDate().Year(), 2000);
     EXPECT_EQ(Window().Grid().SelectedDay(), 5);
     EXPECT_TRUE(shell_.Opened().empty());
 }
@@ -217,9 +238,9 @@ TEST_F(CalendarCommandsTest, TodayOnTodayWithAnAllocationKeepsThePictureAndDraws
     StartAt(2000, 3, 5);
     EXPECT_EQ(Window().TextPopup().Text().trimmed(), "text 065.txt");
 
-    Window().OnToday(false);
+    ClickToday();
     const QString first = Window().TextPopup().Text();
-    Window().OnToday(false);
+    ClickToday();
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), march);
     // Random texts never repeat the one before.
     EXPECT_NE(Window().TextPopup().Text(), first);
@@ -234,7 +255,7 @@ TEST_F(CalendarCommandsTest, TodayOnTodayWithoutAnAllocationDrawsAnotherPictureA
     StartAt(2000, 3, 5);
     for (int press = 0; press < 4; ++press) {
         const std::string before = Window().PictureOfDay().CurrentStill();
-        Window().OnToday(false);
+        ClickToday();
         EXPECT_NE(Window().PictureOfDay().CurrentStill(), before) << press;
         EXPECT_EQ(Window().TextPopup().Text().trimmed(), "day text") << press;
     }
@@ -246,13 +267,14 @@ TEST_F(CalendarCommandsTest, RightClickOnASpinArrowOpensThePickerBelowIt)
     for (int spinId : {CalendarIds::kMonthSpin, CalendarIds::kYearSpin}) {
         QWidget* spin = Control(spinId);
         RightClickOn(spin);
-        auto* picker = Window().findChild<CMonthPicker*>();
+        auto* picker = qobject_cast<CMonthPicker*>(OpenPopup());
         ASSERT_NE(picker, nullptr) << spinId;
+        EXPECT_EQ(picker->parentWidget(), &Window());
         EXPECT_TRUE(picker->isVisible());
         EXPECT_EQ(picker->pos(), spin->mapToGlobal(QPoint(0, spin->height())));
         EXPECT_EQ(picker->Year(), 2000);
         EXPECT_EQ(picker->Month(), 2);
-        EXPECT_EQ(Window().ContextMenu(), nullptr);
+        EXPECT_EQ(Window().findChild<QMenu*>(), nullptr);
         // Esc: nothing changes.
         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(picker, &escape);
@@ -264,20 +286,24 @@ TEST_F(CalendarCommandsTest, RightClickOnASpinArrowOpensThePickerBelowIt)
 TEST_F(CalendarCommandsTest, MonthPickerShowsTheChosenMonthWithTheDayReduced)
 {
     StartAt(2000, 3, 31);
-    CMonthPicker* picker = Window().OpenMonthPicker(Control(CalendarIds::kMonthSpin));
+    RightClickOn(Control(CalendarIds::kMonthSpin));
+    auto* picker = qobject_cast<CMonthPicker*>(OpenPopup());
+    ASSERT_NE(picker, nullptr);
     for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Return}) {  // April, July, close
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(picker, &press);
     }
-    EXPECT_EQ(Window().DisplayedMonth(), 6);
+    EXPECT_EQ(Window().DisplayedDate().Month(), 7);
     EXPECT_EQ(Window().windowTitle(), " July 31, 2000");
 
-    picker = Window().OpenMonthPicker(Control(CalendarIds::kYearSpin));
+    RightClickOn(Control(CalendarIds::kYearSpin));
+    picker = qobject_cast<CMonthPicker*>(OpenPopup());
+    ASSERT_NE(picker, nullptr);
     for (Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Right, Qt::Key_Space}) {  // Feb
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(picker, &press);
     }
-    EXPECT_EQ(Window().DisplayedMonth(), 1);
+    EXPECT_EQ(Window().DisplayedDate().Month(), 2);
     EXPECT_EQ(Window().windowTitle(), " February 29, 2000");
     EXPECT_EQ(Window().Grid().SelectedDay(), 29);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 
 #include "calendar/ui/app/CCalendarApp.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/options/COptionsDialog.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/core/media/StillName.h"
 #include "platform/base/Clock.h"
@@ -23,6 +25,11 @@
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ScopedBeepCounter.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 using namespace calendar_test;
 
@@ -60,11 +67,18 @@ protected:
         return static_cast<QLineEdit*>(window_->Control(id))->text();
     }
     CHandScrollBar* Spin(int id) const { return static_cast<CHandScrollBar*>(window_->Control(id)); }
+    // Today, as a click without Ctrl.
+    void ClickToday() const
+    {
+        static_cast<QAbstractButton*>(window_->Control(CalendarIds::kTodayButton))->click();
+    }
+    // The timed pictures' timer runs out now.
+    void FirePictureTimer() const { FireTimer(*window_, "timer 1"); }
 
     // A press and release of the left button in day cell `index` (0..34) of the grid.
     void ClickCell(int index)
     {
-        CCalendarGrid& grid = window_->Grid();
+        auto& grid = *window_->findChild<CCalendarGrid*>();
         const QPointF local = grid.DayCellRect(index).center() - grid.pos();
         const QPointF global = grid.mapToGlobal(local);
         QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton,
@@ -278,7 +292,7 @@ TEST_F(CalendarDlgTest, RandomPicturesAlternateBetweenTwoStills)
     StartOn(2000, 3, 5);
     std::string previous = StillShown();
     for (int draw = 0; draw < 6; ++draw) {
-        Window().OnToday(false);  // today again: another random picture
+        ClickToday();  // today again: another random picture
         EXPECT_NE(StillShown(), previous) << draw;
         EXPECT_TRUE(StillShown() == first || StillShown() == second);
         previous = StillShown();
@@ -291,7 +305,7 @@ TEST_F(CalendarDlgTest, OneStillIsShownOnceAndThenKept)
     folder_.AddStill(only, Qt::red);
     StartOn(2000, 3, 5);
     EXPECT_EQ(StillShown(), only);
-    Window().OnToday(false);
+    ClickToday();
     EXPECT_EQ(StillShown(), only);
 }
 
@@ -306,11 +320,11 @@ TEST_F(CalendarDlgTest, TimedPictureInterruptsAndTheDatesPictureReturns)
     EXPECT_TRUE(Window().Timers().IsRunning(1));
     EXPECT_EQ(Window().Timers().Interval(1), 90000);
 
-    Window().OnTimer(1);  // the first delay is over
+    FirePictureTimer();  // the first delay is over
     EXPECT_EQ(StillShown(), timed);
     EXPECT_EQ(Window().Timers().Interval(1), 300000);
 
-    Window().OnTimer(1);  // the display time is over; the only timed picture starts again
+    FirePictureTimer();  // the display time is over; the only timed picture starts again
     EXPECT_EQ(StillShown(), dayStill);
     EXPECT_TRUE(Window().Timers().IsRunning(1));
     EXPECT_EQ(Window().Timers().Interval(1), 90000);
@@ -346,7 +360,7 @@ TEST_F(CalendarDlgTest, ATimerFiringWhileADecoderErrorIsShownCannotReenterTheDec
         captions.push_back(request.caption);
         decoderHeldTheFile = FileIsOpen(brokenPath);
         // While the box is up the timed picture's first delay ends and it loads.
-        Window().OnTimer(1);
+        FirePictureTimer();
         return MessageBoxResult::Ok;
     });
     ClickCell(5);  // 6 March, whose still cannot be decoded
@@ -377,13 +391,13 @@ TEST_F(CalendarDlgTest, ABrokenStillIsToldOnceAndTheRandomPickPassesOverIt)
     }
     StartOn(2000, 3, 5);
     // Two stills, never the same twice in a row: the broken one comes up within two draws.
-    for (int draw = 0; draw < 2 && StillShown() != broken; ++draw) Window().OnToday(false);
+    for (int draw = 0; draw < 2 && StillShown() != broken; ++draw) ClickToday();
     ASSERT_EQ(StillShown(), broken);
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     EXPECT_EQ(boxes_.Requests()[0].caption, "JPEG Fatal Error");
 
     for (int draw = 0; draw < 6; ++draw) {
-        Window().OnToday(false);
+        ClickToday();
         EXPECT_EQ(StillShown(), good) << draw;
     }
     ClickCell(5);  // 6 March, the broken still's own date
@@ -404,9 +418,9 @@ TEST_F(CalendarDlgTest, AfterATimedPictureTheRandomPictureShownBeforeReturns)
     StartOn(2000, 3, 5);
     for (int cycle = 0; cycle < 3; ++cycle) {
         const std::string before = StillShown();
-        Window().OnTimer(1);
+        FirePictureTimer();
         ASSERT_EQ(StillShown(), timed);
-        Window().OnTimer(1);
+        FirePictureTimer();
         EXPECT_EQ(StillShown(), before) << cycle;
         ClickCell(10 + cycle);  // another date, another random picture
     }
@@ -481,9 +495,12 @@ class FailingSaveTest : public CalendarDlgTest {
 protected:
     void StartAndBlockTheDataFile()
     {
+        DataFileContent content;
+        content.names = {"Ann"};
+        content.numbers = {"555"};
+        folder_.WriteDataFile(content);
         StartOn(2000, 3, 5);
-        Window().Data().names = {"Ann"};
-        Window().Data().numbers = {"555"};
+        ASSERT_TRUE(QFile::remove(DataFilePath()));
         ASSERT_TRUE(QDir().mkpath(DataFilePath()));
     }
     QString DataFilePath() const { return QString::fromStdString(folder_.DataFilePath()); }
@@ -549,18 +566,24 @@ TEST_F(CalendarDlgTest, PictureFrameShowsTheStill)
     EXPECT_NEAR(centre.blue(), 30, 12);
 }
 
-TEST_F(CalendarDlgTest, RefreshAfterOptionsLoadsThePictureAgain)
+// The Options window previews the same still in the shared panel, decoded for its smaller
+// frame: once it closes the main window loads the still again for its own frame, although the
+// still's name has not changed.
+TEST_F(CalendarDlgTest, ClosingOptionsLoadsTheSameStillAgainForTheMainFrame)
 {
     const std::string dayStill = DayStillName("Day", 2000, 3, 5);
-    folder_.AddStill(dayStill, Qt::red);
+    folder_.AddStill(dayStill, Qt::red, {1280, 960});
     StartOn(2000, 3, 5);
-    // Another picture in the shared panel, as the Options window's preview leaves it.
-    Window().PicturePanel().Load(QString::fromStdString(folder_.Folders().stills + "none.jpg"));
-    folder_.AddStill("preview.jpg", Qt::blue, {160, 120});
-    Window().PicturePanel().Load(QString::fromStdString(folder_.Folders().stills + "preview.jpg"));
-    Window().RefreshAfterOptions();
+    ASSERT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+
+    static_cast<QAbstractButton*>(Window().Control(CalendarIds::kOptionsButton))->click();
+    auto* options = Window().findChild<COptionsDialog*>();
+    ASSERT_TRUE(options != nullptr && options->isVisible());
+    ASSERT_EQ(Window().PicturePanel().DecodedSize(), QSize(320, 240));
+    options->reject();
+
     EXPECT_EQ(StillShown(), dayStill);
-    EXPECT_EQ(Window().PicturePanel().Width(), 320);
+    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
 }
 
 }  // namespace

@@ -35,6 +35,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    // A telephone book of one entry in the data file the window reads at its start.
+    void WritePhoneBook(const std::string& name, const std::string& number)
+    {
+        DataFileContent content;
+        content.names = {name};
+        content.numbers = {number};
+        folder_.WriteDataFile(content);
+    }
+    bool RemoveDataFile() const
+    {
+        return QFile::remove(QString::fromStdString(folder_.DataFilePath()));
+    }
+
     std::vector<std::string> SavedNames() const
     {
         DataFileContent saved;
@@ -49,43 +62,43 @@ TEST_F(CalendarTrayTest, DayIconFollowsTheDateAfterMidnightWhileTheWindowKeepsIt
 {
     WithTray(true);
     StartAt(2000, 3, 5, 23, 59);
-    ASSERT_TRUE(Window().Tray().IsEnabled());
-    EXPECT_EQ(Window().Tray().Tip(), "Dovrin");
-    EXPECT_EQ(IconPicture(Window().Tray().Icon()), DayIconPicture(5));
-    Window().OnTimer(CalendarIds::kDayTimer);
-    EXPECT_EQ(IconPicture(Window().Tray().Icon()), DayIconPicture(5));
+    ASSERT_NE(TrayIcon(), nullptr);
+    EXPECT_EQ(TrayIcon()->toolTip(), "Dovrin");
+    EXPECT_EQ(IconPicture(TrayIcon()->icon()), DayIconPicture(5));
+    FireWindowTimer(CalendarIds::kDayTimer);
+    EXPECT_EQ(IconPicture(TrayIcon()->icon()), DayIconPicture(5));
 
     SetClock(2000, 3, 6, 0, 0, 3);
-    Window().OnTimer(CalendarIds::kDayTimer);
-    EXPECT_EQ(IconPicture(Window().Tray().Icon()), DayIconPicture(6));
-    EXPECT_EQ(Window().Tray().Tip(), "Dovrin");
+    FireWindowTimer(CalendarIds::kDayTimer);
+    EXPECT_EQ(IconPicture(TrayIcon()->icon()), DayIconPicture(6));
+    EXPECT_EQ(TrayIcon()->toolTip(), "Dovrin");
     EXPECT_EQ(Window().windowTitle(), " March 5, 2000");
 
     // A mouse event over the icon brings it up to date as well.
     SetClock(2000, 3, 7, 0, 0, 1);
-    Window().Tray().Notify(CSystemTray::Event::Other);
-    EXPECT_EQ(IconPicture(Window().Tray().Icon()), DayIconPicture(7));
+    emit TrayIcon()->activated(QSystemTrayIcon::MiddleClick);
+    EXPECT_EQ(IconPicture(TrayIcon()->icon()), DayIconPicture(7));
     EXPECT_EQ(Window().windowTitle(), " March 5, 2000");
 }
 
 TEST_F(CalendarTrayTest, MinimiseWithATraySavesAndHidesAndADoubleClickBringsItBack)
 {
     WithTray(true);
+    WritePhoneBook("Ann", "555");
     StartAt(2000, 3, 5);
     Window().show();
     Window().move(200, 150);
     const QRect before = Window().geometry();
-    Window().Data().names = {"Ann"};
-    Window().Data().numbers = {"555"};
-    ASSERT_FALSE(QFile::exists(QString::fromStdString(folder_.DataFilePath())));
+    ASSERT_TRUE(RemoveDataFile());
 
     MinimiseAsTheDesktopDoes();
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Ann"});
     EXPECT_FALSE(Window().isVisible());
 
-    Window().Tray().Notify(CSystemTray::Event::Other);  // a middle click does nothing
+    ASSERT_NE(TrayIcon(), nullptr);
+    emit TrayIcon()->activated(QSystemTrayIcon::MiddleClick);  // does nothing
     EXPECT_FALSE(Window().isVisible());
-    Window().Tray().Notify(CSystemTray::Event::LeftDoubleClick);
+    emit TrayIcon()->activated(QSystemTrayIcon::DoubleClick);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(Window().isMinimized());
     EXPECT_EQ(Window().geometry(), before);
@@ -94,11 +107,11 @@ TEST_F(CalendarTrayTest, MinimiseWithATraySavesAndHidesAndADoubleClickBringsItBa
 TEST_F(CalendarTrayTest, WithoutATrayMinimiseOnlyMinimises)
 {
     WithTray(false);
+    WritePhoneBook("Bo", "1");
     StartAt(2000, 3, 5);
     Window().show();
-    EXPECT_FALSE(Window().Tray().IsEnabled());
-    Window().Data().names = {"Bo"};
-    Window().Data().numbers = {"1"};
+    EXPECT_EQ(TrayIcon(), nullptr);
+    ASSERT_TRUE(RemoveDataFile());
     MinimiseAsTheDesktopDoes();
     EXPECT_TRUE(Window().isMinimized());
     EXPECT_TRUE(Window().isVisible());
@@ -125,19 +138,20 @@ TEST_F(CalendarTrayTest, ATrayThatStartsLaterGetsTheIconAndItsClickBringsTheWind
     Window().show();
     ASSERT_FALSE(Window().Tray().IsShown());
     SetClock(2000, 3, 6, 0, 0, 3);
-    Window().OnTimer(CalendarIds::kDayTimer);  // no panel yet: the icon only waits
+    FireWindowTimer(CalendarIds::kDayTimer);  // no panel yet: the icon only waits
     EXPECT_FALSE(Window().Tray().IsShown());
+    EXPECT_EQ(TrayIcon(), nullptr);
 
     trayUp_ = true;
-    Window().OnTimer(CalendarIds::kDayTimer);
+    FireWindowTimer(CalendarIds::kDayTimer);
     ASSERT_TRUE(Window().Tray().IsShown());
-    ASSERT_NE(Window().Tray().TrayIcon(), nullptr);
-    EXPECT_EQ(IconPicture(Window().Tray().TrayIcon()->icon()), DayIconPicture(6));
-    EXPECT_EQ(Window().Tray().TrayIcon()->toolTip(), "Dovrin");
+    ASSERT_NE(TrayIcon(), nullptr);
+    EXPECT_EQ(IconPicture(TrayIcon()->icon()), DayIconPicture(6));
+    EXPECT_EQ(TrayIcon()->toolTip(), "Dovrin");
 
     MinimiseAsTheDesktopDoes();
     EXPECT_FALSE(Window().isVisible());
-    emit Window().Tray().TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    emit TrayIcon()->activated(QSystemTrayIcon::Trigger);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(Window().isMinimized());
 }
@@ -172,16 +186,17 @@ TEST_F(CalendarTrayTest, MinStartMappedNormalByTheDesktopIsMinimisedOnceItShows)
 TEST_F(CalendarTrayTest, TheRunGoesOnWhileHiddenAndExitFromTheTrayMenuEndsIt)
 {
     WithTray(true);
+    WritePhoneBook("Cy", "2");
     StartAt(2000, 3, 5);
     bool hiddenWhileRunning = false;
     QStringList menuTexts;
     QTimer::singleShot(0, &Window(), [&] {
         MinimiseAsTheDesktopDoes();
         hiddenWhileRunning = !Window().isVisible();
-        Window().Data().names = {"Cy"};
-        Window().Data().numbers = {"2"};
-        Window().Tray().Notify(CSystemTray::Event::RightButtonUp);
-        QMenu* menu = Window().Tray().OpenMenu();
+        RemoveDataFile();  // written by the minimise; the exit writes it again
+        if (!TrayIcon()) return Window().reject();
+        emit TrayIcon()->activated(QSystemTrayIcon::Context);
+        QMenu* menu = OpenPopupMenu();
         if (!menu) return Window().reject();
         menuTexts = MenuTexts(*menu);
         FindMenuCommand(*menu, CalendarIds::kExitCommand)->trigger();
@@ -200,9 +215,10 @@ TEST_F(CalendarTrayTest, OpenFromTheTrayMenuShowsAndRestores)
     Window().show();
     MinimiseAsTheDesktopDoes();
     ASSERT_FALSE(Window().isVisible());
-    Window().Tray().Notify(CSystemTray::Event::RightButtonUp);
-    ASSERT_NE(Window().Tray().OpenMenu(), nullptr);
-    FindMenuCommand(*Window().Tray().OpenMenu(), CalendarIds::kOpenCommand)->trigger();
+    ASSERT_NE(TrayIcon(), nullptr);
+    emit TrayIcon()->activated(QSystemTrayIcon::Context);
+    ASSERT_NE(OpenPopupMenu(), nullptr);
+    FindMenuCommand(*OpenPopupMenu(), CalendarIds::kOpenCommand)->trigger();
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(Window().isMinimized());
 }

@@ -8,16 +8,23 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QSystemTrayIcon>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "calendar/ui/app/CCalendarApp.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace calendar_test {
 
@@ -43,6 +50,12 @@ protected:
 
     CCalendarDlg& Window() { return *window_; }
     QWidget* Control(int id) { return window_->Control(id); }
+    // The Options window the main window made, to work in as the user does.
+    COptionsDialog& Options() { return *window_->findChild<COptionsDialog*>(); }
+    // The desktop's tray icon while the window shows one, else nullptr.
+    QSystemTrayIcon* TrayIcon() { return window_->findChild<QSystemTrayIcon*>(); }
+    // Window timer `id` runs out now.
+    void FireWindowTimer(int id) { FireTimer(*window_, ("timer " + std::to_string(id)).c_str()); }
 
     // A right-click on a point of the window (client coordinates), as the platform reports it.
     void RightClickAt(const QPoint& point)

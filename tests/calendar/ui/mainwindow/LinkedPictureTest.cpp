@@ -12,6 +12,9 @@
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
 
 using namespace calendar_test;
 

@@ -9,6 +9,7 @@
 #include "platform/ui/DisplayMetrics.h"
 #include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
@@ -22,6 +23,11 @@ protected:
         pixmap.fill(Qt::white);
         return QIcon(pixmap);
     }
+    // The icon the desktop shows for the tray, or nullptr while there is none.
+    static QSystemTrayIcon* Shown(const CSystemTray& tray)
+    {
+        return tray.findChild<QSystemTrayIcon*>();
+    }
 };
 
 TEST_F(SystemTrayTest, WithoutANotificationAreaTheIconWaitsAndShowsWhenOneAppears)
@@ -31,9 +37,8 @@ TEST_F(SystemTrayTest, WithoutANotificationAreaTheIconWaitsAndShowsWhenOneAppear
     QWidget owner;
     CSystemTray tray;
     EXPECT_FALSE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
-    EXPECT_FALSE(tray.IsEnabled());
     EXPECT_FALSE(tray.IsShown());
-    EXPECT_EQ(tray.TrayIcon(), nullptr);
+    EXPECT_EQ(Shown(tray), nullptr);
     QPixmap today(16, 16);
     today.fill(Qt::red);
     EXPECT_FALSE(tray.ChangeIcon(QIcon(today)));
@@ -44,14 +49,14 @@ TEST_F(SystemTrayTest, WithoutANotificationAreaTheIconWaitsAndShowsWhenOneAppear
     trayUp = true;
     EXPECT_TRUE(tray.ShowIconIfTrayAppeared());
     EXPECT_TRUE(tray.IsShown());
-    ASSERT_NE(tray.TrayIcon(), nullptr);
-    EXPECT_TRUE(tray.TrayIcon()->isVisible());
-    EXPECT_EQ(tray.TrayIcon()->toolTip(), "other");
-    EXPECT_EQ(tray.TrayIcon()->icon().pixmap(16, 16).toImage(), today.toImage());
+    ASSERT_NE(Shown(tray), nullptr);
+    EXPECT_TRUE(Shown(tray)->isVisible());
+    EXPECT_EQ(Shown(tray)->toolTip(), "other");
+    EXPECT_EQ(Shown(tray)->icon().pixmap(16, 16).toImage(), today.toImage());
 
-    // The panel goes away: the icon is still enabled, but no longer shown anywhere.
+    // The panel goes away: the icon is still there, but no longer shown anywhere.
     trayUp = false;
-    EXPECT_TRUE(tray.IsEnabled());
+    EXPECT_NE(Shown(tray), nullptr);
     EXPECT_FALSE(tray.IsShown());
 }
 
@@ -65,6 +70,7 @@ TEST_F(SystemTrayTest, ADeletedIconStaysDeletedWhenANotificationAreaAppears)
     tray.DeleteIcon();
     trayUp = true;
     EXPECT_FALSE(tray.ShowIconIfTrayAppeared());
+    EXPECT_EQ(Shown(tray), nullptr);
 }
 
 TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
@@ -76,11 +82,11 @@ TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
     EXPECT_EQ(tray.HandleNotification(CalendarIds::kTrayIconId + 1,
                                       CSystemTray::Event::RightButtonUp),
               0);
-    EXPECT_EQ(tray.OpenMenu(), nullptr);
+    EXPECT_EQ(OpenPopupMenu(), nullptr);
 
     EXPECT_EQ(tray.HandleNotification(CalendarIds::kTrayIconId, CSystemTray::Event::RightButtonUp),
               1);
-    QMenu* menu = tray.OpenMenu();
+    QMenu* menu = OpenPopupMenu();
     ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* action : menu->actions()) {
@@ -108,9 +114,10 @@ TEST_F(SystemTrayTest, AClickOrADoubleClickBringsTheOwnerBack)
         ASSERT_TRUE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
         owner.showMinimized();
         owner.hide();
-        emit tray.TrayIcon()->activated(QSystemTrayIcon::MiddleClick);
+        ASSERT_NE(Shown(tray), nullptr);
+        emit Shown(tray)->activated(QSystemTrayIcon::MiddleClick);
         EXPECT_FALSE(owner.isVisible());
-        emit tray.TrayIcon()->activated(reason);
+        emit Shown(tray)->activated(reason);
         EXPECT_TRUE(owner.isVisible()) << reason;
         EXPECT_FALSE(owner.isMinimized()) << reason;
     }

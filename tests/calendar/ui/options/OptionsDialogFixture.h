@@ -23,6 +23,9 @@
 #include "resources/ResourceIds.h"
 #include "shared/imaging/CPicturePanel.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ScopedBeepCounter.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
 
 namespace options_test {
 

@@ -13,6 +13,7 @@
 #include "platform/ui/ShellOpen.h"
 #include "resources/Resources.h"
 #include "tests/calendar/ui/options/OptionsDialogFixture.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
 
 using namespace options_test;
 

@@ -9,8 +9,9 @@
 #include "platform/ui/ProcessWait.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
-#include "tests/shared/controls/WidgetTestSupport.h"
 #include "tests/calendar/core/packs/PackTestSupport.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/WidgetTestSupport.h"
 
 using namespace pack_test;
 

@@ -18,6 +18,7 @@
 #include "resources/layouts/CalendarMainLayout.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
 
 using namespace calendar_test;
 using namespace CalendarIds;

@@ -34,7 +34,7 @@ TEST_F(SidePanelWindowTest, TheTelephoneListTakesTheFocusFirstAndEnterPressesAFo
     // The text of the day has the focus while it is shown, and gives it back to the list.
     auto* popup = Window().findChild<CTextPopup*>();
     ASSERT_TRUE(popup && popup->IsOpen());
-    popup->OnTimer(popup->TimerId());
+    FireTimer(*popup, "lifetime");
     EXPECT_FALSE(popup->IsOpen());
     EXPECT_EQ(QApplication::focusWidget(), Control(kPhoneList));
     EXPECT_EQ(Window().SidePanel().EditTarget(), SidePanelLists::Target::TelephoneBook);

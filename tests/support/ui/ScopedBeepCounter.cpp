@@ -1,0 +1,3 @@
+#include "tests/support/ui/ScopedBeepCounter.h"
+
+ScopedBeepCounter::ScopedBeepCounter() : seam_([this] { ++count_; }) {}
