@@ -6,6 +6,15 @@
 // window and owns the allocation list; every showing works on that list and on the still
 // collection directly, with no copy and no undo. Buttons ADD and DOWNLOAD install image packs
 // into the collection and open the page that offers them.
+//
+// The class is split by job, one file each:
+//   COptionsDialog.cpp            made once, each showing started on today, the window's events
+//   COptionsDialogLayout.cpp      the controls of the template, made, placed and connected
+//   COptionsDialogNavigation.cpp  the shown month and date, the selected allocation, the preview
+//   COptionsDialogEditing.cpp     allocating, clearing, reassigning and the range click
+//   COptionsDialogThumbnails.cpp  the window's drawing and the thumbnails of the day cells
+//   COptionsDialogPacks.cpp       image packs: ADD installs one, DOWNLOAD opens their page
+// Which titles a month's cells draw is decided by TitlesDrawnInMonth (calendar/core/allocations).
 
 #include <QDialog>
 #include <QPointer>
@@ -39,9 +48,10 @@ class COptionsDialog : public QDialog {
 
 public:
     // The picture panel is the main window's: the preview is drawn with it. Image packs are
-    // looked for in packsFolder, and program packs run there.
+    // looked for in packsFolder, and program packs run there. Thumbnails are made with
+    // decodeThumbnail; empty, with DecodeThumbnail.
     COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills, QString packsFolder,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, ThumbnailDecodeFunction decodeThumbnail = {});
     ~COptionsDialog() override;
 
     AllocationList& Allocations() { return allocations_; }
@@ -82,7 +92,6 @@ public:
 
     QWidget* Control(int id) const;
     CCalendarGrid& Grid() { return *grid_; }
-    ThumbnailLoader& Thumbnails() { return thumbnails_; }
     AllocationKind Mode() const { return mode_; }
     const CalendarDateTime& CurrentDate() const { return currentDate_; }
     int ShownYear() const { return shownYear_; }
@@ -95,8 +104,6 @@ public:
     const MonthCellTitles& CellTitles() const { return cellTitles_; }
     // Whether thumbnails of the shown month are still being made (the wait cursor shows).
     bool ThumbnailsLoading() const;
-    // Makes every thumbnail of the shown month now (tests and benchmarks).
-    void WaitForThumbnails();
 
 signals:
     // The still collection was scanned again (after an image pack): timers that show stills

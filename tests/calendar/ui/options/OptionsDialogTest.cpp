@@ -126,8 +126,8 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     Allocate(Entry(kDay, Date(2001, 3, 3), Date(2001, 3, 3), "Moon"));
     Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Sun"));
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
-    dialog.WaitForThumbnails();
-    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 2);
+    ASSERT_TRUE(WaitForThumbnails());
+    EXPECT_EQ(decodes_, 2);
 
     dialog.StepMonth(+1);
     dialog.StepMonth(-1);
@@ -135,14 +135,16 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     dialog.reject();
     OpenOn(2001, 3, 12);
     EXPECT_FALSE(dialog.ThumbnailsLoading());
-    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 2);
+    // A decode started by mistake has run once none of the month is pending.
+    ASSERT_TRUE(WaitForThumbnails());
+    EXPECT_EQ(decodes_, 2);
 
     const std::string moon = Stills() + UnallocatedStillName("Moon");
     std::filesystem::last_write_time(moon, std::filesystem::last_write_time(moon) +
                                                std::chrono::seconds(5));
     dialog.DrawAllocations();
-    dialog.WaitForThumbnails();
-    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 3);
+    ASSERT_TRUE(WaitForThumbnails());
+    EXPECT_EQ(decodes_, 3);
 }
 
 TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)

@@ -1,0 +1,130 @@
+// The Options window made once with the main window, each showing started afresh on today, and
+// the window's own keyboard and context-menu events.
+
+#include "calendar/ui/options/COptionsDialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/ui/controls/HandControls.h"
+#include "platform/ui/DialogUnits.h"
+#include "resources/ResourceIds.h"
+#include "resources/layouts/OptionsLayout.h"
+
+namespace {
+
+constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
+                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                         Qt::WindowCloseButtonHint;
+
+}  // namespace
+
+COptionsDialog::COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills,
+                               QString packsFolder, QWidget* parent,
+                               ThumbnailDecodeFunction decodeThumbnail)
+    : QDialog(parent, kWindowFlags),
+      picturePanel_(picturePanel),
+      stills_(stills),
+      packsFolder_(std::move(packsFolder)),
+      thumbnails_(std::move(decodeThumbnail))
+{
+    const DialogLayout& layout = OptionsLayout::kLayout;
+    setWindowTitle(QString::fromUtf8(layout.caption));
+    setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
+    CreateControls();
+    ConnectControls();
+}
+
+COptionsDialog::~COptionsDialog() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Opening
+
+int COptionsDialog::exec()
+{
+    OnInitDialog();
+    return QDialog::exec();
+}
+
+void COptionsDialog::open()
+{
+    OnInitDialog();
+    QDialog::open();
+}
+
+void COptionsDialog::OnInitDialog()
+{
+    SetMode(AllocationKind::Day);
+    if (backgroundPending_) {
+        background_.LoadResource(CalendarIds::kOptionsBackgroundBitmap);
+        backgroundPending_ = false;
+    }
+    FillPictureBox();
+    selectedTitle_.clear();
+    previewedTitle_.clear();
+    ShowMonth(true);
+    const bool anyPicture = pictureBox_->count() > 0;
+    pictureBox_->setEnabled(anyPicture);
+    allocateButton_->setEnabled(anyPicture);
+    if (anyPicture && selectedTitle_.empty()) {
+        pictureBox_->setCurrentIndex(0);
+        selectedTitle_ = pictureBox_->itemText(0).toStdString();
+        UpdatePreview();
+    }
+}
+
+// Sorted without regard to letter case; pictures with equal titles give equal items.
+void COptionsDialog::FillPictureBox()
+{
+    QStringList titles;
+    for (const StillRecord& still : stills_) titles << QString::fromStdString(still.title);
+    std::stable_sort(titles.begin(), titles.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    pictureBox_->clear();
+    pictureBox_->addItems(titles);
+    pictureBox_->setCurrentIndex(-1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void COptionsDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    QWidget* target = childAt(event->pos());
+    if (target && (target == monthSpin_ || target == yearSpin_)) OpenMonthPicker(target);
+    event->accept();
+}
+
+void COptionsDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    QDialog::keyPressEvent(event);
+}
+
+// Ctrl prepares the range click whatever control has the focus.
+bool COptionsDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == this || isAncestorOf(widget))) OnControlKey();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void COptionsDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    qApp->installEventFilter(this);
+}
+
+void COptionsDialog::hideEvent(QHideEvent* event)
+{
+    qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
+}
