@@ -31,7 +31,8 @@ AllocationEntry RangeAllocation(int year, int month, int dayA, int dayB, std::st
 bool ReassignAllocation(AllocationEntry& entry, const std::string& title);
 
 // The file names of the stills whose names carry the entry (none for an entry the window made):
-// - FromPicture: the first still with the entry's title;
+// - FromPicture: the first still with the entry's title whose name carries the entry's kind
+//   and period (pictures may share a title);
 // - Reassigned: every still whose name carries the entry's kind and period, the allocation's
 //   origin; the picture the entry names now keeps its own name. Renaming them all clears the
 //   allocation for good: any one left would bring the period back at the next start.
