@@ -79,6 +79,7 @@ std::optional<ClearFailure> RenameCleared(const std::string& oldName, StillColle
 std::optional<ClearFailure> ClearAllocation(AllocationList& list, std::size_t index,
                                             StillCollection& stills)
 {
+    if (IsLocked(list.At(index).state)) return std::nullopt;
     for (const std::string& name : StillsCarryingAllocation(list.At(index), stills)) {
         if (auto failure = RenameCleared(name, stills)) return failure;
     }

@@ -48,6 +48,7 @@ struct ClearFailure {
 // Clears entry `index`: renames the stills that carry it (the kind field becomes "3", every
 // other byte kept) and updates the collection, then removes the entry. When a rename fails the
 // entry stays, the failed still keeps its name and the failure is returned. A name without a
-// kind field, or an entry no still carries, is removed without renaming anything.
+// kind field, or an entry no still carries, is removed without renaming anything. A locked entry
+// is never changed: nothing is renamed or removed.
 std::optional<ClearFailure> ClearAllocation(AllocationList& list, std::size_t index,
                                             StillCollection& stills);

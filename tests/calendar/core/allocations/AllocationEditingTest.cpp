@@ -167,6 +167,22 @@ TEST(AllocationEditing, ClearingWithoutAFileToRenameOnlyRemovesTheEntry)
     }
 }
 
+TEST(AllocationEditing, ALockedAllocationIsNeverCleared)
+{
+    const std::string name = "^Sun^^^2" + kFifth + "^1";
+    StillsFolder folder({name});
+    AllocationList list;
+    list.Append({Date(2000, 3, 5), Date(2000, 3, 5), kDay, "Sun", Locked});
+    list.Append({Date(2000, 3, 6), Date(2000, 3, 6), kUserDefined, "Sun", AllocationState{2}});
+
+    for (std::size_t index : {0u, 1u}) {
+        EXPECT_FALSE(ClearAllocation(list, index, folder.Stills()));
+    }
+
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_TRUE(folder.Has(name));
+}
+
 TEST(AllocationEditing, ARenameOntoAnExistingFileFailsAndKeepsEverything)
 {
     const std::string name = "^Sun^^^2" + kFifth + "^0";
