@@ -11,6 +11,7 @@
 
 #include "calendar/core/media/StillCollection.h"
 #include "calendar/ui/controls/HandControls.h"
+#include "shared/imaging/CPicturePanel.h"
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/OptionsLayout.h"
@@ -23,11 +24,10 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
 
 }  // namespace
 
-COptionsDialog::COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills,
-                               QString packsFolder, QWidget* parent,
+COptionsDialog::COptionsDialog(StillCollection& stills, QString packsFolder, QWidget* parent,
                                ThumbnailDecodeFunction decodeThumbnail)
     : QDialog(parent, kWindowFlags),
-      picturePanel_(picturePanel),
+      previewPanel_(std::make_unique<CPicturePanel>()),
       stills_(stills),
       packsFolder_(std::move(packsFolder)),
       thumbnails_(std::move(decodeThumbnail))
@@ -35,6 +35,7 @@ COptionsDialog::COptionsDialog(CPicturePanel& picturePanel, StillCollection& sti
     const DialogLayout& layout = OptionsLayout::kLayout;
     setWindowTitle(QString::fromUtf8(layout.caption));
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
+    previewPanel_->TellEachBrokenFileOnce();
     CreateControls();
     ConnectControls();
 }
@@ -66,10 +67,10 @@ void COptionsDialog::OnInitDialog()
     FillPictureBox();
     selectedTitle_.clear();
     previewedTitle_.clear();
-    ShowMonth(true);
     const bool anyPicture = pictureBox_->count() > 0;
     pictureBox_->setEnabled(anyPicture);
-    allocateButton_->setEnabled(anyPicture);
+    // Showing the month selects the date's allocation and with it decides button 1022.
+    ShowMonth(true);
     if (anyPicture && selectedTitle_.empty()) {
         pictureBox_->setCurrentIndex(0);
         selectedTitle_ = pictureBox_->itemText(0).toStdString();
@@ -111,10 +112,19 @@ bool COptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) {
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget && (widget == this || isAncestorOf(widget))) OnControlKey();
+        if (IsInWindow(qobject_cast<QWidget*>(watched))) OnControlKey();
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// This window, its controls and their popups (the picture box's open list is a window of its
+// own, whose parent is the box).
+bool COptionsDialog::IsInWindow(const QWidget* widget) const
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == this) return true;
+    }
+    return false;
 }
 
 void COptionsDialog::showEvent(QShowEvent* event)

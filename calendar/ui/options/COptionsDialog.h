@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,11 +48,11 @@ class COptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The picture panel is the main window's: the preview is drawn with it. Image packs are
-    // looked for in packsFolder, and program packs run there. Thumbnails are made with
+    // The preview has a panel of its own, so the main window keeps its picture meanwhile. Image
+    // packs are looked for in packsFolder, and program packs run there. Thumbnails are made with
     // decodeThumbnail; empty, with DecodeThumbnail.
-    COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills, QString packsFolder,
-                   QWidget* parent = nullptr, ThumbnailDecodeFunction decodeThumbnail = {});
+    COptionsDialog(StillCollection& stills, QString packsFolder, QWidget* parent = nullptr,
+                   ThumbnailDecodeFunction decodeThumbnail = {});
     ~COptionsDialog() override;
 
     AllocationList& Allocations() { return allocations_; }
@@ -86,10 +87,6 @@ public:
     void OnAddPack();
     void OnDownload();
 
-    // Someone else (the main window's picture timers) loaded a picture into the shared panel:
-    // the preview is loaded again before it is next drawn.
-    void PicturePanelChanged();
-
     QWidget* Control(int id) const;
     CCalendarGrid& Grid() { return *grid_; }
     AllocationKind Mode() const { return mode_; }
@@ -102,6 +99,7 @@ public:
     bool BackgroundLoaded() const { return !background_.IsEmpty(); }
     // The titles drawn into each day cell of the shown month, bottom layer first.
     const MonthCellTitles& CellTitles() const { return cellTitles_; }
+    const CPicturePanel& PreviewPanel() const { return *previewPanel_; }
     // Whether thumbnails of the shown month are still being made (the wait cursor shows).
     bool ThumbnailsLoading() const;
 
@@ -136,9 +134,11 @@ private:
     QString ChosenTitle() const;
     bool RefuseWithoutPicture();
     void ClearEntry(const AllocationEntry& entry);
+    void EnableAllocateFor(const AllocationEntry* entry);
+    bool IsInWindow(const QWidget* widget) const;
     void TakeInstalledPictures();
 
-    CPicturePanel& picturePanel_;
+    std::unique_ptr<CPicturePanel> previewPanel_;
     StillCollection& stills_;
     QString packsFolder_;
     AllocationList allocations_;

@@ -56,7 +56,7 @@ const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<Allocati
         if (!entry) continue;
         selectedTitle_ = entry->title;
         SetMode(searched);
-        allocateButton_->setEnabled(!IsLocked(entry->state));
+        EnableAllocateFor(entry);
         ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
         UpdatePreview();
         // Exactly this title, with case: "Sun" is not "Sunset" nor "sun". None when no picture
@@ -66,9 +66,15 @@ const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<Allocati
         return entry;
     }
     ShowAllocateLabel(CalendarIds::kAllocateLabelBitmap);
-    // An empty collection keeps the button disabled for the whole showing.
-    allocateButton_->setEnabled(pictureBox_->count() > 0);
+    EnableAllocateFor(nullptr);
     return nullptr;
+}
+
+// Button 1022 clears an unlocked allocation and allocates where there is none; a locked one is
+// never changed here, and an empty collection keeps the button disabled for the whole showing.
+void COptionsDialog::EnableAllocateFor(const AllocationEntry* entry)
+{
+    allocateButton_->setEnabled(entry ? !IsLocked(entry->state) : pictureBox_->count() > 0);
 }
 
 void COptionsDialog::UpdatePreview()
@@ -85,16 +91,11 @@ void COptionsDialog::LoadPreview()
         previewShown_ = false;
     } else {
         const ScopedWaitCursor wait;
-        picturePanel_.SetTargetSize(previewFrame_->size(), devicePixelRatioF());
+        previewPanel_->SetTargetSize(previewFrame_->size(), devicePixelRatioF());
         // A file gone since the scan shows nothing rather than the panel's previous picture.
-        previewShown_ = picturePanel_.Load(path);
+        previewShown_ = previewPanel_->Load(path);
     }
     update(previewFrame_->geometry());
-}
-
-void COptionsDialog::PicturePanelChanged()
-{
-    if (isVisible() && previewShown_) LoadPreview();
 }
 
 std::string COptionsDialog::StillPath(const std::string& title) const
@@ -163,6 +164,7 @@ void COptionsDialog::OnPeriodButton(AllocationKind kind)
 void COptionsDialog::OnControlKey()
 {
     SetMode(AllocationKind::UserDefined);
+    EnableAllocateFor(allocations_.FindAllocation(currentDate_, mode_));
     FocusPictureBox();
 }
 

@@ -86,7 +86,7 @@ void COptionsDialog::paintEvent(QPaintEvent*)
     } else {
         background_.Draw(painter, 0, 0, width(), height());
     }
-    if (previewShown_) picturePanel_.Draw(painter, previewFrame_->geometry());
+    if (previewShown_) previewPanel_->Draw(painter, previewFrame_->geometry());
     PaintThumbnails(painter);
 }
 

@@ -15,6 +15,7 @@
 
 #include "calendar/ui/app/CCalendarApp.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/options/COptionsDialog.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/core/media/StillName.h"
 #include "platform/base/Clock.h"
@@ -549,17 +550,22 @@ TEST_F(CalendarDlgTest, PictureFrameShowsTheStill)
     EXPECT_NEAR(centre.blue(), 30, 12);
 }
 
-TEST_F(CalendarDlgTest, RefreshAfterOptionsLoadsThePictureAgain)
+// The Options window changed the date's allocation: the main window shows the new picture.
+TEST_F(CalendarDlgTest, RefreshAfterOptionsShowsTheDatesNewAllocation)
 {
     const std::string dayStill = DayStillName("Day", 2000, 3, 5);
     folder_.AddStill(dayStill, Qt::red);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
     StartOn(2000, 3, 5);
-    // Another picture in the shared panel, as the Options window's preview leaves it.
-    Window().PicturePanel().Load(QString::fromStdString(folder_.Folders().stills + "none.jpg"));
-    folder_.AddStill("preview.jpg", Qt::blue, {160, 120});
-    Window().PicturePanel().Load(QString::fromStdString(folder_.Folders().stills + "preview.jpg"));
+    ASSERT_EQ(StillShown(), dayStill);
+    AllocationEntry* entry = Window().Options().Allocations().FindAllocation(
+        CalendarDateTime::FromParts(2000, 3, 5), AllocationKind::Day);
+    ASSERT_NE(entry, nullptr);
+    entry->title = "Other";
+
     Window().RefreshAfterOptions();
-    EXPECT_EQ(StillShown(), dayStill);
+
+    EXPECT_EQ(StillShown(), UnallocatedStillName("Other"));
     EXPECT_EQ(Window().PicturePanel().Width(), 320);
 }
 

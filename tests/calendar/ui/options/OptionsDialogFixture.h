@@ -61,7 +61,7 @@ protected:
         if (!dialog_) {
             stills_.ScanStills();
             dialog_ = std::make_unique<COptionsDialog>(
-                panel_, stills_, QString::fromStdString(folder_.Folders().packs), nullptr,
+                stills_, QString::fromStdString(folder_.Folders().packs), nullptr,
                 [this](const std::string& path, const QSize& cell, double ratio) {
                     ++decodes_;
                     return DecodeThumbnail(path, cell, ratio);
@@ -128,7 +128,6 @@ protected:
     ScopedMessageBoxResponder boxes_;
     ScopedBeepCounter beeps_;
     StillCollection stills_{folder_.Folders().stills};
-    CPicturePanel panel_;
     std::vector<AllocationEntry> pending_;
     // Thumbnail decodes the window has run; counted on its worker threads.
     std::atomic<int> decodes_ = 0;
