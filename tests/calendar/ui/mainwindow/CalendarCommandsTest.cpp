@@ -80,6 +80,24 @@ TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
     Window().Options().reject();
 }
 
+// A modal window has a title and a close button only; the main window can be minimised as well.
+TEST_F(CalendarCommandsTest, TheOptionsWindowHasATitleAndACloseButtonOnly)
+{
+    StartAt(2000, 3, 5);
+    struct Case {
+        const char* what;
+        Qt::WindowFlags flags;
+        bool minimise;
+    };
+    for (const Case& c : {Case{"main window", Window().windowFlags(), true},
+                          Case{"Options", Window().Options().windowFlags(), false}}) {
+        EXPECT_TRUE(c.flags.testFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint))
+            << c.what;
+        EXPECT_EQ(c.flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.what;
+        EXPECT_FALSE(c.flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.what;
+    }
+}
+
 // The Options window shares the picture panel: once it closes the main window shows the picture
 // of its date again, decoded for its own, larger frame.
 TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFollows)
