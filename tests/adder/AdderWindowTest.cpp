@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -311,6 +312,12 @@ TEST_F(AdderWindowTest, SuccessShowsFiveLinesForThreeSecondsAndEmptiesTheForm)
     }
     EXPECT_EQ(lines, (std::vector<QString>{"The picture", "", "'Sunset'", "",
                                            "has been successfully added to Dovrin"}));
+    // Its lifetime is the one timer of the popup, three seconds long; firing it closes the popup.
+    const QList<QAbstractEventDispatcher::TimerInfo> timers =
+        QAbstractEventDispatcher::instance()->registeredTimers(&popup);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0].timerId, popup.TimerId());
+    EXPECT_EQ(timers[0].interval, 3000);
     popup.OnTimer(popup.TimerId());
     EXPECT_FALSE(popup.IsOpen());
 

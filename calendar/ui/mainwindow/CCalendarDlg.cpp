@@ -88,6 +88,7 @@ void CCalendarDlg::OnInitDialog()
     app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
 
     ShowDate(true);
+    RememberStartContentIfNeverSaved();
     // Not the user's minimise: nothing is saved for it (see changeEvent).
     if (app_.TakeStartMinimised()) {
         setWindowState(windowState() | Qt::WindowMinimized);

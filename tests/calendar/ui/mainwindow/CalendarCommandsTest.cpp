@@ -83,6 +83,25 @@ TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
     Window().Options().reject();
 }
 
+// A modal window has a title and a close button only; the main window can be minimised as well.
+TEST_F(CalendarCommandsTest, TheOptionsWindowHasATitleAndACloseButtonOnly)
+{
+    StartAt(2000, 3, 5);
+    struct Case {
+        const char* what;
+        Qt::WindowFlags flags;
+        bool minimise;
+    };
+    for (const Case& c : {Case{"main window", Window().windowFlags(), true},
+                          Case{"Options", Window().Options().windowFlags(), false}}) {
+        EXPECT_TRUE(c.flags.testFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint))
+            << c.what;
+        EXPECT_EQ(c.flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.what;
+        EXPECT_FALSE(c.flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.what;
+    }
+}
+
+
 QColor FrameCentre(QWidget& window, QWidget& frame)
 {
     return window.grab().toImage().pixelColor(frame.geometry().center());

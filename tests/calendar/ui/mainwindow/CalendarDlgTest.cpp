@@ -477,6 +477,41 @@ TEST_F(CalendarDlgTest, UnreadableDataFileIsReportedAndNeverOverwritten)
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder_.DataFilePath())).isDir());
 }
 
+// The file that is never written is named again when the window closes, if the session changed
+// anything: those changes end with the program.
+TEST_F(CalendarDlgTest, ClosingAfterAnUnreadableStartTellsThatTheChangesAreLost)
+{
+    struct Case {
+        const char* what;
+        bool addEntry;
+        std::size_t boxesAtClose;
+    };
+    for (const Case& c : {Case{"an entry added", true, 1}, Case{"nothing changed", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        const QString path = QString::fromStdString(folder_.DataFilePath());
+        ASSERT_TRUE(QDir().mkpath(path));
+        const ScopedMessageBoxResponder boxes;
+        StartOn(2000, 3, 5);
+        ASSERT_EQ(boxes.Requests().size(), 1u);  // told at start
+        if (c.addEntry) {
+            Window().Data().names.push_back("Ann");
+            Window().Data().numbers.push_back("555");
+        }
+        Window().reject();
+        ASSERT_EQ(boxes.Requests().size(), 1 + c.boxesAtClose);
+        if (c.boxesAtClose > 0) {
+            const MessageBoxRequest& box = boxes.Requests().back();
+            EXPECT_TRUE(box.text.contains(path)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains("is lost when Dovrin ends")) << box.text.toStdString();
+            EXPECT_EQ(box.buttons, MessageBoxButtons::Ok);
+            EXPECT_EQ(box.icon, MessageBoxIcon::Warning);
+        }
+        window_.reset();
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        ASSERT_TRUE(QDir().rmdir(path));
+    }
+}
+
 // A folder put in the data file's place after the start makes every save fail, even for root.
 class FailingSaveTest : public CalendarDlgTest {
 protected:
