@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -305,10 +306,16 @@ TEST_F(AdderWindowTest, SuccessShowsFiveLinesForThreeSecondsAndEmptiesTheForm)
     }
     EXPECT_EQ(lines, (std::vector<QString>{"The picture", "", "'Sunset'", "",
                                            "has been successfully added to Dovrin"}));
-    auto* lifetime = popup.findChild<QTimer*>("lifetime");
-    ASSERT_NE(lifetime, nullptr);
-    EXPECT_EQ(lifetime->interval(), 3000);
-    FireTimer(*lifetime);
+    // Its lifetime is the one timer of the popup, three seconds long; firing it closes the popup.
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()
+                    ->registeredTimers(dialog_->findChild<CTextPopup*>())
+                    .isEmpty());
+    const QList<QTimer*> timers = popup.findChildren<QTimer*>();
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers[0]->objectName(), "lifetime");
+    EXPECT_TRUE(timers[0]->isSingleShot());
+    EXPECT_EQ(timers[0]->interval(), 3000);
+    FireTimer(*timers[0]);
     EXPECT_FALSE(popup.IsOpen());
 
     for (int id : {kTitleEdit, kInfoEdit, kLinkEdit, kFileEdit}) {

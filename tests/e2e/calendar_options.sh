@@ -6,6 +6,8 @@
 #      after the calendar ends, dovrinctl (the calendar's own choice at start-up) names it.
 #   2. After a restart, a picture whose file name carries an allocation is cleared in the
 #      window: its file gets the fifth field "3", and the allocation is gone for good.
+# Each step waits for what it needs: a window's focus, a picture or a day cell to change, the
+# picture box's list to open, a file to be renamed.
 #
 #   calendar_options.sh DOVRIN DOVRINCTL
 #
@@ -17,7 +19,7 @@ dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
-require_tools Xvfb openbox xdotool xprop import convert
+require_tools Xvfb openbox xdotool xprop import convert compare
 
 # --- X server, window manager -----------------------------------------------------------------
 start_x_server
@@ -42,37 +44,64 @@ harbour="^Harbour^boats^^2${carried_seconds}^0.jpg"
 convert -size 320x240 xc:'#0030ff' "jpg:$stills/$harbour"
 
 end_calendar() {
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    take_focus "$window" || fail "the calendar window did not take the focus"
     xdotool key Escape
     wait_for 10 not_running "$calendar" || fail "the calendar did not end"
 }
-# The colour in the middle of the main window's picture frame, as "r,g,b".
-picture_colour() {
-    import -window "$window" "$work/shot.png"
-    convert "$work/shot.png" -format "%[fx:int(255*p{$(centre 6 0 220 154 | tr ' ' ,)}.r)],%[fx:int(255*p{$(centre 6 0 220 154 | tr ' ' ,)}.g)],%[fx:int(255*p{$(centre 6 0 220 154 | tr ' ' ,)}.b)]" info:
-}
-is_yellow() { IFS=, read -r r g b <<<"$(picture_colour)"; [ "$r" -gt 200 ] && [ "$g" -gt 150 ] && [ "$b" -lt 80 ]; }
+# Colours of a region (a template rectangle) of a window: "r g b" near the colour of a still.
+is_yellow() { read -r r g b <<<"$(region_colour "$1" "$2")"; [ "$r" -gt 200 ] && [ "$g" -gt 150 ] && [ "$b" -lt 80 ]; }
+is_blue() { read -r r g b <<<"$(region_colour "$1" "$2")"; [ "$r" -lt 60 ] && [ "$g" -lt 100 ] && [ "$b" -gt 180 ]; }
+# The middle of the main window's picture frame and of the Options window's preview.
+main_picture="80 50 70 50"
+options_preview="205 55 60 40"
 show() { "$dovrinctl" show "$(day_iso "$1")" --home "$home"; }
+
+options_day() { day_rect "$1" 8 35 21 15 20 15; }
+# A day clicked in the Options window's grid: the cell looks different once it is selected.
+click_options_day() {
+    shoot_region "$options" "$(options_day "$1")" "$work/cell.png" || fail "no picture of the Options window"
+    click "$options" "$(day_cell "$1" 8 35 21 15 20 15)"
+    wait_for 10 region_changed "$options" "$(options_day "$1")" "$work/cell.png" \
+        || fail "day $1 was not selected in the Options window"
+}
+# The open list of the picture box: a window of the calendar besides its two windows.
+picture_list() {
+    local id
+    for id in $(xdotool search --onlyvisible --class dovrin 2>/dev/null); do
+        [ "$id" = "$window" ] || [ "$id" = "$options" ] || { echo "$id"; return 0; }
+    done
+    return 1
+}
+# Opens the picture box's list, types the title into it and takes it with Enter.
+choose_picture() {
+    click "$options" "$(centre 155 6 159 12)"
+    wait_for 10 picture_list >/dev/null || fail "the picture box did not open its list"
+    xdotool type --delay 50 "$1"
+    xdotool key Return
+    wait_for 10 prints_nothing picture_list || fail "the picture box's list did not close"
+}
+allocate_button="8 145 65 10"
 
 # --- 1. allocate a picture to a day -----------------------------------------------------------
 start_calendar first
 step "calendar window $window"
 open_options
 step "Options window $options"
-click "$options" "$(day_cell "$chosen_day" 8 35 21 15 20 15)"
-# The picture box: open its list, find "Beach" by typing, take it.
-click "$options" "$(centre 155 6 159 12)"
-sleep 0.5
-xdotool type --delay 50 Beach
-xdotool key Return
-sleep 0.3
-click "$options" "$(centre 8 145 65 10)"
-sleep 0.3
+click_options_day "$chosen_day"
+choose_picture Beach
+wait_for 10 is_yellow "$options" "$options_preview" \
+    || fail "the Options window does not preview Beach ($(region_colour "$options" "$options_preview"))"
+# ALLOCATE puts Beach's thumbnail into the day's cell.
+shoot_region "$options" "$(options_day "$chosen_day")" "$work/cell.png"
+click "$options" "$(centre $allocate_button)"
+wait_for 10 region_changed "$options" "$(options_day "$chosen_day")" "$work/cell.png" \
+    || fail "ALLOCATE did not put Beach on day $chosen_day"
 close_options
 step "allocated Beach to day $chosen_day"
 
 click "$window" "$(day_cell "$chosen_day" 10 193 31 14 30 13)"
-wait_for 5 is_yellow || fail "the main window does not show Beach on day $chosen_day ($(picture_colour))"
+wait_for 10 is_yellow "$window" "$main_picture" \
+    || fail "the main window does not show Beach on day $chosen_day ($(region_colour "$window" "$main_picture"))"
 step "main window shows Beach on day $chosen_day"
 end_calendar
 show "$chosen_day" | grep -q '"still":"\^Beach\^a beach\^\^3\^0"' \
@@ -83,13 +112,14 @@ step "dovrinctl: Beach on day $chosen_day"
 show "$carried_day" | grep -q Harbour || fail "Harbour is not on day $carried_day: $(show "$carried_day")"
 start_calendar second
 open_options
+# The day's allocation is selected and previewed; CLEAR (the same button) renames its file.
 click "$options" "$(day_cell "$carried_day" 8 35 21 15 20 15)"
-sleep 0.3
-click "$options" "$(centre 8 145 65 10)"
-sleep 0.3
-close_options
-[ -f "$stills/^Harbour^boats^^3^0.jpg" ] || fail "Harbour was not renamed: $(ls "$stills")"
+wait_for 10 is_blue "$options" "$options_preview" \
+    || fail "the Options window does not preview Harbour on day $carried_day ($(region_colour "$options" "$options_preview"))"
+click "$options" "$(centre $allocate_button)"
+wait_for 10 test -f "$stills/^Harbour^boats^^3^0.jpg" || fail "Harbour was not renamed: $(ls "$stills")"
 [ ! -e "$stills/$harbour" ] || fail "the old Harbour file is still there"
+close_options
 step "cleared: $(ls "$stills" | grep Harbour)"
 end_calendar
 if show "$carried_day" | grep -q Harbour; then fail "the cleared allocation came back: $(show "$carried_day")"; fi

@@ -6,7 +6,9 @@
 #      picture box offers "Low tide"; the main window shows "Bay at dusk" on its day.
 #   2. The same with the program pack, "Summer meadow" and "Golden slopes".
 # Pictures are recognised by a coarse copy of their middle: the frame on the screen against the
-# installed file.
+# installed file. That a picture is not shown before its day is chosen is looked at once the
+# window has drawn what comes before: the pack's allocation in its day's cell, the next month,
+# another day selected.
 #
 #   calendar_packs.sh DOVRIN DOVRIN_DEMO
 #
@@ -18,7 +20,7 @@ demo=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
-require_tools Xvfb openbox xdotool xprop import convert
+require_tools Xvfb openbox xdotool xprop import convert compare
 
 # The middle half of a template rectangle as an ImageMagick geometry "WxH+X+Y" in pixels.
 middle_half() {
@@ -69,6 +71,20 @@ installed() { compgen -G "$stills/*^$1^*" >/dev/null; }
 
 start_calendar packs
 
+options_month="8 6 52 12"
+options_day() { day_rect "$1" 8 35 21 15 20 15; }
+main_day() { day_rect "$1" 10 193 31 14 30 13; }
+# Clicks the trailing cell 35 of the Options window's grid until the next month is shown: a
+# click that comes while a pack is still being installed is not taken.
+options_next_month() {
+    for _ in 1 2 3; do
+        shoot_region "$options" "$options_month" "$work/month.png" || fail "no picture of the Options window"
+        click "$options" "$(day_cell 35 8 35 21 15 20 15)"
+        wait_for 10 region_changed "$options" "$options_month" "$work/month.png" && return 0
+    done
+    fail "the Options window did not turn to the next month"
+}
+
 # Opens the Options window's picture box, types the title and takes it, until the preview shows
 # the picture of the signature given: keys that reach the box before its list is open are lost.
 choose_in_picture_box() {
@@ -91,6 +107,9 @@ install_and_find() {
     target_day=$(date -d "+$days days" +%-d) target_month=$(date -d "+$days days" +%m)
 
     open_options
+    local this_month=1
+    [ "$target_month" = "$(date +%m)" ] || this_month=0
+    [ "$this_month" = 0 ] || shoot_region "$options" "$(options_day "$target_day")" "$work/target.png"
     click_until "$options" "$(centre 155 145 65 10)" file_dialog || fail "ADD did not open the file dialog"
     dialog=$(file_dialog)
     xdotool windowfocus "$dialog" 2>/dev/null || true
@@ -105,9 +124,13 @@ install_and_find() {
     signature "$file" "$expected"
     step "$pack installed $(basename "$file")"
 
-    # The Options window takes the pictures in: on their day the pack's picture is selected.
-    if [ "$target_month" != "$(date +%m)" ]; then
-        click "$options" "$(day_cell 35 8 35 21 15 20 15)"  # a trailing cell: the next month
+    # The Options window takes the pictures in: on their day the pack's picture is selected, and
+    # not before.
+    if [ "$this_month" = 1 ]; then
+        wait_for 30 region_changed "$options" "$(options_day "$target_day")" "$work/target.png" \
+            || fail "the Options window did not draw the allocation of $title on day $target_day"
+    else
+        options_next_month
     fi
     ! shows_picture "$options" "$(middle_half 155 21 160 112)" "$expected" \
         || fail "the Options window previews $title before its day is chosen ($shown)"
@@ -117,8 +140,8 @@ install_and_find() {
     step "Options previews $title on day $target_day (difference $shown)"
 
     # The demo folder allocates this month and the next; the month after has none.
-    [ "$target_month" != "$(date +%m)" ] || click "$options" "$(day_cell 35 8 35 21 15 20 15)"
-    click "$options" "$(day_cell 35 8 35 21 15 20 15)"
+    [ "$this_month" = 0 ] || options_next_month
+    options_next_month
     signature "$(compgen -G "$stills/*^$other^*" | head -1)" "$expected"
     choose_in_picture_box "$other" "$expected" \
         || fail "the picture box does not offer $other (difference $shown)"
@@ -127,9 +150,17 @@ install_and_find() {
 
     close_options
 
-    if [ "$target_month" != "$(date +%m)" ]; then
-        click "$window" "$(day_cell 42 10 193 31 14 30 13)"
-    fi
+    # Another day of the pack's month first (neither today nor a trailing day of the month
+    # before): once its cell shows it selected, the picture is not the pack's.
+    local other
+    for other in 1 2 3; do
+        [ "$other" = "$target_day" ] || [ "$other" = "$(date +%-d)" ] || break
+    done
+    shoot_region "$window" "$(main_day "$other")" "$work/cell.png" || fail "no picture of the main window"
+    [ "$this_month" = 1 ] || click "$window" "$(day_cell 35 10 193 31 14 30 13)"  # a trailing cell
+    click "$window" "$(centre $(main_day "$other"))"
+    wait_for 10 region_changed "$window" "$(main_day "$other")" "$work/cell.png" \
+        || fail "the main window did not select day $other"
     ! shows_picture "$window" "$(middle_half 6 0 220 154)" "$expected" \
         || fail "the main window shows $title before its day is chosen ($shown)"
     click "$window" "$(day_cell "$target_day" 10 193 31 14 30 13)"
@@ -145,7 +176,7 @@ install_and_find Dovrin-Demo-Meadows.run "Summer meadow" 3 "Golden slopes"
 # Escape closes whatever is in front (the text of the day that Today may have popped up), then
 # the main window, and with it the calendar.
 escape_main_window() {
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    take_focus "$window" || return 1
     xdotool key Escape
     wait_for 2 not_running "$calendar"
 }

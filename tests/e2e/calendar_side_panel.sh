@@ -3,7 +3,11 @@
 # Notes opens the panel; Add opens the entry dialog; two names with numbers typed and OK give
 # rows; the switch moves the target to the notes; a note with a two-line message is added; the
 # program is closed and started again; the entries are found by the letter buttons and opened
-# with Edit, and `dovrinctl db dump` shows them in the order of the window.
+# with Edit, and `dovrinctl db dump` shows them in the order of the window. In a third run a
+# note renamed through a double-click is still the one selected once the list has the focus
+# back from the dialog (the window manager gives it back): Delete removes that note.
+# Each step waits for what it needs: the panel to open, a picture to change, a dialog to take
+# the focus, a window to go.
 #
 #   calendar_side_panel.sh DOVRIN DOVRINCTL
 #
@@ -13,8 +17,9 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
+source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
-require_tools Xvfb openbox xdotool xprop python3
+require_tools Xvfb openbox xdotool xprop python3 import compare
 
 start_x_server
 use_x_session_for_qt
@@ -25,32 +30,52 @@ mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
 export DOVRIN_HOME="$home"
 
 entry_dialog() { xdotool search --onlyvisible --name '^Add/Edit entry$' 2>/dev/null | head -1; }
+question_box() { xdotool search --onlyvisible --name '^Dovrin$' 2>/dev/null | head -1; }
 
+# Rectangles of template 102 (x y width height, dialog units).
+phone_list="234 59 155 94"
+notes_list="234 212 156 69"
+target_switch="376 153 14 60"
+add_button="336 165 30 6"
+edit_button="336 179 30 6"
+delete_button="336 192 30 6"
 
-# Controls by their place in template 102 (dialog units, 6 x 13 base units): the middle of the
-# control, in the window's client coordinates.
-click_control() {  # x y width height (dialog units)
-    local cx=$(( ($1 * 6 / 4) + ($3 * 6 / 4) / 2 )) cy=$(( ($2 * 13 / 8) + ($4 * 13 / 8) / 2 ))
-    xdotool mousemove --sync --window "$window" "$cx" "$cy" click 1 || fail "could not click at $cx,$cy"
-    sleep 0.3
+window_width() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
+panel_shown() { [ "$(window_width)" -gt "$(px_x 234)" ]; }
+
+# Notes widens the window to the side panel's controls; they take clicks once it is wide.
+click_notes() {
+    click "$window" "$(centre 176 272 46 10)"
+    wait_for 10 panel_shown || fail "Notes did not open the side panel"
 }
-click_notes() { click_control 176 272 46 10; }
-click_add() { click_control 336 165 30 6; }
-click_edit() { click_control 336 179 30 6; }
-click_switch() { click_control 376 153 14 60; }
-click_letter() {  # A..W
+# A click that shows in the window: the region given looks different afterwards.
+click_and_see() {  # rectangle clicked, region that changes, what the click does
+    shoot_region "$window" "$2" "$work/before.png" || fail "no picture of the window"
+    click "$window" "$(centre $1)"
+    wait_for 10 region_changed "$window" "$2" "$work/before.png" || fail "$3 did not show"
+}
+click_switch() { click_and_see "$target_switch" "$target_switch" "the switch's other lamp"; }
+click_letter() {  # A..W on the list ($2) the letter selects in
     local index=$(( $(printf '%d' "'$1") - 65 ))
     local rows=(165 179 192)
-    click_control $((234 + 12 * (index % 8))) "${rows[index / 8]}" 12 6
+    click_and_see "$((234 + 12 * (index % 8))) ${rows[index / 8]} 12 6" "$2" "letter $1 selecting in its list"
+}
+# Add or Edit: the entry dialog opens and takes the focus; sets $dialog.
+open_entry_dialog() {  # rectangle of the button
+    click_until "$window" "$(centre $1)" entry_dialog || fail "no entry dialog"
+    dialog=$(entry_dialog)
+    wait_for 10 has_focus "$dialog" || fail "the entry dialog did not take the focus"
+}
+# OK by the keyboard: Tab from the second field to OK, Enter; the window has the focus again.
+close_entry_dialog() {
+    xdotool key Tab Return
+    wait_for 10 prints_nothing entry_dialog || fail "the entry dialog did not close with OK"
+    wait_for 10 has_focus "$window" || fail "the calendar window did not get the focus back"
 }
 
-# Types into the entry dialog: the first field, Tab, the second field (its lines one by one,
-# Enter between them), then Tab to OK and Enter.
-fill_entry() {
-    wait_for 10 prints_something entry_dialog || fail "no entry dialog"
-    local dialog
-    dialog=$(entry_dialog)
-    timeout 10 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+# Add: the first field typed, Tab, the second field (its lines one by one, Enter between them).
+add_entry() {
+    open_entry_dialog "$add_button"
     local first=$1
     shift
     [ -n "$first" ] && xdotool type --delay 20 "$first"
@@ -61,8 +86,7 @@ fill_entry() {
         xdotool type --delay 20 "$line"
         started=1
     done
-    xdotool key Tab Return
-    wait_for 10 prints_nothing entry_dialog || fail "the entry dialog did not close with OK"
+    close_entry_dialog
 }
 
 dump() { "$dovrinctl" db dump; }
@@ -73,7 +97,7 @@ field() {  # name of a list in the dump, as one line per element
 first_message() { dump | python3 -c 'import json,sys; print(repr(json.load(sys.stdin)["messages"][0]))'; }
 
 close_calendar() {
-    timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+    take_focus "$window" || fail "the calendar window did not take the focus"
     xdotool key Escape
     wait_for 15 not_running "$calendar" || fail "Escape did not end the calendar"
     wait "$calendar" || fail "the calendar ended with status $?"
@@ -82,14 +106,11 @@ close_calendar() {
 # --- first run: type the entries --------------------------------------------------------------
 start_calendar first
 click_notes
-click_add
-fill_entry "bob" "555 0101"
-click_add
-fill_entry "Alice" "555 0202"
+add_entry "bob" "555 0101"
+add_entry "Alice" "555 0202"
 step "two telephone entries added"
 click_switch
-click_add
-fill_entry "Zoo visit" "bring the tickets" "and a sun hat"
+add_entry "Zoo visit" "bring the tickets" "and a sun hat"
 step "a note with two lines added"
 close_calendar
 [ "$(field names | tr '\n' '|')" = "Alice|bob|" ] || fail "names in the file: $(field names)"
@@ -104,9 +125,7 @@ start_calendar second
 # Edit opens with the selected entry: one more digit at the end of bob's number, one more line
 # at the end of the note's message.
 edit_selected() {  # keys that go to the end of the second field, then the text to add there
-    click_edit
-    wait_for 10 prints_something entry_dialog || fail "Edit opened no entry"
-    timeout 10 xdotool windowactivate --sync "$(entry_dialog)" 2>/dev/null || true
+    open_entry_dialog "$edit_button"
     xdotool key Tab "$1"
     shift
     local key
@@ -116,14 +135,13 @@ edit_selected() {  # keys that go to the end of the second field, then the text 
         *) xdotool type --delay 20 "$key" ;;
         esac
     done
-    xdotool key Tab Return
-    wait_for 10 prints_nothing entry_dialog || fail "the entry dialog did not close"
+    close_entry_dialog
 }
 click_notes
-click_letter B
+click_letter B "$phone_list"
 edit_selected End 9
 click_switch
-click_letter X  # the XYZ button: no X or Y, so the note's Z
+click_letter X "$notes_list"  # the XYZ button: no X or Y, so the note's Z
 edit_selected ctrl+End Return "and water"
 close_calendar
 [ "$(field names | tr '\n' '|')" = "Alice|bob|" ] || fail "names after the restart: $(field names)"
@@ -132,4 +150,32 @@ close_calendar
 message=$(first_message)
 [ "$message" = "'bring the tickets\r\nand a sun hat\r\nand water'" ] || fail "message after the restart: $message"
 step "started again: bob found with B and the note with XYZ, both edited"
+
+# --- third run: a note renamed by a double-click stays selected --------------------------------
+start_calendar third
+click_notes
+click_switch
+add_entry "Apple" "red"
+add_entry "Mango" "yellow"
+# Apple is the first note; renamed Zebra it goes between Mango and Zoo visit.
+notes_top=$(px_y 212)
+xdotool mousemove --window "$window" "$(( $(px_x 234) + 40 ))" "$((notes_top + 7))" click --repeat 2 --delay 80 1
+wait_for 10 prints_something entry_dialog || fail "the double-click opened no entry dialog"
+dialog=$(entry_dialog)
+wait_for 10 has_focus "$dialog" || fail "the entry dialog did not take the focus"
+xdotool key ctrl+a
+xdotool type --delay 20 "Zebra"
+xdotool key Tab
+close_entry_dialog
+step "Apple renamed Zebra by a double-click"
+# Delete acts on the selected note: it has to be Zebra, not Mango, the first one.
+click "$window" "$(centre $delete_button)"
+wait_for 10 prints_something question_box || fail "Delete did not ask"
+box=$(question_box)
+wait_for 10 has_focus "$box" || fail "the question did not take the focus"
+xdotool key Return
+wait_for 10 prints_nothing question_box || fail "the question did not close"
+close_calendar
+[ "$(field headers | tr '\n' '|')" = "Mango|Zoo visit|" ] || fail "headers after deleting the renamed note: $(field headers)"
+step "Delete removed the renamed note"
 echo "PASS"

@@ -2,6 +2,16 @@
 # window_points.sh: its main window found by its title (" December 15, 2026"), the calendar
 # started from $dovrin, and its Options window opened and closed.
 
+# Asks the window manager to activate the window, then waits until it has the keyboard focus;
+# false when it never gets it. Activation alone may be refused, and the focus may come late.
+take_focus() {
+    has_focus "$1" && return 0
+    xdotool windowactivate "$1" 2>/dev/null || true
+    wait_for 2 has_focus "$1" && return 0
+    xdotool windowfocus "$1" 2>/dev/null || true
+    wait_for 10 has_focus "$1"
+}
+
 main_window() {
     xdotool search --onlyvisible --name '^ [A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}$' 2>/dev/null | head -1
 }
@@ -14,7 +24,7 @@ start_calendar() {
     pids+=("$calendar")
     wait_for 20 prints_something main_window || fail "no calendar window"
     window=$(main_window)
-    timeout 10 xdotool windowactivate --sync "$window" 2>/dev/null || true
+    take_focus "$window" || fail "the calendar window did not take the focus"
     step "calendar window $window"
 }
 
@@ -27,11 +37,11 @@ open_options() {
     click_until "$window" "$(centre 10 272 45 10)" options_window \
         || fail "Options did not open its window"
     options=$(options_window)
-    wait_for 10 has_focus "$options" || true
+    wait_for 10 has_focus "$options" || fail "the Options window did not take the focus"
 }
 # Keys go to the focused window: Qt's dialogs have more than one X window of their name.
 close_options() {
-    xdotool windowactivate --sync "$options" 2>/dev/null || true
+    take_focus "$options" || fail "the Options window did not take the focus back"
     xdotool key Escape
     wait_for 10 no_options_window || fail "the Options window did not close"
 }

@@ -33,18 +33,28 @@ bool ReassignAllocation(AllocationEntry& entry, const std::string& title)
     return true;
 }
 
+namespace {
+
+bool CarriesPeriod(const StillRecord& still, const AllocationEntry& entry)
+{
+    return still.kind == entry.kind && still.begin == entry.begin && still.end == entry.end;
+}
+
+}  // namespace
+
 std::vector<std::string> StillsCarryingAllocation(const AllocationEntry& entry,
                                                   const StillCollection& stills)
 {
     std::vector<std::string> names;
     if (entry.state == AllocationState::FromPicture) {
-        std::string name = stills.FindStillNameByTitle(entry.title);
-        if (!name.empty()) names.push_back(std::move(name));
+        // Pictures may share a title: only the one whose name carries this very period is meant.
+        const auto origin = std::find_if(stills.begin(), stills.end(), [&](const StillRecord& still) {
+            return still.title == entry.title && CarriesPeriod(still, entry);
+        });
+        if (origin != stills.end()) names.push_back(origin->fileName);
     } else if (entry.state == AllocationState::Reassigned) {
         for (const StillRecord& still : stills) {
-            if (still.kind == entry.kind && still.begin == entry.begin && still.end == entry.end) {
-                names.push_back(still.fileName);
-            }
+            if (CarriesPeriod(still, entry)) names.push_back(still.fileName);
         }
     }
     return names;
@@ -69,6 +79,7 @@ std::optional<ClearFailure> RenameCleared(const std::string& oldName, StillColle
 std::optional<ClearFailure> ClearAllocation(AllocationList& list, std::size_t index,
                                             StillCollection& stills)
 {
+    if (IsLocked(list.At(index).state)) return std::nullopt;
     for (const std::string& name : StillsCarryingAllocation(list.At(index), stills)) {
         if (auto failure = RenameCleared(name, stills)) return failure;
     }

@@ -31,7 +31,8 @@ AllocationEntry RangeAllocation(int year, int month, int dayA, int dayB, std::st
 bool ReassignAllocation(AllocationEntry& entry, const std::string& title);
 
 // The file names of the stills whose names carry the entry (none for an entry the window made):
-// - FromPicture: the first still with the entry's title;
+// - FromPicture: the first still with the entry's title whose name carries the entry's kind
+//   and period (pictures may share a title);
 // - Reassigned: every still whose name carries the entry's kind and period, the allocation's
 //   origin; the picture the entry names now keeps its own name. Renaming them all clears the
 //   allocation for good: any one left would bring the period back at the next start.
@@ -47,6 +48,7 @@ struct ClearFailure {
 // Clears entry `index`: renames the stills that carry it (the kind field becomes "3", every
 // other byte kept) and updates the collection, then removes the entry. When a rename fails the
 // entry stays, the failed still keeps its name and the failure is returned. A name without a
-// kind field, or an entry no still carries, is removed without renaming anything.
+// kind field, or an entry no still carries, is removed without renaming anything. A locked entry
+// is never changed: nothing is renamed or removed.
 std::optional<ClearFailure> ClearAllocation(AllocationList& list, std::size_t index,
                                             StillCollection& stills);

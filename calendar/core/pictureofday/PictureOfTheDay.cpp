@@ -62,7 +62,11 @@ std::optional<std::string> PictureOfTheDay::StillToRestore(const CalendarDateTim
         return ShownForDate(std::move(allocated));
     }
     if (currentStill_.empty()) return std::nullopt;
-    return currentStill_;
+    if (stills_.FindStillByName(currentStill_)) return currentStill_;
+    // The still shown carried the allocation the Options window cleared, so it has a new name:
+    // the date has no allocation now and gets a random still, as any such date does.
+    currentStill_.clear();
+    return ShownForDate(RandomStill());
 }
 
 std::optional<std::string> PictureOfTheDay::AllocatedStill(const CalendarDateTime& date) const

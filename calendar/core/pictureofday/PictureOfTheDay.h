@@ -53,8 +53,8 @@ public:
     // A picture timer fired while `date` is shown; the still to show now, if any.
     std::optional<std::string> OnPictureTimer(int id, const CalendarDateTime& date);
 
-    // The picture panel showed something else for a while (the Options window's previews):
-    // the still to load again, the date's allocation first, else the still shown before.
+    // After the Options window closed: the still the date gets now, its allocation first, else
+    // the still shown before while the collection holds it under that name, else a random one.
     std::optional<std::string> StillToRestore(const CalendarDateTime& date);
 
     // The window could not show this still (no such file, or no picture in it): the random

@@ -162,10 +162,10 @@ void CMonthPicker::mouseReleaseEvent(QMouseEvent* event)
         update(nextBox_);
     }
     if (previousBox_.contains(point)) {
-        year_ = std::max(year_ - 1, kLowestYear);
+        year_ = std::max(year_ - 1, kFirstShownYear);
         update(yearBox_);
     } else if (nextBox_.contains(point)) {
-        year_ = std::min(year_ + 1, kHighestYear);
+        year_ = std::min(year_ + 1, kLastShownYear);
         update(yearBox_);
     } else if (monthArea_.contains(point)) {
         close();
@@ -184,12 +184,13 @@ void CMonthPicker::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
 }
 
-// Arrow keys move through the months without the year limits of the arrow boxes.
+// Arrow keys move through the months; a step past the first or last shown year changes nothing.
 void CMonthPicker::StepMonth(int months)
 {
     const int total = year_ * 12 + month_ + months;
-    year_ = total >= 0 ? total / 12 : (total - 11) / 12;
-    month_ = total - year_ * 12;
+    if (total < kFirstShownYear * 12 || total > kLastShownYear * 12 + 11) return;
+    year_ = total / 12;
+    month_ = total % 12;
     update();
 }
 

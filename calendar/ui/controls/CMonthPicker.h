@@ -5,12 +5,15 @@
 // month; when it closes with either changed it reports the new values through monthChanged(),
 // and the owner refreshes (the main window shows the date, the Options window its month). It
 // closes on a click on a month, Enter, Space, Esc (which restores the values it was opened with),
-// a click outside it and the loss of the keyboard focus, and then deletes itself.
+// a click outside it and the loss of the keyboard focus, and then deletes itself. It stays within
+// the years the windows show (MonthStep.h), like their spin arrows.
 
 #include <QFont>
 #include <QRect>
 #include <QWidget>
 #include <array>
+
+#include "calendar/ui/controls/MonthStep.h"
 
 class CMonthPicker : public QWidget {
     Q_OBJECT
@@ -18,8 +21,6 @@ class CMonthPicker : public QWidget {
 public:
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 100;
-    static constexpr int kLowestYear = 1900;
-    static constexpr int kHighestYear = 2050;
 
     // A popup of `owner`, not yet shown. It deletes itself when closed.
     explicit CMonthPicker(QWidget* owner);
@@ -62,9 +63,9 @@ private:
                        bool pressed);
     void PaintMonths(QPainter& painter);
 
-    int year_ = kLowestYear;
+    int year_ = kFirstShownYear;
     int month_ = 0;
-    int startYear_ = kLowestYear;
+    int startYear_ = kFirstShownYear;
     int startMonth_ = 0;
     bool hoverPrevious_ = false;
     bool hoverNext_ = false;

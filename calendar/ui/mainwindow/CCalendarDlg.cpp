@@ -32,8 +32,7 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
 CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     : QDialog(parent, kWindowFlags),
       app_(app),
-      options_(new COptionsDialog(picturePanel_, app.Stills(),
-                                 QString::fromStdString(app.Folders().packs), this)),
+      options_(new COptionsDialog(app.Stills(), QString::fromStdString(app.Folders().packs), this)),
       timers_(*this, [this](int id) { OnTimer(id); }),
       pictureOfDay_(app.Stills(), options_->Allocations(), app.Texts(), app.Random(), timers_)
 {
@@ -89,6 +88,7 @@ void CCalendarDlg::OnInitDialog()
     app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
 
     ShowDate(true);
+    RememberStartContentIfNeverSaved();
     // Not the user's minimise: nothing is saved for it (see changeEvent).
     if (app_.TakeStartMinimised()) {
         setWindowState(windowState() | Qt::WindowMinimized);

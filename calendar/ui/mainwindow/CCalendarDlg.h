@@ -166,11 +166,17 @@ private:
     void SaveDataFile();
     void SaveDataFileBeforeExit();
     void ReportDataFileProblem(DataFileLoadResult result, const QString& path);
+    // The bytes a save would write now.
+    std::string EncodedContent();
+    void RememberStartContentIfNeverSaved();
+    void TellChangesLostUnsaved();
 
     CalendarAppServices& app_;
     DataFileContent data_;
     bool saveAllowed_ = true;
     bool exitSaveDone_ = false;
+    // What the window held once started, kept only when the file is never written.
+    std::string contentAtStart_;
     LinkedPicture linkedPicture_;
 
     CalendarDateTime displayedDate_;

@@ -1,6 +1,8 @@
 // The main window's data file: read into the window at start, written when the user minimises
-// the window and when the window goes. Problems reading it are told once, at start; a save that
-// fails is told with its reason, and on the way out the user may try it again.
+// the window and when the window goes. Problems reading it are told at start; a save that fails
+// is told with its reason, and on the way out the user may try it again. A file that is never
+// written, since it could not be read, is named again on the way out when the session changed
+// anything, as those changes end with the program.
 
 #include <QFile>
 #include <optional>
@@ -65,10 +67,23 @@ QString SaveFailureReason(const SaveOutcome& outcome)
 
 }  // namespace
 
+std::string CCalendarDlg::EncodedContent()
+{
+    // The allocations live in the Options window; the file keeps them with the rest.
+    std::swap(data_.allocations, options_->Allocations());
+    std::string bytes = EncodeDataFile(data_);
+    std::swap(data_.allocations, options_->Allocations());
+    return bytes;
+}
+
+void CCalendarDlg::RememberStartContentIfNeverSaved()
+{
+    if (!saveAllowed_) contentAtStart_ = EncodedContent();
+}
+
 std::optional<QString> CCalendarDlg::TrySaveDataFile()
 {
     if (!saveAllowed_) return std::nullopt;
-    // The allocations live in the Options window; the file keeps them with the rest.
     std::swap(data_.allocations, options_->Allocations());
     const SaveOutcome outcome = ::SaveDataFile(app_.Folders().dataFile, data_);
     std::swap(data_.allocations, options_->Allocations());
@@ -95,6 +110,7 @@ void CCalendarDlg::SaveDataFile()
 void CCalendarDlg::SaveDataFileBeforeExit()
 {
     exitSaveDone_ = true;
+    if (!saveAllowed_) return TellChangesLostUnsaved();
     while (const std::optional<QString> failure = TrySaveDataFile()) {
         const MessageBoxResult answer = ShowMessageBox(
             nullptr, {*failure + tr("\n\nWhat you changed in this session is lost when Dovrin "
@@ -109,4 +125,18 @@ void CCalendarDlg::done(int result)
 {
     SaveDataFileBeforeExit();
     QDialog::done(result);
+}
+
+// The user was told at start that the file stays as it is; what this session changed goes now.
+void CCalendarDlg::TellChangesLostUnsaved()
+{
+    if (EncodedContent() == contentAtStart_) return;
+    ShowMessageBox(
+        nullptr,
+        {tr("Dovrin could not read the data file %1 whole when it started and has not written it "
+            "since, so that the file stays as it is.\n\nWhat you changed in this session in "
+            "your telephone book, notes and allocations is lost when Dovrin ends.")
+             .arg(QFile::decodeName(QByteArray::fromStdString(app_.Folders().dataFile))),
+         LoadStringResource(CalendarIds::kAppTitleString), MessageBoxButtons::Ok,
+         MessageBoxIcon::Warning});
 }

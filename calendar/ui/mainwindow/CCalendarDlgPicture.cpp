@@ -5,7 +5,6 @@
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/core/media/StillCollection.h"
-#include "calendar/ui/options/COptionsDialog.h"
 #include "platform/ui/Cursors.h"
 #include "resources/ResourceIds.h"
 
@@ -25,7 +24,6 @@ void CCalendarDlg::ShowPicture(const std::string& name)
 {
     const ScopedWaitCursor wait;
     if (name != lastLoadedName_) {
-        // The Options window's preview decodes for its smaller frame.
         picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
                                     devicePixelRatioF());
         // Named before the load: whatever the load shows the user, the panel holds this name's
@@ -33,7 +31,6 @@ void CCalendarDlg::ShowPicture(const std::string& name)
         lastLoadedName_ = name;
         const bool opened = picturePanel_.Load(app_.Stills().StillsFolder() + name);
         if (!opened || picturePanel_.IsEmpty()) pictureOfDay_.MarkUnreadable(name);
-        options_->PicturePanelChanged();
     }
     update(ControlRect(CalendarIds::kPictureFrame));
     ShowRecordTexts(name);
@@ -56,8 +53,9 @@ void CCalendarDlg::OnPictureTimer(int id)
     if (const auto still = pictureOfDay_.OnPictureTimer(id, displayedDate_)) ShowPicture(*still);
 }
 
+// The Options window may have changed what the date gets; its preview never touched this
+// window's picture, so an unchanged still is not decoded again.
 void CCalendarDlg::RefreshAfterOptions()
 {
-    lastLoadedName_.clear();
     if (const auto still = pictureOfDay_.StillToRestore(displayedDate_)) ShowPicture(*still);
 }

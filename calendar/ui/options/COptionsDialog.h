@@ -6,10 +6,20 @@
 // window and owns the allocation list; every showing works on that list and on the still
 // collection directly, with no copy and no undo. Buttons ADD and DOWNLOAD install image packs
 // into the collection and open the page that offers them.
+//
+// The class is split by job, one file each:
+//   COptionsDialog.cpp            made once, each showing started on today, the window's events
+//   COptionsDialogLayout.cpp      the controls of the template, made, placed and connected
+//   COptionsDialogNavigation.cpp  the shown month and date, the selected allocation, the preview
+//   COptionsDialogEditing.cpp     allocating, clearing, reassigning and the range click
+//   COptionsDialogThumbnails.cpp  the window's drawing and the thumbnails of the day cells
+//   COptionsDialogPacks.cpp       image packs: ADD installs one, DOWNLOAD opens their page
+// Which titles a month's cells draw is decided by TitlesDrawnInMonth (calendar/core/allocations).
 
 #include <QDialog>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,10 +48,11 @@ class COptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The picture panel is the main window's: the preview is drawn with it. Image packs are
-    // looked for in packsFolder, and program packs run there.
-    COptionsDialog(CPicturePanel& picturePanel, StillCollection& stills, QString packsFolder,
-                   QWidget* parent = nullptr);
+    // The preview has a panel of its own, so the main window keeps its picture meanwhile. Image
+    // packs are looked for in packsFolder, and program packs run there. Thumbnails are made with
+    // decodeThumbnail; empty, with DecodeThumbnail.
+    COptionsDialog(StillCollection& stills, QString packsFolder, QWidget* parent = nullptr,
+                   ThumbnailDecodeFunction decodeThumbnail = {});
     ~COptionsDialog() override;
 
     AllocationList& Allocations() { return allocations_; }
@@ -76,13 +87,8 @@ public:
     void OnAddPack();
     void OnDownload();
 
-    // Someone else (the main window's picture timers) loaded a picture into the shared panel:
-    // the preview is loaded again before it is next drawn.
-    void PicturePanelChanged();
-
     QWidget* Control(int id) const;
     CCalendarGrid& Grid() { return *grid_; }
-    ThumbnailLoader& Thumbnails() { return thumbnails_; }
     AllocationKind Mode() const { return mode_; }
     const CalendarDateTime& CurrentDate() const { return currentDate_; }
     int ShownYear() const { return shownYear_; }
@@ -93,10 +99,9 @@ public:
     bool BackgroundLoaded() const { return !background_.IsEmpty(); }
     // The titles drawn into each day cell of the shown month, bottom layer first.
     const MonthCellTitles& CellTitles() const { return cellTitles_; }
+    const CPicturePanel& PreviewPanel() const { return *previewPanel_; }
     // Whether thumbnails of the shown month are still being made (the wait cursor shows).
     bool ThumbnailsLoading() const;
-    // Makes every thumbnail of the shown month now (tests and benchmarks).
-    void WaitForThumbnails();
 
 signals:
     // The still collection was scanned again (after an image pack): timers that show stills
@@ -129,9 +134,11 @@ private:
     QString ChosenTitle() const;
     bool RefuseWithoutPicture();
     void ClearEntry(const AllocationEntry& entry);
+    void EnableAllocateFor(const AllocationEntry* entry);
+    bool IsInWindow(const QWidget* widget) const;
     void TakeInstalledPictures();
 
-    CPicturePanel& picturePanel_;
+    std::unique_ptr<CPicturePanel> previewPanel_;
     StillCollection& stills_;
     QString packsFolder_;
     AllocationList allocations_;

@@ -36,7 +36,10 @@ bool COptionsDialog::RefuseWithoutPicture()
 
 void COptionsDialog::OnAllocateOrClear()
 {
-    if (const AllocationEntry* entry = SelectAllocationAt(mode_)) return ClearEntry(*entry);
+    if (const AllocationEntry* entry = SelectAllocationAt(mode_)) {
+        if (!IsLocked(entry->state)) ClearEntry(*entry);
+        return;
+    }
     if (RefuseWithoutPicture()) return;
     allocations_.Append(NewAllocation(mode_, currentDate_, ChosenTitle().toStdString()));
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);

@@ -1,11 +1,17 @@
 #include "calendar/ui/options/ThumbnailLoader.h"
 
-#include <QCoreApplication>
-
 #include <cmath>
 #include <sys/stat.h>
 
-ThumbnailLoader::ThumbnailLoader(QObject* parent) : QObject(parent) {}
+ThumbnailLoader::ThumbnailLoader(ThumbnailDecodeFunction decode, QObject* parent)
+    : QObject(parent), decode_(std::move(decode))
+{
+    if (!decode_) {
+        decode_ = [](const std::string& pathBytes, const QSize& cellSize, double devicePixelRatio) {
+            return DecodeThumbnail(pathBytes, cellSize, devicePixelRatio);
+        };
+    }
+}
 
 ThumbnailLoader::~ThumbnailLoader() { pool_.waitForDone(); }
 
@@ -52,13 +58,10 @@ bool ThumbnailLoader::IsSettled(const std::string& pathBytes, const QSize& cellS
 void ThumbnailLoader::Start(const Key& key, const QSize& cellSize, double devicePixelRatio)
 {
     pending_.insert(key);
-    ++decodeCount_;
-    const ExifThumbnails exif = exif_;
-    // The destructor waits for the pool, so the loader outlives every job; a result still
-    // queued when the loader goes is dropped with its event.
-    pool_.start([this, key, cellSize, devicePixelRatio, exif] {
-        std::optional<Thumbnail> thumbnail =
-            DecodeThumbnail(key.path, cellSize, devicePixelRatio, exif);
+    // The destructor waits for the pool, so the loader and its decode function outlive every
+    // job; a result still queued when the loader goes is dropped with its event.
+    pool_.start([this, key, cellSize, devicePixelRatio] {
+        std::optional<Thumbnail> thumbnail = decode_(key.path, cellSize, devicePixelRatio);
         QMetaObject::invokeMethod(
             this, [this, key, result = std::move(thumbnail)] { Take(key, result); },
             Qt::QueuedConnection);
@@ -75,10 +78,4 @@ void ThumbnailLoader::Take(const Key& key, std::optional<Thumbnail> thumbnail)
     cache_.insert_or_assign(key, std::move(thumbnail));
     order_.push_back(key);
     emit thumbnailReady();
-}
-
-void ThumbnailLoader::WaitForAll()
-{
-    pool_.waitForDone();
-    QCoreApplication::sendPostedEvents(this);
 }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,6 +21,11 @@
 
 #include "calendar/ui/options/ThumbnailDecoder.h"
 
+// Makes the thumbnail of one file for cells of a size. It runs on the worker threads, several
+// at a time.
+using ThumbnailDecodeFunction = std::function<std::optional<Thumbnail>(
+    const std::string& pathBytes, const QSize& cellSize, double devicePixelRatio)>;
+
 class ThumbnailLoader : public QObject {
     Q_OBJECT
 
@@ -27,7 +33,8 @@ public:
     // Thumbnails kept; the oldest go first. A month shows at most 35 pictures.
     static constexpr std::size_t kCapacity = 1024;
 
-    explicit ThumbnailLoader(QObject* parent = nullptr);
+    // Empty decode: DecodeThumbnail, with the EXIF thumbnails the files carry.
+    explicit ThumbnailLoader(ThumbnailDecodeFunction decode = {}, QObject* parent = nullptr);
     // Waits for the decodes under way; their results are dropped.
     ~ThumbnailLoader() override;
 
@@ -42,13 +49,6 @@ public:
     // (or the file is gone).
     bool IsSettled(const std::string& pathBytes, const QSize& cellSize,
                    double devicePixelRatio) const;
-    std::size_t PendingCount() const { return pending_.size(); }
-
-    // Finishes every decode under way and takes its result in (tests and benchmarks).
-    void WaitForAll();
-    // How many decodes have run since construction.
-    int DecodeCount() const { return decodeCount_; }
-    void SetExifThumbnails(ExifThumbnails use) { exif_ = use; }
 
 signals:
     void thumbnailReady();
@@ -69,7 +69,6 @@ private:
     std::map<Key, std::optional<Thumbnail>> cache_;  // nullopt: the file gives none
     std::deque<Key> order_;                          // oldest first
     std::set<Key> pending_;
-    ExifThumbnails exif_ = ExifThumbnails::Use;
-    int decodeCount_ = 0;
+    ThumbnailDecodeFunction decode_;
     QThreadPool pool_;
 };

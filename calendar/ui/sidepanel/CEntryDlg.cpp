@@ -4,12 +4,15 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
+#include <limits>
 
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 
 namespace {
 
+// A modal frame: title and close button, nothing to minimise or maximise.
 constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                          Qt::WindowCloseButtonHint;
@@ -60,7 +63,13 @@ QWidget* CEntryDlg::CreateControl(const DialogControl& row)
         edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         return edit;
     }
-    if (row.kind == ControlKind::Edit) return new QLineEdit(this);
+    if (row.kind == ControlKind::Edit) {
+        // A line edit cuts its text at 32767 characters unless told otherwise; entries have no
+        // length limit.
+        auto* edit = new QLineEdit(this);
+        edit->setMaxLength(std::numeric_limits<int>::max());
+        return edit;
+    }
     auto* label = new QLabel(text, this);
     if (row.id == CalendarIds::kEntryMissingFieldLabel) {
         missingField_ = label;
@@ -81,7 +90,13 @@ QString CEntryDlg::FieldText(int id) const
 {
     QWidget* control = Control(id);
     if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();
-    if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) return lines->toPlainText();
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
+        // toPlainText() would turn no-break spaces into plain ones and line separators into
+        // line feeds; only the paragraph ends are the lines typed.
+        QString text = lines->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return text;
+    }
     return {};
 }
 

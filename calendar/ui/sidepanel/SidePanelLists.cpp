@@ -128,9 +128,10 @@ void SidePanelLists::SetUpPhoneList()
     phoneList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     phoneList_->header()->setSectionsClickable(false);
     phoneList_->header()->setSectionsMovable(false);
-    UseListBackground(phoneList_);
+    // A list view keeps the system's colours; only the notes list box sits on the grey.
     phoneList_->installEventFilter(this);
-    connect(phoneList_, &QAbstractItemView::doubleClicked, this, &SidePanelLists::EditPhoneEntry);
+    connect(phoneList_, &QAbstractItemView::doubleClicked, this,
+            [this] { Edit(Target::TelephoneBook); });
 }
 
 void SidePanelLists::SetUpNotesList()
@@ -142,7 +143,7 @@ void SidePanelLists::SetUpNotesList()
     notesList_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     UseListBackground(notesList_);
     notesList_->installEventFilter(this);
-    connect(notesList_, &QAbstractItemView::doubleClicked, this, &SidePanelLists::EditNote);
+    connect(notesList_, &QAbstractItemView::doubleClicked, this, [this] { Edit(Target::Notes); });
 }
 
 void SidePanelLists::Fill()
@@ -201,24 +202,54 @@ void SidePanelLists::OnNotesListFocus()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Shared buttons
+// Shared buttons: one flow for both lists
 
-void SidePanelLists::Add()
+SidePanelLists::EditedList SidePanelLists::ListOf(Target target) const
 {
-    if (target_ == Target::TelephoneBook) return AddPhoneEntry();
-    AddNote();
+    if (target == Target::TelephoneBook) return {phoneList_, *phoneModel_, false, false};
+    return {notesList_, *notesModel_, true, true};
 }
 
-void SidePanelLists::Edit()
+void SidePanelLists::Add(Target target)
 {
-    if (target_ == Target::TelephoneBook) return EditPhoneEntry();
-    EditNote();
+    const EditedList list = ListOf(target);
+    const std::optional<Entry> entry = AskEntry(target, {});
+    if (!entry) return;
+    if (list.uniqueKeys && RefuseExistingKey(list, *entry)) return;
+    list.model.InsertSorted(entry->key, entry->value);
+    if (!list.keepsSelection) ClearSelection(list.view);
 }
 
-void SidePanelLists::Delete()
+void SidePanelLists::Edit(Target target)
 {
-    if (target_ == Target::TelephoneBook) return DeleteSelected(phoneList_, *phoneModel_);
-    DeleteSelected(notesList_, *notesModel_);
+    const EditedList list = ListOf(target);
+    const std::optional<int> row = SelectedRow(list.view);
+    if (!row) return;
+    const auto position = static_cast<std::size_t>(*row);
+    const Entry old{list.model.Pairs().Key(position), list.model.Pairs().Value(position)};
+    const std::optional<Entry> entry = AskEntry(target, old);
+    if (!entry) return;
+    if (entry->key != old.key) {
+        // Taken out and put in again at its place, and selected there where the list keeps its
+        // selection: the notes list, getting the focus back from the dialog, would otherwise
+        // select its first note.
+        list.model.RemoveRow(*row);
+        const int now = list.model.InsertSorted(entry->key, entry->value);
+        if (list.keepsSelection) SelectRow(list.view, now);
+    } else if (entry->value != old.value) {
+        list.model.SetValue(*row, entry->value);
+    }
+    if (!list.keepsSelection) ClearSelection(list.view);
+}
+
+// Both lists show no selection after a deletion.
+void SidePanelLists::Delete(Target target)
+{
+    const EditedList list = ListOf(target);
+    const std::optional<int> row = SelectedRow(list.view);
+    if (!row || !ConfirmDelete()) return;
+    list.model.RemoveRow(*row);
+    ClearSelection(list.view);
 }
 
 void SidePanelLists::LetterSearch(char letter)
@@ -227,11 +258,29 @@ void SidePanelLists::LetterSearch(char letter)
     // selection and moved the focus to the switch.
     const std::string letters = letter == 'X' ? std::string("XYZ") : std::string(1, letter);
     for (const char each : letters) {
-        const bool found = target_ == Target::TelephoneBook
-                               ? SearchList(phoneList_, phonePairs_, each)
-                               : SearchList(notesList_, notePairs_, each);
-        if (found) return;
+        if (SearchList(target_, each)) return;
     }
+}
+
+std::optional<SidePanelLists::Entry> SidePanelLists::AskEntry(Target target, const Entry& shown)
+{
+    if (target == Target::TelephoneBook) {
+        CPhoneEntryDlg dialog(shown.key, shown.value, window_);
+        if (!dialog.Run()) return std::nullopt;
+        return Entry{dialog.Name(), dialog.Number()};
+    }
+    CNoteEntryDlg dialog(shown.key, shown.value, window_);
+    if (!dialog.Run()) return std::nullopt;
+    return Entry{dialog.Header(), dialog.Message()};
+}
+
+bool SidePanelLists::RefuseExistingKey(const EditedList& list, const Entry& entry)
+{
+    if (!list.model.Pairs().FindEqual(entry.key)) return false;
+    ShowMessageBox(window_, {LoadStringResource(kEntryExistsString),
+                             LoadStringResource(kAppTitleString), MessageBoxButtons::Ok,
+                             MessageBoxIcon::Information});
+    return true;
 }
 
 bool SidePanelLists::ConfirmDelete()
@@ -244,85 +293,17 @@ bool SidePanelLists::ConfirmDelete()
 
 // The focus goes to the list first (which makes it the target, as it already is); a letter that
 // no entry starts with leaves nothing selected and the focus on the switch.
-bool SidePanelLists::SearchList(QAbstractItemView* list, const EntryPairs& pairs, char letter)
+bool SidePanelLists::SearchList(Target target, char letter)
 {
-    list->setFocus(Qt::OtherFocusReason);
-    const auto found =
-        pairs.FindFirst([letter](std::string_view key) { return StartsWithLetter(key, letter); });
+    const EditedList list = ListOf(target);
+    list.view->setFocus(Qt::OtherFocusReason);
+    const auto found = list.model.Pairs().FindFirst(
+        [letter](std::string_view key) { return StartsWithLetter(key, letter); });
     if (!found) {
-        list->selectionModel()->clearSelection();
+        list.view->selectionModel()->clearSelection();
         switch_->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    SelectRow(list, static_cast<int>(*found));
+    SelectRow(list.view, static_cast<int>(*found));
     return true;
-}
-
-// Both lists show no selection after a deletion.
-void SidePanelLists::DeleteSelected(QAbstractItemView* list, EntryPairsModel& model)
-{
-    const std::optional<int> row = SelectedRow(list);
-    if (!row || !ConfirmDelete()) return;
-    model.RemoveRow(*row);
-    ClearSelection(list);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Telephone book
-
-void SidePanelLists::AddPhoneEntry()
-{
-    CPhoneEntryDlg dialog({}, {}, window_);
-    if (!dialog.Run()) return;
-    phoneModel_->InsertSorted(dialog.Name(), dialog.Number());
-    ClearSelection(phoneList_);
-}
-
-void SidePanelLists::EditPhoneEntry()
-{
-    const std::optional<int> row = SelectedRow(phoneList_);
-    if (!row) return;
-    const auto position = static_cast<std::size_t>(*row);
-    CPhoneEntryDlg dialog(phonePairs_.Key(position), phonePairs_.Value(position), window_);
-    if (!dialog.Run()) return;
-    if (dialog.Name() != phonePairs_.Key(position)) {
-        phoneModel_->RemoveRow(*row);
-        phoneModel_->InsertSorted(dialog.Name(), dialog.Number());
-    } else if (dialog.Number() != phonePairs_.Value(position)) {
-        phoneModel_->SetValue(*row, dialog.Number());
-    }
-    ClearSelection(phoneList_);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Notes
-
-void SidePanelLists::AddNote()
-{
-    CNoteEntryDlg dialog({}, {}, window_);
-    if (!dialog.Run()) return;
-    if (notePairs_.FindEqual(dialog.Header())) {
-        ShowMessageBox(window_, {LoadStringResource(kEntryExistsString),
-                                 LoadStringResource(kAppTitleString), MessageBoxButtons::Ok,
-                                 MessageBoxIcon::Information});
-        return;
-    }
-    notesModel_->InsertSorted(dialog.Header(), dialog.Message());
-}
-
-void SidePanelLists::EditNote()
-{
-    const std::optional<int> row = SelectedRow(notesList_);
-    if (!row) return;
-    const auto position = static_cast<std::size_t>(*row);
-    CNoteEntryDlg dialog(notePairs_.Key(position), notePairs_.Value(position), window_);
-    if (!dialog.Run()) return;
-    if (dialog.Header() != notePairs_.Key(position)) {
-        // Taken out and put in again at its place; no note stays selected.
-        notesModel_->RemoveRow(*row);
-        notesModel_->InsertSorted(dialog.Header(), dialog.Message());
-        notesList_->selectionModel()->clearSelection();
-    } else if (dialog.Message() != notePairs_.Value(position)) {
-        notesModel_->SetValue(*row, dialog.Message());
-    }
 }

@@ -5,9 +5,15 @@
 // buttons and Add, Edit and Delete, which act on whichever list is the edit target. The lists
 // are the data file's own (DataFileContent), kept in one case-insensitive order (CaseInsensitive.h)
 // with each name beside its number and each header beside its message.
+//
+// Both lists are edited by one flow; they differ in two rules only. Notes refuse a new header
+// that is there already. The telephone list is shown without a selection after every change,
+// while an edited note stays selected: the notes list selects its first item whenever it gets
+// the focus without a selection, which it does when an entry dialog opened from it closes.
 
 #include <QObject>
 #include <optional>
+#include <string>
 
 #include "calendar/core/datafile/DataFile.h"
 #include "calendar/core/entries/EntryPairs.h"
@@ -38,9 +44,9 @@ public:
     void Fill();
 
     // The shared buttons, on the edit target.
-    void Add();
-    void Edit();
-    void Delete();
+    void Add() { Add(target_); }
+    void Edit() { Edit(target_); }
+    void Delete() { Delete(target_); }
     // 'A'..'W'; 'X' stands for the XYZ button (X, else Y, else Z).
     void LetterSearch(char letter);
     // The target switch.
@@ -57,6 +63,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A name with its number, or a header with its message.
+    struct Entry {
+        std::string key;
+        std::string value;
+    };
+    // The list the shared buttons act on for a target, with its two rules.
+    struct EditedList {
+        QAbstractItemView* view;
+        EntryPairsModel& model;
+        bool uniqueKeys;      // Add refuses a key that is there already (the notes)
+        bool keepsSelection;  // an edited entry stays selected (the notes); else none is
+    };
+
     QWidget* CreateButton(const DialogControl& row);
     void SetUpPhoneList();
     void SetUpNotesList();
@@ -64,12 +83,14 @@ private:
     void OnPhoneListFocus();
     void OnNotesListFocus();
 
-    void AddPhoneEntry();
-    void EditPhoneEntry();
-    void AddNote();
-    void EditNote();
-    bool SearchList(QAbstractItemView* list, const EntryPairs& pairs, char letter);
-    void DeleteSelected(QAbstractItemView* list, EntryPairsModel& model);
+    EditedList ListOf(Target target) const;
+    void Add(Target target);
+    void Edit(Target target);
+    void Delete(Target target);
+    // The target's entry dialog filled with the entry; what it holds when it closes with OK.
+    std::optional<Entry> AskEntry(Target target, const Entry& shown);
+    bool RefuseExistingKey(const EditedList& list, const Entry& entry);
+    bool SearchList(Target target, char letter);
     bool ConfirmDelete();
 
     QWidget* window_;

@@ -66,7 +66,7 @@ public:
     // The window as the main window makes it: allocations merged from the names, or none.
     std::unique_ptr<COptionsDialog> Window(bool withAllocations)
     {
-        auto window = std::make_unique<COptionsDialog>(panel_, stills_, QString());
+        auto window = std::make_unique<COptionsDialog>(stills_, QString());
         if (withAllocations) window->Allocations().MergeStillAllocations(stills_);
         return window;
     }
@@ -74,7 +74,6 @@ public:
 
 private:
     StillCollection stills_;
-    CPicturePanel panel_;
     std::vector<std::string> paths_;
 };
 

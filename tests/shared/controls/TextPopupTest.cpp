@@ -2,6 +2,7 @@
 
 #include <QTimer>
 #include <QTimerEvent>
+#include <map>
 
 #include "shared/controls/CTextPopup.h"
 #include "tests/support/ui/WidgetTestSupport.h"
@@ -127,18 +128,35 @@ TEST_F(TextPopupTest, GradientAndWhiteLines)
     CTextPopup popup(&window_);
     popup.Show(frame_, "\nnothing\r\n", 15000);
     QImage image = Render(&popup);
-    EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, qRgb(110, 156, 218) & 0xFFFFFF);
-    // MulDiv(320, 38, 321) = 38, (320, 62, 321) = 62, (320, 82, 321) = 82.
-    EXPECT_EQ(image.pixel(320, 240) & 0xFFFFFF, qRgb(72, 94, 136) & 0xFFFFFF);
+    // Column x has 110 - 38x/321, 156 - 62x/321, 218 - 82x/321, each rounded to the nearest:
+    // at 160 the red is 110 - 18.94, so 91 (and not 92).
+    struct Column {
+        int x;
+        QRgb colour;
+    };
+    for (const Column& c : {Column{0, qRgb(110, 156, 218)}, Column{100, qRgb(98, 137, 192)},
+                            Column{160, qRgb(91, 125, 177)}, Column{320, qRgb(72, 94, 136)}}) {
+        for (int y : {0, 120, 240}) {
+            EXPECT_EQ(image.pixel(c.x, y) & 0xFFFFFF, c.colour & 0xFFFFFF) << c.x << ", " << y;
+        }
+    }
     // The gradient's red never passes 110: anything brighter is text.
     const auto text = [](const QColor& pixel) { return pixel.red() > 160; };
     EXPECT_FALSE(HasPixelWhere(image, image.rect(), text));
 
     popup.Show(frame_, "Text of the day\r\n", 15000);
     image = Render(&popup);
+    // One line feed in a popup 241 high: the line's top is ((241 / L - 1) >> 1) * L for the
+    // font's line height L, a multiple of L near the middle.
+    const std::map<int, int> topForLineHeight = {
+        {8, 112},  {9, 108},  {10, 110}, {11, 110}, {12, 108}, {13, 104}, {14, 112},
+        {15, 105}, {16, 112}, {17, 102}, {18, 108}, {19, 95},  {20, 100}, {21, 105},
+        {22, 88},  {23, 92},  {24, 96},  {25, 100}, {26, 104}, {27, 81},  {28, 84},
+        {29, 87},  {30, 90},  {31, 93},  {32, 96},  {33, 99},  {34, 102}, {35, 70},
+    };
     const int lineHeight = popup.fontMetrics().height();
-    // One line feed: the line sits in the middle, on a multiple of the line height.
-    const int top = ((241 / lineHeight - 1) >> 1) * lineHeight;
+    ASSERT_TRUE(topForLineHeight.count(lineHeight)) << "line height " << lineHeight;
+    const int top = topForLineHeight.at(lineHeight);
     EXPECT_TRUE(HasPixelWhere(image, QRect(0, top, 321, lineHeight), text));
     EXPECT_FALSE(HasPixelWhere(image, QRect(0, 0, 321, top), text));
     EXPECT_FALSE(HasPixelWhere(image, QRect(0, top + lineHeight, 321, 241), text));

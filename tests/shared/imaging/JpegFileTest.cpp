@@ -244,17 +244,21 @@ TEST_F(JpegFileTest, ScaledReadReportsBothSizes)
     recipe.width = 100;
     recipe.height = 60;
     const std::string path = Write("s.jpg", EncodeJpeg(recipe));
-    for (unsigned denominator : {1U, 2U, 4U, 8U}) {
+    struct Case {
+        unsigned denominator;
+        std::uint32_t width, height;  // decoded: the sides divided and rounded up
+    };
+    for (const Case& c : {Case{1, 100, 60}, Case{2, 50, 30}, Case{4, 25, 15}, Case{8, 13, 8}}) {
         JpegFile::ScaledSize size;
         JpegFile::ReadError error;
         const auto pixels = JpegFile::ReadToRgbScaled(
-            path, [&](std::uint32_t, std::uint32_t) { return denominator; }, size, error);
+            path, [&](std::uint32_t, std::uint32_t) { return c.denominator; }, size, error);
         ASSERT_NE(pixels, nullptr);
         EXPECT_FALSE(error);
         EXPECT_EQ(size.imageWidth, 100u);
         EXPECT_EQ(size.imageHeight, 60u);
-        EXPECT_EQ(size.width, (100 + denominator - 1) / denominator);
-        EXPECT_EQ(size.height, (60 + denominator - 1) / denominator);
+        EXPECT_EQ(size.width, c.width) << "1/" << c.denominator;
+        EXPECT_EQ(size.height, c.height) << "1/" << c.denominator;
     }
 }
 

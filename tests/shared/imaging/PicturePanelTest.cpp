@@ -218,71 +218,63 @@ TEST_F(PicturePanelTest, UndecodableFileEmptiesThePanel)
     ExpectPixels(c, {{2, 2, Expect::Background}, {160, 120, Expect::Background}});
 }
 
-// The bottom-up bitmap way of drawing the same file: packed RGB turned into bottom-up BGR rows,
-// an aligned copy, and a painter mirrored about the target's middle row.
-QImage RenderAsBottomUpBitmap(const std::string& path, const QSize& client, const QSize& target)
-{
-    JpegFile::ScaledSize size;
-    JpegFile::ReadError error;
-    const auto choose = [&](std::uint32_t w, std::uint32_t h) {
-        return ChooseScaleDenominator(w, h, target, 1.0);
-    };
-    JpegFile::Buffer pixels = JpegFile::ReadToRgbScaled(path, choose, size, error);
-    JpegFile::SwapRedBlue(pixels.get(), size.width, size.height);
-    JpegFile::FlipRows(pixels.get(), std::size_t{size.width} * 3, size.height);
-    std::uint32_t stride = 0;
-    const JpegFile::Buffer aligned =
-        JpegFile::MakeAlignedCopy(pixels.get(), size.width, size.height, stride);
-    const QImage bottomUp(aligned.get(), static_cast<int>(size.width),
-                          static_cast<int>(size.height), static_cast<qsizetype>(stride),
-                          QImage::Format_BGR888);
-    QImage canvas(client.width() + 10, client.height() + 10, QImage::Format_RGB32);
-    canvas.fill(kBackground);
-    QPainter painter(&canvas);
-    const auto placement = PlacePicture(QRect(QPoint(0, 0), client), size.imageWidth,
-                                        size.imageHeight);
-    if (!placement) return canvas;
-    if (placement->fill) painter.fillRect(placement->inner, Qt::black);
-    const double sx = static_cast<double>(size.width) / size.imageWidth;
-    const double sy = static_cast<double>(size.height) / size.imageHeight;
-    const QRect& s = placement->source;
-    const QRectF source(s.x() * sx, bottomUp.height() - (s.y() + s.height()) * sy,
-                        s.width() * sx, s.height() * sy);
-    const QRect& t = placement->target;
-    painter.translate(0, 2 * t.top() + t.height());
-    painter.scale(1, -1);
-    painter.drawImage(QRectF(t), bottomUp, source);
-    return canvas;
-}
-
-// Drawing the decoded image as it is puts every pixel where the bottom-up bitmap put it.
-TEST_F(PicturePanelTest, PixelsLandWhereTheBottomUpBitmapPutThem)
+// Every pixel of the window where the frame's rules put it: outside the frame's inner area the
+// window's own background, inside it black where the picture does not reach (when the frame is
+// filled), and on the picture's rectangle its four quadrants the right way round. Only a band
+// along the quadrants' borders, where JPEG blurs the colours, is not looked at.
+TEST_F(PicturePanelTest, EveryPixelLandsWhereThePlacementPutsIt)
 {
     struct Case {
         int width, height;
         QSize client;
+        QRect target;  // where the picture is drawn
+        bool fill;     // the inner area black around it
     };
     const Case cases[] = {
-        {320, 240, {324, 244}}, {160, 120, {324, 244}}, {640, 480, {324, 244}},
-        {400, 100, {324, 244}}, {200, 150, {320, 244}}, {320, 240, {300, 244}},
-        {333, 251, {324, 244}}, {97, 301, {324, 244}},  {2560, 1920, {334, 254}},
-        {1001, 777, {324, 244}},
+        {320, 240, {324, 244}, {2, 2, 320, 240}, false},
+        {160, 120, {324, 244}, {82, 62, 160, 120}, true},
+        {640, 480, {324, 244}, {2, 2, 320, 240}, false},
+        {400, 100, {324, 244}, {2, 72, 320, 100}, true},
+        {200, 150, {320, 244}, {61, 47, 197, 150}, true},
+        {320, 240, {300, 244}, {2, 2, 296, 240}, false},
+        {333, 251, {324, 244}, {2, 2, 320, 240}, false},
+        {97, 301, {324, 244}, {113, 2, 97, 240}, true},
+        {2560, 1920, {334, 254}, {2, 2, 330, 250}, false},
+        {1001, 777, {324, 244}, {2, 2, 320, 240}, false},
     };
     for (const Case& c : cases) {
-        const QString path = Picture(c.width, c.height);
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " in " +
+                     std::to_string(c.client.width()));
         CPicturePanel panel;
         panel.SetTargetSize(c.client);
-        ASSERT_TRUE(panel.Load(path));
+        ASSERT_TRUE(panel.Load(Picture(c.width, c.height)));
         const QImage drawn = Render(panel, c.client);
-        const QImage expected =
-            RenderAsBottomUpBitmap(QFile::encodeName(path).toStdString(), c.client, c.client);
-        int differing = 0;
+        const QRect inner = QRect(QPoint(0, 0), c.client).adjusted(2, 2, -2, -2);
+        const QRect& t = c.target;
+        // Eight picture pixels either side of a quadrant border, as drawn, and two for rounding.
+        const int bandX = 8 * t.width() / c.width + 2;
+        const int bandY = 8 * t.height() / c.height + 2;
+        const int middleX = t.left() + t.width() / 2;
+        const int middleY = t.top() + t.height() / 2;
+        int wrong = 0;
         for (int y = 0; y < drawn.height(); ++y) {
             for (int x = 0; x < drawn.width(); ++x) {
-                differing += drawn.pixel(x, y) == expected.pixel(x, y) ? 0 : 1;
+                QRgb expected = kBackground;
+                if (t.contains(x, y)) {
+                    if (std::abs(x - middleX) < bandX || std::abs(y - middleY) < bandY) continue;
+                    const bool right = x >= middleX, bottom = y >= middleY;
+                    expected = ColourOf(bottom ? (right ? Expect::White : Expect::Blue)
+                                               : (right ? Expect::Green : Expect::Red));
+                } else if (inner.contains(x, y)) {
+                    expected = c.fill ? ColourOf(Expect::Black) : kBackground;
+                }
+                if (!Near(drawn.pixel(x, y), expected) && wrong++ < 3) {
+                    ADD_FAILURE() << "at (" << x << ", " << y << ") " << std::hex
+                                  << drawn.pixel(x, y) << " instead of " << expected;
+                }
             }
         }
-        EXPECT_EQ(differing, 0) << c.width << "x" << c.height << " in " << c.client.width();
+        EXPECT_EQ(wrong, 0);
     }
     EXPECT_TRUE(boxes_.Requests().empty());
 }

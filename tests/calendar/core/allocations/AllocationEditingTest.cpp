@@ -121,6 +121,31 @@ TEST(AllocationEditing, ClearingAPicturesAllocationRenamesItsFileByteForByte)
     EXPECT_EQ(list.At(0).title, "Sunset");
 }
 
+// Two pictures share a title: clearing the 6th renames the 6th's file only, so the 5th keeps its
+// allocation and the 6th's does not come back at the next start.
+TEST(AllocationEditing, ClearingRenamesThePictureThatCarriesThePeriodAmongEqualTitles)
+{
+    const std::string fifth = "^Sun^^^2" + kFifth + "^0";
+    const std::string sixth = "^Sun^^^2952300800^0";  // 6 March 2000
+    StillsFolder folder({fifth, sixth});
+    AllocationList list;
+    list.MergeStillAllocations(folder.Stills());
+    const AllocationEntry* entry = list.FindAllocation(Date(2000, 3, 6), kDay);
+    ASSERT_NE(entry, nullptr);
+
+    EXPECT_FALSE(ClearAllocation(list, static_cast<std::size_t>(entry - &list.At(0)),
+                                 folder.Stills()));
+
+    EXPECT_TRUE(folder.Has(fifth));
+    EXPECT_FALSE(folder.Has(sixth));
+    EXPECT_TRUE(folder.Has("^Sun^^^3^0"));
+    folder.Rescan();
+    AllocationList restarted = list;
+    restarted.MergeStillAllocations(folder.Stills());
+    EXPECT_NE(restarted.FindAllocation(Date(2000, 3, 5), kDay), nullptr);
+    EXPECT_EQ(restarted.FindAllocation(Date(2000, 3, 6), kDay), nullptr);
+}
+
 TEST(AllocationEditing, ClearingWithoutAFileToRenameOnlyRemovesTheEntry)
 {
     StillsFolder folder({"^Sun^^^2" + kFifth + "^0", "^Short^^0"});
@@ -140,6 +165,22 @@ TEST(AllocationEditing, ClearingWithoutAFileToRenameOnlyRemovesTheEntry)
         EXPECT_EQ(list.Count(), 0u) << c.what;
         EXPECT_EQ(folder.Listing(), before) << c.what;
     }
+}
+
+TEST(AllocationEditing, ALockedAllocationIsNeverCleared)
+{
+    const std::string name = "^Sun^^^2" + kFifth + "^1";
+    StillsFolder folder({name});
+    AllocationList list;
+    list.Append({Date(2000, 3, 5), Date(2000, 3, 5), kDay, "Sun", Locked});
+    list.Append({Date(2000, 3, 6), Date(2000, 3, 6), kUserDefined, "Sun", AllocationState{2}});
+
+    for (std::size_t index : {0u, 1u}) {
+        EXPECT_FALSE(ClearAllocation(list, index, folder.Stills()));
+    }
+
+    EXPECT_EQ(list.Count(), 2u);
+    EXPECT_TRUE(folder.Has(name));
 }
 
 TEST(AllocationEditing, ARenameOntoAnExistingFileFailsAndKeepsEverything)

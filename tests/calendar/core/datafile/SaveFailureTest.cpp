@@ -3,7 +3,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
@@ -157,6 +156,9 @@ TEST(DataFileSave, UnwritableTemporaryPlaceFailsWithoutTouchingTheFile)
     EXPECT_EQ(ReadFileBytes(path), old);
 }
 
+// A save loop that kills itself just before its Nth call that changes a file (see SaveLoop.cpp),
+// for N = 1, 2, ... until it gets through its two saves: a kill before every such call of a
+// save of the second sample and of the first again, whatever the speed of the machine.
 TEST(DataFileSave, KilledAtAnyMomentTheFileIsOldOrNew)
 {
     TempFolder folder;
@@ -165,45 +167,49 @@ TEST(DataFileSave, KilledAtAnyMomentTheFileIsOldOrNew)
     const std::string second = EncodeDataFile(SampleContent(2, 200));
     ASSERT_TRUE(SaveDataFile(path, SampleContent(1, 150)));
 
-    const unsigned seed = std::random_device{}();
-    std::mt19937 random(seed);
-    std::uniform_int_distribution<int> delayUs(0, 30000);
-    int sawSecond = 0;
+    std::string seen;  // per kill: 'F' the first content, 'S' the second
     int sawTemporary = 0;
-    // A fixed number of kills, so that a slow or loaded machine runs the same test, only longer.
-    const int rounds = 80;
-    for (int round = 0; round < rounds; ++round) {
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
+    for (int killAt = 1;; ++killAt) {
+        ASSERT_LT(killAt, 500) << "the save loop never got through its two saves";
         const pid_t child = ::fork();
         if (child == 0) {
-            ::close(ready[0]);
-            const std::string fd = std::to_string(ready[1]);
-            ::execl(DATAFILE_SAVE_LOOP, DATAFILE_SAVE_LOOP, path.c_str(), fd.c_str(), nullptr);
+            const std::string n = std::to_string(killAt);
+            ::execl(DATAFILE_SAVE_LOOP, DATAFILE_SAVE_LOOP, path.c_str(), n.c_str(), nullptr);
             ::_exit(127);
         }
-        ::close(ready[1]);
-        char byte = 0;
-        const ssize_t got = ::read(ready[0], &byte, 1);
-        ::close(ready[0]);
-        // A random few milliseconds of saving, then the kill lands wherever the child is.
-        if (got == 1) ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
         int status = 0;
-        ::waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the save loop stopped by itself, seed " << seed;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (WIFEXITED(status)) {
+            ASSERT_EQ(WEXITSTATUS(status), 0) << "the save loop failed";
+            break;
+        }
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill point " << killAt;
 
         const std::string now = ReadFileBytes(path);
-        ASSERT_TRUE(now == first || now == second) << "round " << round << ", seed " << seed
-                                                   << ", " << now.size() << " bytes";
-        sawSecond += now == second;
-        sawTemporary += std::filesystem::exists(ReplacementPathFor(path));
+        ASSERT_TRUE(now == first || now == second)
+            << "killed before call " << killAt << ": " << now.size() << " bytes";
+        seen += now == first ? 'F' : 'S';
+        const std::string temporary = ReplacementPathFor(path);
+        if (std::filesystem::exists(temporary)) {
+            ++sawTemporary;
+            std::filesystem::remove(temporary);
+        }
+        // The next run starts where this one did.
+        if (now != first) {
+            ASSERT_TRUE(SaveDataFile(path, SampleContent(1, 150)));
+        }
     }
-    std::printf("%d kills: %d found the new content, %d a temporary file\n", rounds, sawSecond,
-                sawTemporary);
-    // The kills did land during saves.
-    EXPECT_GT(sawSecond, 0);
+    // The file held the old content up to the first rename, the new one up to the second, and
+    // the old one again after it; a temporary file was left only by kills inside a save.
+    ASSERT_FALSE(seen.empty());
+    int changes = 0;
+    for (std::size_t i = 1; i < seen.size(); ++i) changes += seen[i] != seen[i - 1] ? 1 : 0;
+    EXPECT_EQ(seen.front(), 'F') << seen;
+    EXPECT_EQ(seen.back(), 'F') << seen;
+    EXPECT_EQ(changes, 2) << seen;
     EXPECT_GT(sawTemporary, 0);
+    EXPECT_EQ(ReadFileBytes(path), first);
+    EXPECT_EQ(folder.Listing(), "Dovrin.db ");
 }
 
 TEST(DataFileSave, ThroughALinkTheTargetGetsTheContentAndTheLinkStays)

@@ -7,6 +7,7 @@
 
 #include "calendar/core/media/StillCollection.h"
 #include "calendar/core/media/TextCollection.h"
+#include "calendar/core/allocations/AllocationEditing.h"
 #include "calendar/core/allocations/AllocationList.h"
 #include "calendar/core/pictureofday/PictureOfTheDay.h"
 #include "platform/base/CRuntimeRandom.h"
@@ -309,6 +310,19 @@ TEST_F(PictureOfTheDayTest, StillToRestoreIsTheAllocationElseTheStillShownBefore
     EXPECT_EQ(chooser_.StillToRestore(Date(2000, 3, 5)), Still("Day", kFifth));
     const std::string shown = *chooser_.ForDate(Date(2000, 4, 1)).still;
     EXPECT_EQ(chooser_.StillToRestore(Date(2000, 4, 1)), shown);
+}
+
+// Clearing the date's allocation in the Options window renames the still it showed: what is
+// restored is a still the collection holds, never the old name.
+TEST_F(PictureOfTheDayTest, AfterTheDatesAllocationIsClearedTheRestoredStillExists)
+{
+    AddStills({Still("Day", kFifth)});
+    Start();
+    ASSERT_EQ(chooser_.ForDate(Date(2000, 3, 5)).still, Still("Day", kFifth));
+    ASSERT_FALSE(ClearAllocation(allocations_, 0, stills_));
+
+    EXPECT_EQ(chooser_.StillToRestore(Date(2000, 3, 5)), Still("Day"));
+    EXPECT_EQ(chooser_.CurrentStill(), Still("Day"));
 }
 
 TEST_F(PictureOfTheDayTest, ReadDayMediaMergesTheAllocationsTheNamesCarry)

@@ -113,14 +113,36 @@ TEST_F(CalendarGridTest, MonthStartingOnSaturdayLeadsWithSatAndSun)
     EXPECT_EQ(grid_->HeaderText(1), "Sun");
     EXPECT_EQ(grid_->HeaderText(6), "Fri");
     EXPECT_EQ(grid_->MonthLength(), 31);
-    // Every start weekday turns the header row without trouble.
-    for (int month = 1; month <= 12; ++month) {
-        grid_->SetDate(2023, month, 1);
-        const int weekday = CalendarDateTime::FromParts(2023, month, 1).DayOfWeek();
-        EXPECT_EQ(grid_->FirstWeekday(), weekday);
-        const char* names[] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri"};
-        EXPECT_EQ(grid_->HeaderText(0), names[weekday % 7]);
-        EXPECT_FALSE(Render(&owner_).isNull());
+    // Every start weekday turns the header row, and Saturday and Sunday, white on the header
+    // grey, move with it.
+    struct Case {
+        int month;
+        int firstWeekday;  // 1 = Sunday
+        const char* firstHeader;
+        int saturday, sunday;  // their columns
+    };
+    const Case months2023[] = {
+        {1, 1, "Sun", 6, 0}, {2, 4, "Wed", 3, 4},  {3, 4, "Wed", 3, 4},  {4, 7, "Sat", 0, 1},
+        {5, 2, "Mon", 5, 6}, {6, 5, "Thu", 2, 3},  {7, 7, "Sat", 0, 1},  {8, 3, "Tue", 4, 5},
+        {9, 6, "Fri", 1, 2}, {10, 1, "Sun", 6, 0}, {11, 4, "Wed", 3, 4}, {12, 6, "Fri", 1, 2},
+    };
+    for (const Case& c : months2023) {
+        SCOPED_TRACE(c.month);
+        grid_->SetDate(2023, c.month, 1);
+        EXPECT_EQ(grid_->FirstWeekday(), c.firstWeekday);
+        EXPECT_EQ(grid_->HeaderText(0), c.firstHeader);
+        EXPECT_EQ(grid_->HeaderText(c.saturday), "Sat");
+        EXPECT_EQ(grid_->HeaderText(c.sunday), "Sun");
+        const QImage image = Render(&owner_);
+        for (int column = 0; column < 7; ++column) {
+            const QRect header = grid_->HeaderCellRect(column).adjusted(3, 3, -3, -3);
+            if (column == c.saturday || column == c.sunday) {
+                EXPECT_GT(Lightest(image, header), 240) << column;
+                EXPECT_GT(Darkest(image, header), 150) << column;
+            } else {
+                EXPECT_LT(Darkest(image, header), 40) << column;
+            }
+        }
     }
 }
 

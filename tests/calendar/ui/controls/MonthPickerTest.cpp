@@ -42,17 +42,18 @@ TEST_F(MonthPickerTest, EscRestoresBothValuesWithoutNotifying)
     EXPECT_TRUE(notified_.empty());
 }
 
-TEST_F(MonthPickerTest, ArrowBoxesStopAt1900And2050)
+// The picker keeps to the years the spin arrows reach: 1900 to 2100.
+TEST_F(MonthPickerTest, ArrowBoxesStopAt1900And2100)
 {
-    Open(2049, 0);
+    Open(2099, 0);
     ClickBox(picker_->NextBox());
     ClickBox(picker_->NextBox());
-    EXPECT_EQ(picker_->Year(), 2050);
+    EXPECT_EQ(picker_->Year(), 2100);
     picker_->close();
 
     Open(2060, 0);
     ClickBox(picker_->NextBox());
-    EXPECT_EQ(picker_->Year(), 2050);
+    EXPECT_EQ(picker_->Year(), 2061);
     picker_->close();
 
     Open(1901, 0);
@@ -62,13 +63,16 @@ TEST_F(MonthPickerTest, ArrowBoxesStopAt1900And2050)
     EXPECT_TRUE(picker_->isVisible());
 }
 
-TEST_F(MonthPickerTest, ArrowKeysStepWithoutLimits)
+TEST_F(MonthPickerTest, ArrowKeysStepWithinTheYearsTheSpinsReach)
 {
     struct Case {
         int year, month, key, newYear, newMonth;
     };
     const Case cases[] = {
-        {1900, 0, Qt::Key_Left, 1899, 11},  {2050, 11, Qt::Key_Right, 2051, 0},
+        {1900, 1, Qt::Key_Left, 1900, 0},   {1900, 0, Qt::Key_Left, 1900, 0},
+        {1900, 2, Qt::Key_Up, 1900, 2},     {1900, 3, Qt::Key_Up, 1900, 0},
+        {2050, 11, Qt::Key_Right, 2051, 0}, {2100, 11, Qt::Key_Right, 2100, 11},
+        {2100, 9, Qt::Key_Down, 2100, 9},   {2100, 8, Qt::Key_Down, 2100, 11},
         {2000, 9, Qt::Key_Down, 2001, 0},   {2000, 1, Qt::Key_Up, 1999, 10},
         {2000, 5, Qt::Key_Down, 2000, 8},   {2000, 5, Qt::Key_F1, 2000, 5},
     };

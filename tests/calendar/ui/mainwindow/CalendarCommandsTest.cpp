@@ -2,12 +2,15 @@
 // on the spin arrows, and the linked picture.
 
 #include <QBuffer>
+#include <cstdlib>
 #include <QDir>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QUrl>
 
+#include "calendar/core/media/StillCollection.h"
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
@@ -90,8 +93,38 @@ TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
     Options().reject();
 }
 
-// The Options window shares the picture panel: once it closes the main window shows the picture
-// of its date again, decoded for its own, larger frame.
+// A modal window has a title and a close button only; the main window can be minimised as well.
+TEST_F(CalendarCommandsTest, TheOptionsWindowHasATitleAndACloseButtonOnly)
+{
+    StartAt(2000, 3, 5);
+    struct Case {
+        const char* what;
+        Qt::WindowFlags flags;
+        bool minimise;
+    };
+    for (const Case& c : {Case{"main window", Window().windowFlags(), true},
+                          Case{"Options", Options().windowFlags(), false}}) {
+        EXPECT_TRUE(c.flags.testFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint))
+            << c.what;
+        EXPECT_EQ(c.flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.what;
+        EXPECT_FALSE(c.flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.what;
+    }
+}
+
+QColor FrameCentre(QWidget& window, QWidget& frame)
+{
+    return window.grab().toImage().pixelColor(frame.geometry().center());
+}
+
+bool Near(const QColor& colour, const QColor& expected)
+{
+    return std::abs(colour.red() - expected.red()) < 40 &&
+           std::abs(colour.green() - expected.green()) < 40 &&
+           std::abs(colour.blue() - expected.blue()) < 40;
+}
+
+// The Options window previews in a panel of its own: the main window keeps the picture of its
+// date, decoded for its own frame, and after Options shows what the date gets now.
 TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFollows)
 {
     folder_.AddStill(DayStillName("Day", 2000, 3, 5), Qt::red, {1280, 960});
@@ -108,11 +141,57 @@ TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFol
     const int other = box->findText("Other");
     box->setCurrentIndex(other);
     options.OnPictureChosen(other);  // gives the 5th the other picture
-    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(320, 240));
+    EXPECT_EQ(options.PreviewPanel().DecodedSize(), QSize(320, 240));
+    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+    EXPECT_TRUE(Near(FrameCentre(Window(), *Control(CalendarIds::kPictureFrame)), Qt::red));
     options.reject();
 
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
     EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+    EXPECT_TRUE(Near(FrameCentre(Window(), *Control(CalendarIds::kPictureFrame)), Qt::blue));
+}
+
+// A timed picture that comes while Options is open shows in the main window only; the preview
+// keeps the picture chosen there.
+TEST_F(CalendarCommandsTest, EachWindowShowsItsOwnPictureWhileOptionsIsOpen)
+{
+    folder_.AddStill(DayStillName("Day", 2000, 3, 5), Qt::red);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
+    folder_.AddStill("7^Lighthouse^^^3^0^90-5-0-1", Qt::green);
+    StartAt(2000, 3, 5);
+    static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
+    COptionsDialog& options = Options();
+    auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
+    box->setCurrentIndex(box->findText("Other"));
+    options.OnPictureChosen(box->findText("Other"));
+
+    FireWindowTimer(1);
+
+    EXPECT_TRUE(Near(FrameCentre(Window(), *Control(CalendarIds::kPictureFrame)), Qt::green));
+    EXPECT_TRUE(Near(FrameCentre(options, *options.Control(CalendarIds::kPreviewFrame)), Qt::blue));
+    options.reject();
+}
+
+// Clearing the allocation of the date the main window shows renames its picture's file: after
+// Options the main window shows a picture the date gets now, at its own size, with its texts.
+TEST_F(CalendarCommandsTest, ClearingTheShownDatesAllocationShowsWhatTheDateNowGets)
+{
+    const std::string dayStill = DayStillName("Day", 2000, 3, 5);
+    folder_.AddStill(dayStill, Qt::red, {1280, 960});
+    StartAt(2000, 3, 5);
+    static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
+    COptionsDialog& options = Options();
+    options.OnAllocateOrClear();
+    ASSERT_EQ(options.Allocations().FindAllocation(Window().DisplayedDate(), AllocationKind::Day),
+              nullptr);
+    options.reject();
+
+    const std::string shown = Window().PictureOfDay().CurrentStill();
+    EXPECT_NE(shown, dayStill);
+    EXPECT_NE(app_->Stills().FindStillByName(shown), nullptr);
+    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+    EXPECT_TRUE(Near(FrameCentre(Window(), *Control(CalendarIds::kPictureFrame)), Qt::red));
+    EXPECT_EQ(static_cast<QLabel*>(Control(CalendarIds::kPictureTitle))->text(), "Day");
 }
 
 // A pack installed from the Options window: its timed picture gets its timer in the main window

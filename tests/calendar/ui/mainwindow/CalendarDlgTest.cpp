@@ -25,6 +25,7 @@
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
 #include "tests/support/core/ScopedClockOverride.h"
 #include "tests/support/ui/ScopedBeepCounter.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
@@ -490,6 +491,42 @@ TEST_F(CalendarDlgTest, UnreadableDataFileIsReportedAndNeverOverwritten)
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder_.DataFilePath())).isDir());
 }
 
+// The file that is never written is named again when the window closes, if the session changed
+// anything: those changes end with the program.
+TEST_F(CalendarDlgTest, ClosingAfterAnUnreadableStartTellsThatTheChangesAreLost)
+{
+    struct Case {
+        const char* what;
+        bool addEntry;
+        std::size_t boxesAtClose;
+    };
+    for (const Case& c : {Case{"an entry added", true, 1}, Case{"nothing changed", false, 0}}) {
+        SCOPED_TRACE(c.what);
+        const QString path = QString::fromStdString(folder_.DataFilePath());
+        ASSERT_TRUE(QDir().mkpath(path));
+        const ScopedMessageBoxResponder boxes;
+        StartOn(2000, 3, 5);
+        ASSERT_EQ(boxes.Requests().size(), 1u);  // told at start
+        if (c.addEntry) {
+            const ScopedEntryDialogAnswers answers(std::vector<EntryAnswer>{{"Ann", "555"}});
+            static_cast<QAbstractButton*>(Window().Control(CalendarIds::kAddButton))->click();
+            ASSERT_EQ(answers.Opened().size(), 1u);
+        }
+        Window().reject();
+        ASSERT_EQ(boxes.Requests().size(), 1 + c.boxesAtClose);
+        if (c.boxesAtClose > 0) {
+            const MessageBoxRequest& box = boxes.Requests().back();
+            EXPECT_TRUE(box.text.contains(path)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains("is lost when Dovrin ends")) << box.text.toStdString();
+            EXPECT_EQ(box.buttons, MessageBoxButtons::Ok);
+            EXPECT_EQ(box.icon, MessageBoxIcon::Warning);
+        }
+        window_.reset();
+        EXPECT_TRUE(QFileInfo(path).isDir());
+        ASSERT_TRUE(QDir().rmdir(path));
+    }
+}
+
 // A folder put in the data file's place after the start makes every save fail, even for root.
 class FailingSaveTest : public CalendarDlgTest {
 protected:
@@ -566,24 +603,28 @@ TEST_F(CalendarDlgTest, PictureFrameShowsTheStill)
     EXPECT_NEAR(centre.blue(), 30, 12);
 }
 
-// The Options window previews the same still in the shared panel, decoded for its smaller
-// frame: once it closes the main window loads the still again for its own frame, although the
-// still's name has not changed.
-TEST_F(CalendarDlgTest, ClosingOptionsLoadsTheSameStillAgainForTheMainFrame)
+// The Options window changed the date's allocation: once it closes the main window shows the
+// new picture.
+TEST_F(CalendarDlgTest, ClosingOptionsShowsTheDatesNewAllocation)
 {
     const std::string dayStill = DayStillName("Day", 2000, 3, 5);
-    folder_.AddStill(dayStill, Qt::red, {1280, 960});
+    folder_.AddStill(dayStill, Qt::red);
+    folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
     StartOn(2000, 3, 5);
-    ASSERT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
-
+    ASSERT_EQ(StillShown(), dayStill);
     static_cast<QAbstractButton*>(Window().Control(CalendarIds::kOptionsButton))->click();
     auto* options = Window().findChild<COptionsDialog*>();
     ASSERT_TRUE(options != nullptr && options->isVisible());
-    ASSERT_EQ(Window().PicturePanel().DecodedSize(), QSize(320, 240));
+    AllocationEntry* entry = options->Allocations().FindAllocation(
+        CalendarDateTime::FromParts(2000, 3, 5), AllocationKind::Day);
+    ASSERT_NE(entry, nullptr);
+    entry->title = "Other";
+    EXPECT_EQ(StillShown(), dayStill);
+
     options->reject();
 
-    EXPECT_EQ(StillShown(), dayStill);
-    EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
+    EXPECT_EQ(StillShown(), UnallocatedStillName("Other"));
+    EXPECT_EQ(Window().PicturePanel().Width(), 320);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "calendar/core/datafile/DataFile.h"
-#include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/base/SecondsTime.h"
 
 namespace calendar_test {

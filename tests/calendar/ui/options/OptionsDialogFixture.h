@@ -10,6 +10,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -61,7 +64,11 @@ protected:
         if (!dialog_) {
             stills_.ScanStills();
             dialog_ = std::make_unique<COptionsDialog>(
-                panel_, stills_, QString::fromStdString(folder_.Folders().packs));
+                stills_, QString::fromStdString(folder_.Folders().packs), nullptr,
+                [this](const std::string& path, const QSize& cell, double ratio) {
+                    ++decodes_;
+                    return DecodeThumbnail(path, cell, ratio);
+                });
             for (const AllocationEntry& entry : pending_) dialog_->Allocations().Append(entry);
             dialog_->Allocations().MergeStillAllocations(stills_);
         }
@@ -92,10 +99,23 @@ protected:
                           Qt::LeftButton, keys);
         QApplication::sendEvent(&grid, &press);
     }
+    // Runs the event loop, as the window's own would run, until the shown month has all its
+    // thumbnails; false if they do not come (the bound only keeps a broken loader from hanging
+    // the test).
+    bool WaitForThumbnails()
+    {
+        QTimer bound;
+        bound.setSingleShot(true);
+        bound.start(std::chrono::seconds(60));
+        while (dialog_->ThumbnailsLoading() && bound.isActive()) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return !dialog_->ThumbnailsLoading();
+    }
     // The colour the window shows in the lower right of day cell `index`, away from its number.
     QColor CellColour(int index)
     {
-        dialog_->WaitForThumbnails();
+        EXPECT_TRUE(WaitForThumbnails());
         const QRect cell = dialog_->Grid().DayCellRect(index);
         return dialog_->grab().toImage().pixelColor(cell.bottomRight() - QPoint(5, 5));
     }
@@ -111,8 +131,9 @@ protected:
     ScopedMessageBoxResponder boxes_;
     ScopedBeepCounter beeps_;
     StillCollection stills_{folder_.Folders().stills};
-    CPicturePanel panel_;
     std::vector<AllocationEntry> pending_;
+    // Thumbnail decodes the window has run; counted on its worker threads.
+    std::atomic<int> decodes_ = 0;
     std::unique_ptr<COptionsDialog> dialog_;
 };
 

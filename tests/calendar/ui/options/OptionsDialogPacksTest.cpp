@@ -102,7 +102,7 @@ TEST_F(OptionsDialogPacksTest, APackMakesAnEmptyCollectionUsableWithTheFirstTitl
     EXPECT_EQ(Box().currentText(), "apple");
     EXPECT_EQ(dialog.SelectedTitle(), "apple");
     EXPECT_EQ(dialog.PreviewedTitle(), "apple");
-    EXPECT_FALSE(panel_.IsEmpty());
+    EXPECT_FALSE(dialog.PreviewPanel().IsEmpty());
     EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kAllocateLabelBitmap);
     EXPECT_TRUE(boxes_.Requests().empty());
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 
@@ -29,7 +32,7 @@ TEST_F(OptionsDialogTest, OpensOnADayWithoutAllocationReadyToAllocateTheFirstTit
     EXPECT_EQ(Box().count(), 3);
     EXPECT_EQ(Box().currentText(), "apple");
     EXPECT_EQ(dialog.PreviewedTitle(), "apple");
-    EXPECT_FALSE(panel_.IsEmpty());
+    EXPECT_FALSE(dialog.PreviewPanel().IsEmpty());
     EXPECT_EQ(Field(CalendarIds::kMonthField), "March");
     EXPECT_EQ(Field(CalendarIds::kYearField), "2001");
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 10));
@@ -61,6 +64,61 @@ TEST_F(OptionsDialogTest, SelectsTheDayAllocationOverTheMonthOneAndLocksLockedOn
     dialog.OnPeriodButton(AllocationKind::Month);  // searches months only
     EXPECT_EQ(dialog.SelectedTitle(), "Moon");
     EXPECT_TRUE(Button().isEnabled());
+}
+
+// A locked allocation is never cleared: 1022 is disabled when the window opens on it and when
+// Ctrl switches to its kind, and a press that reaches it anyway changes nothing.
+TEST_F(OptionsDialogTest, ALockedAllocationCannotBeClearedByAnyPath)
+{
+    struct Case {
+        const char* what;
+        AllocationKind kind;
+        bool controlFirst;
+    } const cases[] = {
+        {"opened on a locked day", kDay, false},
+        {"opened on a locked period", kUserDefined, false},
+        {"Ctrl on a day whose period is locked", kUserDefined, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialog_.reset();
+        pending_.clear();
+        AddStill(UnallocatedStillName("Sun"));
+        Allocate(Entry(c.kind, Date(2001, 3, 10), Date(2001, 3, 10), "Sun", Locked));
+        if (c.controlFirst) Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Sun"));
+        COptionsDialog& dialog = OpenOn(2001, 3, 10);
+        if (c.controlFirst) {
+            dialog.OnPeriodButton(kMonth);
+            ASSERT_TRUE(Button().isEnabled());
+            dialog.OnControlKey();
+        }
+        EXPECT_FALSE(Button().isEnabled());
+
+        dialog.OnAllocateOrClear();
+
+        const AllocationEntry* locked = dialog.Allocations().FindAllocation(Date(2001, 3, 10), c.kind);
+        ASSERT_NE(locked, nullptr);
+        EXPECT_EQ(locked->state, Locked);
+        EXPECT_FALSE(Button().isEnabled());
+    }
+}
+
+// Ctrl switches to " user defined " while the picture box's list is open too.
+TEST_F(OptionsDialogTest, ControlWhileThePictureListIsOpenSwitchesToUserDefined)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    AddStill(UnallocatedStillName("Moon"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    Box().showPopup();
+    QWidget* list = Box().view();
+    ASSERT_TRUE(list->isVisible());
+
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+    QApplication::sendEvent(list, &press);
+
+    EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
+    EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
+    Box().hidePopup();
 }
 
 TEST_F(OptionsDialogTest, MonthStepsKeepTheDayWithinTheMonthAndBeepAtTheLimits)
@@ -126,8 +184,8 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     Allocate(Entry(kDay, Date(2001, 3, 3), Date(2001, 3, 3), "Moon"));
     Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Sun"));
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
-    dialog.WaitForThumbnails();
-    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 2);
+    ASSERT_TRUE(WaitForThumbnails());
+    EXPECT_EQ(decodes_, 2);
 
     dialog.StepMonth(+1);
     dialog.StepMonth(-1);
@@ -135,14 +193,16 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     dialog.reject();
     OpenOn(2001, 3, 12);
     EXPECT_FALSE(dialog.ThumbnailsLoading());
-    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 2);
+    // A decode started by mistake has run once none of the month is pending.
+    ASSERT_TRUE(WaitForThumbnails());
+    EXPECT_EQ(decodes_, 2);
 
     const std::string moon = Stills() + UnallocatedStillName("Moon");
     std::filesystem::last_write_time(moon, std::filesystem::last_write_time(moon) +
                                                std::chrono::seconds(5));
     dialog.DrawAllocations();
-    dialog.WaitForThumbnails();
-    EXPECT_EQ(dialog.Thumbnails().DecodeCount(), 3);
+    ASSERT_TRUE(WaitForThumbnails());
+    EXPECT_EQ(decodes_, 3);
 }
 
 TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)
@@ -210,7 +270,7 @@ TEST_F(OptionsDialogTest, ClearingAPicturesAllocationRenamesItsFile)
     EXPECT_NE(Box().findText("Sun"), -1);
     Choose("Moon");
     Choose("Sun");
-    EXPECT_FALSE(panel_.IsEmpty());
+    EXPECT_FALSE(dialog.PreviewPanel().IsEmpty());
     EXPECT_TRUE(boxes_.Requests().empty());
 }
 

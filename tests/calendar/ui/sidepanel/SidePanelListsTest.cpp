@@ -7,6 +7,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QTreeView>
+#include <functional>
 #include <map>
 
 #include "calendar/ui/sidepanel/EntryPairsModel.h"
@@ -85,6 +86,37 @@ protected:
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
 
+    // A double-click on a row, as the mouse gives it.
+    static void DoubleClickRow(QAbstractItemView* list, int row,
+                               const std::function<void()>& beforeDoubleClick = {})
+    {
+        const QPoint point = list->visualRect(list->model()->index(row, 0)).center();
+        QWidget* viewport = list->viewport();
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                        QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(viewport, &event);
+            if (type == QEvent::MouseButtonPress && beforeDoubleClick) beforeDoubleClick();
+        }
+    }
+    // What a window manager does when a dialog opened from the list closes: the window is
+    // active again and the list, its focus widget, gets the focus back.
+    static void FocusComesBack(QWidget* list)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(list, &out);
+        QFocusEvent in(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(list, &in);
+    }
+    // The colour of the list's empty area, below its rows.
+    static QRgb EmptyAreaColour(QAbstractItemView* list)
+    {
+        const QImage image = list->viewport()->grab().toImage();
+        return image.pixel(image.width() / 2, image.height() - 3) & 0xFFFFFF;
+    }
+
     QTreeView* Phones() const { return lists_->PhoneList(); }
     QListView* Notes() const { return lists_->NotesList(); }
     QImage Lamp() const { return lists_->TargetSwitch()->CurrentPicture().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -139,17 +171,7 @@ TEST_F(SidePanelTest, ANameEditIsReinsertedAndANumberEditKeepsItsPlaceBothWithou
     EXPECT_EQ(Selected(Phones()), -1);
 
     // A double-click edits the row under the pointer.
-    const QRect carl = Phones()->visualRect(Phones()->model()->index(2, 0));
-    QWidget* viewport = Phones()->viewport();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
-                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, carl.center(), viewport->mapToGlobal(carl.center()),
-                          Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(viewport, &event);
-        if (type == QEvent::MouseButtonPress) dialogs_.Add({"carl", "33"});
-    }
+    DoubleClickRow(Phones(), 2, [this] { dialogs_.Add({"carl", "33"}); });
     ASSERT_EQ(dialogs_.Opened().size(), 2u);
     EXPECT_EQ(dialogs_.Opened()[1].first, "carl");
     EXPECT_EQ(data_.names, (Names{"BOB", "Bob", "carl"}));
@@ -269,14 +291,14 @@ TEST_F(SidePanelTest, NotesFromAFileAreOrderedWithTheirMessagesAndDuplicatesAreR
     EXPECT_EQ(dialogs_.Opened().back().second, "m-cherry");
     EXPECT_EQ(data_.headers, (Names{"apple", "Banana", "Dates", "Dates"}));
     EXPECT_EQ(data_.messages, (Names{"m-apple", "m-Banana", "m-Dates", "m-cherry"}));
-    EXPECT_EQ(Selected(Notes()), -1);
+    EXPECT_EQ(Selected(Notes()), 3);  // the edited note, after the older "Dates"
 
-    // Only the letter case changed: taken out and put in again, nothing selected.
+    // Only the letter case changed: taken out and put in again, and still the one selected.
     Select(Notes(), 1);
     dialogs_.Add({"BANANA", "m-Banana"});
     Press(kEditButton);
     EXPECT_EQ(data_.headers, (Names{"apple", "BANANA", "Dates", "Dates"}));
-    EXPECT_EQ(Selected(Notes()), -1);
+    EXPECT_EQ(Selected(Notes()), 1);
 
     // Only the message changed: in place, still selected.
     Select(Notes(), 0);
@@ -327,6 +349,37 @@ TEST_F(SidePanelTest, FocusMovesTheTargetAndAnEmptyNotesListPassesItToTheSwitch)
     Notes()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(QApplication::focusWidget(), lists_->TargetSwitch());
     EXPECT_EQ(lists_->EditTarget(), Target::Notes);
+}
+
+// The focus comes back to the notes list when a dialog opened from it closes; a renamed note
+// is still selected then, so Edit and Delete act on it and not on the first note.
+TEST_F(SidePanelTest, ANoteRenamedByDoubleClickStaysSelectedWhenTheListGetsTheFocusBack)
+{
+    data_.headers = {"Apple", "Mango", "Pear"};
+    data_.messages = {"a", "m", "p"};
+    Build();
+    Notes()->setFocus(Qt::MouseFocusReason);
+    DoubleClickRow(Notes(), 0, [this] { dialogs_.Add({"Zebra", "a"}); });
+    ASSERT_EQ(dialogs_.Opened().size(), 1u);
+    EXPECT_EQ(dialogs_.Opened()[0].first, "Apple");
+    EXPECT_EQ(data_.headers, (Names{"Mango", "Pear", "Zebra"}));
+    FocusComesBack(Notes());
+    EXPECT_EQ(Selected(Notes()), 2);
+
+    ScopedMessageBoxResponder yes(MessageBoxResult::Yes);
+    Press(kDeleteButton);
+    EXPECT_EQ(data_.headers, (Names{"Mango", "Pear"}));
+    EXPECT_EQ(data_.messages, (Names{"m", "p"}));
+}
+
+TEST_F(SidePanelTest, OnlyTheNotesListSitsOnTheLightGrey)
+{
+    Build();
+    EXPECT_EQ(EmptyAreaColour(Notes()), qRgb(233, 233, 233) & 0xFFFFFF);
+    // The telephone list view keeps the system's colours.
+    const QRgb systemBase = QApplication::palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+    ASSERT_NE(systemBase, qRgb(233, 233, 233) & 0xFFFFFF);
+    EXPECT_EQ(EmptyAreaColour(Phones()), systemBase);
 }
 
 }  // namespace

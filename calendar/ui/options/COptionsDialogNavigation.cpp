@@ -1,0 +1,180 @@
+// The Options window's shown month and current date: the spin arrows, the days of the grid, the
+// month picker and the period buttons, each ending in the allocation of the date selected and
+// its picture previewed.
+
+#include <QComboBox>
+#include <QFrame>
+#include <algorithm>
+
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/ui/controls/CCalendarGrid.h"
+#include "calendar/ui/controls/CMonthPicker.h"
+#include "calendar/ui/controls/HandControls.h"
+#include "calendar/ui/controls/MonthStep.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/Beep.h"
+#include "platform/ui/Cursors.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "shared/controls/CBitmapButton.h"
+#include "shared/imaging/CPicturePanel.h"
+
+// ---------------------------------------------------------------------------------------------
+// Month, selection and preview
+
+void COptionsDialog::ShowMonth(bool resetToToday)
+{
+    if (resetToToday) {
+        const CalendarDateTime now = LocalNow();
+        currentDate_ = now.DateOnly();
+        shownMonth_ = now.Month() - 1;
+        shownYear_ = now.Year();
+    }
+    // The day stays, reduced to the last day of a shorter month.
+    const int day =
+        std::min(currentDate_.Day(), CalendarDateTime::DaysInMonth(shownYear_, shownMonth_ + 1));
+    currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, std::max(day, 1));
+    monthField_->setText(CMonthPicker::MonthName(shownMonth_));
+    yearField_->setText(QString::number(shownYear_));
+    grid_->SetDate(currentDate_);
+    DrawAllocations();
+    if (!SelectAllocationAt(std::nullopt)) {
+        SetMode(AllocationKind::Day);
+        FocusPictureBox();
+    }
+}
+
+const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<AllocationKind> kind)
+{
+    FocusPictureBox();
+    const std::vector<AllocationKind> kinds =
+        kind ? std::vector{*kind}
+             : std::vector{AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month};
+    for (const AllocationKind searched : kinds) {
+        const AllocationEntry* entry = allocations_.FindAllocation(currentDate_, searched);
+        if (!entry) continue;
+        selectedTitle_ = entry->title;
+        SetMode(searched);
+        EnableAllocateFor(entry);
+        ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
+        UpdatePreview();
+        // Exactly this title, with case: "Sun" is not "Sunset" nor "sun". None when no picture
+        // carries it.
+        pictureBox_->setCurrentIndex(pictureBox_->findText(QString::fromStdString(selectedTitle_),
+                                                           Qt::MatchExactly | Qt::MatchCaseSensitive));
+        return entry;
+    }
+    ShowAllocateLabel(CalendarIds::kAllocateLabelBitmap);
+    EnableAllocateFor(nullptr);
+    return nullptr;
+}
+
+// Button 1022 clears an unlocked allocation and allocates where there is none; a locked one is
+// never changed here, and an empty collection keeps the button disabled for the whole showing.
+void COptionsDialog::EnableAllocateFor(const AllocationEntry* entry)
+{
+    allocateButton_->setEnabled(entry ? !IsLocked(entry->state) : pictureBox_->count() > 0);
+}
+
+void COptionsDialog::UpdatePreview()
+{
+    if (selectedTitle_ == previewedTitle_) return;
+    LoadPreview();
+    previewedTitle_ = selectedTitle_;
+}
+
+void COptionsDialog::LoadPreview()
+{
+    const std::string path = StillPath(selectedTitle_);
+    if (path.empty()) {
+        previewShown_ = false;
+    } else {
+        const ScopedWaitCursor wait;
+        previewPanel_->SetTargetSize(previewFrame_->size(), devicePixelRatioF());
+        // A file gone since the scan shows nothing rather than the panel's previous picture.
+        previewShown_ = previewPanel_->Load(path);
+    }
+    update(previewFrame_->geometry());
+}
+
+std::string COptionsDialog::StillPath(const std::string& title) const
+{
+    const std::string name = stills_.FindStillNameByTitle(title);
+    return name.empty() ? std::string() : stills_.StillsFolder() + name;
+}
+
+void COptionsDialog::SetMode(AllocationKind kind)
+{
+    mode_ = kind;
+    for (const auto& [period, button] : periodButtons_) button->setChecked(period == kind);
+}
+
+void COptionsDialog::ShowAllocateLabel(int bitmap)
+{
+    allocateLabelBitmap_ = bitmap;
+    allocateLabel_->SetBitmapFiles(LoadBitmapResource(bitmap));
+    allocateLabel_->update();
+}
+
+void COptionsDialog::FocusPictureBox() { pictureBox_->setFocus(Qt::OtherFocusReason); }
+
+// ---------------------------------------------------------------------------------------------
+// Navigation
+
+void COptionsDialog::StepMonth(int direction)
+{
+    const auto next = MonthAfterStep({shownYear_, shownMonth_}, direction);
+    if (!next) return Beep();
+    shownYear_ = next->year;
+    shownMonth_ = next->month;
+    ShowMonth(false);
+}
+
+void COptionsDialog::StepYear(int direction)
+{
+    const auto next = YearAfterStep({shownYear_, shownMonth_}, direction);
+    if (!next) return Beep();
+    shownYear_ = next->year;
+    ShowMonth(false);
+}
+
+void COptionsDialog::OnDayClick(int day, bool controlHeld)
+{
+    if (controlHeld) return OnRangeClick(day);
+    const int oldDay = currentDate_.Day();
+    currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, day);
+    if (day == oldDay) return;
+    grid_->MoveSelection(day - 1, oldDay - 1);
+    if (!SelectAllocationAt(std::nullopt)) {
+        SetMode(AllocationKind::Day);
+        FocusPictureBox();
+    }
+}
+
+void COptionsDialog::OnNextMonthCellClick() { StepMonth(+1); }
+
+void COptionsDialog::OnPeriodButton(AllocationKind kind)
+{
+    if (kind == mode_) return FocusPictureBox();
+    SetMode(kind);
+    SelectAllocationAt(kind);
+}
+
+void COptionsDialog::OnControlKey()
+{
+    SetMode(AllocationKind::UserDefined);
+    EnableAllocateFor(allocations_.FindAllocation(currentDate_, mode_));
+    FocusPictureBox();
+}
+
+CMonthPicker* COptionsDialog::OpenMonthPicker(QWidget* spinArrow)
+{
+    CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, shownYear_, shownMonth_);
+    connect(picker, &CMonthPicker::monthChanged, this, [this](int year, int month) {
+        shownYear_ = year;
+        shownMonth_ = month;
+        ShowMonth(false);
+    });
+    return picker;
+}
