@@ -178,17 +178,22 @@ TEST(DovrinctlInstallPack, RefusesProgramPacksWithoutRunningThemAndNamesWithoutT
     WriteFile(program, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
     fs::permissions(program, fs::perms::owner_all);
     ArchiveBuilder(home / "dovrin-lower.tar.gz", Form::TarGz).File(kAutumn, "autumn").Close();
-    const std::vector<std::vector<std::string>> refused{
-        {"install-pack", program.string()},
-        {"install-pack", home / "dovrin-lower.tar.gz"},
-        {"install-pack"},
-        {"install-pack", home / "dovrin-lower.tar.gz", home / "dovrin-lower.tar.gz"},
+    const std::string lower = home / "dovrin-lower.tar.gz";
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"install-pack", program.string()},
+         "dovrinctl: a program pack is never run from here; install it from the calendar's "
+         "Options window: " + program.string() + "\n"},
+        {{"install-pack", lower},
+         "dovrinctl: not a Dovrin image file (the name must begin with 'Dovrin'): " + lower +
+             "\n"},
+        {{"install-pack"}, "dovrinctl: install-pack needs exactly one PACK\n"},
+        {{"install-pack", lower, lower}, "dovrinctl: install-pack needs exactly one PACK\n"},
     };
-    for (std::vector<std::string> arguments : refused) {
-        SCOPED_TRACE(arguments.size() > 1 ? arguments[1] : "no pack");
+    for (auto [arguments, error] : refused) {
+        SCOPED_TRACE(error);
         arguments.insert(arguments.end(), {"--home", home.Path().string()});
         EXPECT_EQ(RunCtl(arguments, home / "err", home / "out"), 2);
-        EXPECT_NE(ReadFile(home.Path() / "err"), "");
+        EXPECT_EQ(ReadFile(home.Path() / "err"), error);
         EXPECT_EQ(ReadFile(home.Path() / "out"), "");
     }
     EXPECT_FALSE(fs::exists(marker));
