@@ -19,7 +19,14 @@ bool IsHiddenControl(char32_t character)
            (character >= 0x2066 && character <= 0x2069);
 }
 
-std::string Quoted(std::string_view bytes) { return "\"" + ShownName(bytes) + "\""; }
+// Texts here are built by appending: GCC 12 at -O3 takes `"\n" + text + ...` for an
+// overlapping copy and fails the build.
+std::string Quoted(std::string_view bytes)
+{
+    std::string quoted(1, '"');
+    quoted.append(ShownName(bytes)).push_back('"');
+    return quoted;
+}
 
 // A member the summary names: a picture by its title, anything else by its name in the pack.
 std::string ShownMember(const RefusedMember& member)
@@ -35,9 +42,12 @@ std::string RefusalList(const ArchivePackSummary& summary)
     if (summary.refusedCount == 0) return {};
     std::string text = "\n\nNot installed:";
     const std::size_t listed = std::min(kListedRefusals, summary.refused.size());
-    for (std::size_t i = 0; i < listed; ++i)
-        text += "\n" + ShownMember(summary.refused[i]) + ": " +
-                MemberRefusalText(summary.refused[i].reason);
+    for (std::size_t i = 0; i < listed; ++i) {
+        text.push_back('\n');
+        text.append(ShownMember(summary.refused[i]))
+            .append(": ")
+            .append(MemberRefusalText(summary.refused[i].reason));
+    }
     if (summary.refusedCount > listed)
         text += "\n... and " + std::to_string(summary.refusedCount - listed) + " more.";
     return text;
@@ -53,7 +63,8 @@ std::string ShownName(std::string_view bytes)
     std::string shown;
     for (std::size_t i = 0; i < kept; ++i)
         shown += CodePointToUtf8(IsHiddenControl(text[i]) ? U'\uFFFD' : text[i]);
-    return shortened ? shown + "..." : shown;
+    if (shortened) shown.append("...");
+    return shown;
 }
 
 bool AllPicturesThereAlready(const ArchivePackSummary& summary)
