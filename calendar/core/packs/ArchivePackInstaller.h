@@ -21,7 +21,8 @@
 #include <vector>
 
 // The unpacked bound is about four times the largest collection that makes sense (a picture for
-// every day of a year at 3 MB is 1.1 GB); gzip unpacks that much in a few seconds.
+// every day of a year at 3 MB is 1.1 GB). Unpacking that much takes seconds with gzip and well
+// under a minute with xz, and the install's cancel check is asked all the while.
 struct ArchivePackLimits {
     std::uint64_t maxPictureBytes = std::uint64_t{64} << 20;   // one member
     std::uint64_t maxPackBytes = std::uint64_t{4} << 30;       // all members written together
