@@ -23,6 +23,9 @@ int RunDbDump(const Arguments& arguments, const std::optional<std::string>& home
 int RunDbWrite(const Arguments& arguments);
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home);
 int RunPack(const Arguments& arguments);
+// Prints the install's summary; exit 0 when every picture was installed, 1 when some were
+// refused or the pack was damaged, 2 when nothing was installed.
+int RunInstallPack(const Arguments& arguments, const std::optional<std::string>& home);
 
 // The folders below --home, else the program folder the calendar would use (DOVRIN_HOME, this
 // executable's folder when it holds Media/, else the user's data folder).

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <clocale>
 
+#include "calendar/core/packs/InstallFolder.h"
 #include "calendar/ui/app/CAboutDlg.h"
 #include "calendar/ui/app/DisplayChecks.h"
 #include "calendar/ui/app/RunningCopyChannel.h"
@@ -55,6 +56,10 @@ bool CCalendarApp::InitInstance(const QStringList& arguments)
     // so there is no cursor file to load here.
     LoadDayIcon();
     ReadCommandLine(arguments);
+    // Before the first scan: the hidden files of a pack install that was cut off (killed, or the
+    // machine went down) would otherwise stay in Stills for ever. One failed open when there are
+    // none; an install that is still running (dovrinctl's) keeps its files.
+    RemoveAbandonedInstalls(folders_.stills);
     RunMainWindow();
     return false;
 }
