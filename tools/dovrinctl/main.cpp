@@ -23,6 +23,8 @@ constexpr const char* kUsage =
     "                          calendar chooses them (still null: drawn at random)\n"
     "  pack OUT STILL...       an image pack of still files: OUT named Dovrin*.tar.gz,\n"
     "                          .tar.xz or .zip; each file keeps its still name\n"
+    "  background [DATE]       make the picture of a day (today by default) the desktop\n"
+    "                          background, as the calendar does; prints the way it used\n"
     "\n"
     "options:\n"
     "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
@@ -53,6 +55,7 @@ int Dispatch(Arguments arguments)
     if (command == "clear") return RunClear(rest);
     if (command == "show") return RunShow(rest, home);
     if (command == "pack") return RunPack(rest);
+    if (command == "background") return RunBackground(rest, home);
     if (command == "db" && !rest.empty()) {
         const Arguments dbRest(rest.begin() + 1, rest.end());
         if (rest.front() == "dump") return RunDbDump(dbRest, home);

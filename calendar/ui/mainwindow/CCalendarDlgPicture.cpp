@@ -4,8 +4,10 @@
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/ui/mainwindow/DesktopBackgroundKeeper.h"
 #include "calendar/core/media/StillCollection.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "resources/ResourceIds.h"
 
@@ -60,4 +62,5 @@ void CCalendarDlg::RefreshAfterOptions()
 {
     lastLoadedName_.clear();
     if (const auto still = pictureOfDay_.StillToRestore(displayedDate_)) ShowPicture(*still);
+    background_->AfterOptions(LocalNow().DateOnly());
 }
