@@ -82,7 +82,7 @@ void PortalBackground::Apply(const QString& file, WayDone done)
         {QStringLiteral("show-preview"), false},
     };
     call << QString() << QVariant::fromValue(descriptor) << options;
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call, waitLimitMs_), this);
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             &PortalBackground::OnCallAnswered);
     limit_.start(waitLimitMs_);
