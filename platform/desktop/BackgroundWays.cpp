@@ -64,7 +64,8 @@ std::vector<ToolRun> GnomeRuns(const QString& file)
                          true)};
 }
 
-std::unique_ptr<BackgroundWay> DesktopWay(Desktop desktop, const ToolSettings& tools)
+std::unique_ptr<BackgroundWay> DesktopWay(Desktop desktop, bool wayland,
+                                          const ToolSettings& tools)
 {
     using Runs = std::vector<ToolRun>;
     switch (desktop) {
@@ -113,6 +114,12 @@ std::unique_ptr<BackgroundWay> DesktopWay(Desktop desktop, const ToolSettings& t
             },
             tools);
     case Desktop::Other:
+        if (wayland) {
+            return std::make_unique<UnavailableBackground>(
+                QStringLiteral("feh"), QStringLiteral("feh"),
+                QStringLiteral("feh paints only the X root window, which this Wayland desktop "
+                               "does not show"));
+        }
         return std::make_unique<CommandBackground>(
             QStringLiteral("feh"), QStringLiteral("feh"),
             [](const QString& file) {
@@ -132,6 +139,9 @@ DesktopEnvironment DesktopEnvironment::OfThisProcess()
     environment.currentDesktop = variables.value(QStringLiteral("XDG_CURRENT_DESKTOP"));
     environment.searchPath =
         variables.value(QStringLiteral("PATH")).split(u':', Qt::SkipEmptyParts);
+    environment.wayland =
+        !variables.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
+        variables.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
     environment.sessionBus = QDBusConnection::sessionBus();
     return environment;
 }
@@ -144,6 +154,6 @@ std::vector<std::unique_ptr<BackgroundWay>> BackgroundWaysFor(const DesktopEnvir
         QDBusConnection(QStringLiteral("dovrin-no-session-bus")));
     ways.push_back(std::make_unique<PortalBackground>(bus, environment.waitLimitMs));
     const ToolSettings tools{environment.searchPath, environment.waitLimitMs};
-    ways.push_back(DesktopWay(DesktopOf(environment.currentDesktop), tools));
+    ways.push_back(DesktopWay(DesktopOf(environment.currentDesktop), environment.wayland, tools));
     return ways;
 }

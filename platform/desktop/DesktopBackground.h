@@ -7,8 +7,8 @@
 //      and MATE, plasma-apply-wallpaperimage for KDE Plasma, xfconf-query for Xfce, swaymsg for
 //      sway;
 //   3. on any other desktop (a bare X window manager), feh --bg-fill.
-// feh is left out on the desktops of step 2: they cover the X root window that feh paints, so
-// it would report success while nothing changes. When the desktop has taken the copy, the
+// feh is left out on the desktops of step 2 and in Wayland sessions: they cover, or never show,
+// the X root window that feh paints, so it would report success while nothing changes. When the desktop has taken the copy, the
 // earlier copies go; when nothing took it, the new copy goes and the old one stays.
 // Tests replace the whole service through DesktopBackgroundSeam.
 
@@ -29,6 +29,7 @@ class QObject;
 struct DesktopEnvironment {
     QString currentDesktop;   // XDG_CURRENT_DESKTOP: desktop names, separated by ':'
     QStringList searchPath;   // the folders of PATH, where the desktops' tools are looked up
+    bool wayland = false;     // a Wayland session (WAYLAND_DISPLAY or XDG_SESSION_TYPE)
     std::optional<QDBusConnection> sessionBus;  // where the portal is asked; none: no bus
     int waitLimitMs = 60000;  // how long one way may take before it counts as failed
 

@@ -1,6 +1,7 @@
 #include "platform/desktop/ToolBackgrounds.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 #include <utility>
 
 namespace {
@@ -32,6 +33,16 @@ void CommandBackground::Apply(const QString& file, WayDone done)
     runs_.Run(plan_(file), [done = std::move(done)](const ToolRunsResult& result) {
         done(result.failure);
     });
+}
+
+UnavailableBackground::UnavailableBackground(QString id, QString name, QString reason)
+    : id_(std::move(id)), name_(std::move(name)), reason_(std::move(reason))
+{
+}
+
+void UnavailableBackground::Apply(const QString&, WayDone done)
+{
+    QTimer::singleShot(0, [done = std::move(done), reason = reason_] { done(reason); });
 }
 
 XfceBackground::XfceBackground(const ToolSettings& tools)

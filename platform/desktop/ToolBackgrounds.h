@@ -50,6 +50,21 @@ private:
     ToolRuns runs_;
 };
 
+// A way this session does not have, and why: it fails at once.
+class UnavailableBackground : public BackgroundWay {
+public:
+    UnavailableBackground(QString id, QString name, QString reason);
+
+    QString Id() const override { return id_; }
+    QString Name() const override { return name_; }
+    void Apply(const QString& file, WayDone done) override;
+
+private:
+    QString id_;
+    QString name_;
+    QString reason_;
+};
+
 // A string as GVariant text, which gsettings reads: in single quotes, with '\' and '\''
 // escaped, so any path stays one string value.
 QString GVariantString(const QString& text);

@@ -222,6 +222,7 @@ TEST_F(DesktopBackgroundTest, AFailingToolSaysWhyAndNothingIsLeftBehind)
         const char* currentDesktop;
         std::vector<StandInTool> tools;
         std::optional<const char*> reason;  // none: the background was set
+        bool wayland = false;
     };
     const Case cases[] = {
         {"GNOME",
@@ -240,6 +241,9 @@ TEST_F(DesktopBackgroundTest, AFailingToolSaysWhyAndNothingIsLeftBehind)
         {"sway", {{"swaymsg", 2, "", "Error: output not found"}},
          "sway (swaymsg): swaymsg ended with status 2: Error: output not found"},
         {"i3", {{"gsettings"}}, "feh: feh is not installed"},
+        // A compositor of no known desktop: feh's picture would never show.
+        {"Hyprland", {{"feh"}},
+         "feh: feh paints only the X root window, which this Wayland desktop does not show", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currentDesktop);
@@ -247,11 +251,13 @@ TEST_F(DesktopBackgroundTest, AFailingToolSaysWhyAndNothingIsLeftBehind)
         for (const StandInTool& tool : c.tools) tools.Add(tool);
         environment_.searchPath = tools.SearchPath();
         environment_.currentDesktop = QString::fromLatin1(c.currentDesktop);
+        environment_.wayland = c.wayland;
         QDir(CopyFolder()).removeRecursively();
 
         const DesktopBackgroundResult result = Set();
 
         EXPECT_EQ(result.set, !c.reason.has_value());
+        if (c.wayland) EXPECT_EQ(tools.Calls(), QStringList());
         if (!c.reason) continue;
         ASSERT_EQ(result.failures.size(), 2u);
         EXPECT_EQ(result.failures[1].name + ": " + result.failures[1].reason,
