@@ -257,7 +257,9 @@ TEST_F(DesktopBackgroundTest, AFailingToolSaysWhyAndNothingIsLeftBehind)
         const DesktopBackgroundResult result = Set();
 
         EXPECT_EQ(result.set, !c.reason.has_value());
-        if (c.wayland) EXPECT_EQ(tools.Calls(), QStringList());
+        if (c.wayland) {
+            EXPECT_EQ(tools.Calls(), QStringList());
+        }
         if (!c.reason) continue;
         ASSERT_EQ(result.failures.size(), 2u);
         EXPECT_EQ(result.failures[1].name + ": " + result.failures[1].reason,
