@@ -96,8 +96,12 @@ BackgroundCopyResult WriteBackgroundCopy(const std::string& picture, const std::
 
     const std::string stem = target + kPrefix + StampOf(now);
     for (int number = 1; number <= kMostNamesPerSecond; ++number) {
-        const std::string path =
-            stem + (number == 1 ? std::string() : "-" + std::to_string(number)) + kExtension;
+        std::string path = stem;
+        if (number > 1) {
+            path += '-';
+            path += std::to_string(number);
+        }
+        path += kExtension;
         error = RenameWithoutReplacing(hidden.path, path);
         if (!error) return {path, {}};
         if (error != std::errc::file_exists) break;
