@@ -146,7 +146,8 @@ DesktopEnvironment DesktopEnvironment::OfThisProcess()
     return environment;
 }
 
-std::vector<std::unique_ptr<BackgroundWay>> BackgroundWaysFor(const DesktopEnvironment& environment)
+std::vector<std::unique_ptr<BackgroundWay>> BackgroundWaysFor(
+    const DesktopEnvironment& environment)
 {
     std::vector<std::unique_ptr<BackgroundWay>> ways;
     // Without a bus the portal still takes its turn, so the user hears why it was passed over.

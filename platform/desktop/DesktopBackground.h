@@ -8,8 +8,9 @@
 //      sway;
 //   3. on any other desktop (a bare X window manager), feh --bg-fill.
 // feh is left out on the desktops of step 2 and in Wayland sessions: they cover, or never show,
-// the X root window that feh paints, so it would report success while nothing changes. When the desktop has taken the copy, the
-// earlier copies go; when nothing took it, the new copy goes and the old one stays.
+// the X root window that feh paints, so it would report success while nothing changes. When
+// the desktop has taken the copy, the earlier copies go; when nothing took it, the new copy goes
+// and the old one stays.
 // Tests replace the whole service through DesktopBackgroundSeam.
 
 #include <QDBusConnection>
@@ -64,7 +65,8 @@ using DesktopBackgroundSeam =
     Seam<DesktopBackgroundTag, void(const DesktopBackgroundRequest&, DesktopBackgroundDone)>;
 
 // The ways for this environment, in the order they are tried.
-std::vector<std::unique_ptr<BackgroundWay>> BackgroundWaysFor(const DesktopEnvironment& environment);
+std::vector<std::unique_ptr<BackgroundWay>> BackgroundWaysFor(
+    const DesktopEnvironment& environment);
 
 // Copies the picture and hands the copy to the desktop. `done` gets the result once, on this
 // thread, never before the call has returned (except from a test's seam); nothing is called

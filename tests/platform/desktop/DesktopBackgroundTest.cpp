@@ -92,9 +92,15 @@ protected:
         environment_.searchPath = tools_.SearchPath();
     }
 
-    QString Still() const { return folder_.filePath(QStringLiteral("Media/Stills/^Harbour^boats^^3^0")); }
+    QString Still() const
+    {
+        return folder_.filePath(QStringLiteral("Media/Stills/^Harbour^boats^^3^0"));
+    }
     QString CopyFolder() const { return folder_.filePath(QStringLiteral("background")); }
-    QString CopyPath() const { return CopyFolder() + QStringLiteral("/dovrin-20260115-093000.jpg"); }
+    QString CopyPath() const
+    {
+        return CopyFolder() + QStringLiteral("/dovrin-20260115-093000.jpg");
+    }
     QStringList FilesInCopyFolder() const
     {
         return QDir(CopyFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -226,7 +232,8 @@ TEST_F(DesktopBackgroundTest, AFailingToolSaysWhyAndNothingIsLeftBehind)
     };
     const Case cases[] = {
         {"GNOME",
-         {{"gsettings", 1, "", "No such schema \xe2\x80\x9corg.gnome.desktop.background\xe2\x80\x9d"}},
+         {{"gsettings", 1, "",
+           "No such schema \xe2\x80\x9corg.gnome.desktop.background\xe2\x80\x9d"}},
          "GNOME (gsettings): gsettings ended with status 1: No such schema "
          "\xe2\x80\x9corg.gnome.desktop.background\xe2\x80\x9d"},
         // GNOME before 42 has no key for the dark style.
@@ -267,7 +274,8 @@ TEST_F(DesktopBackgroundTest, AFailingToolSaysWhyAndNothingIsLeftBehind)
         // The message lists the portal first, then the desktop's way.
         const QStringList lines = DescribeFailures(result).split(u'\n');
         ASSERT_EQ(lines.size(), 2);
-        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("the desktop portal: there is no session bus")));
+        EXPECT_TRUE(
+            lines[0].startsWith(QStringLiteral("the desktop portal: there is no session bus")));
         EXPECT_EQ(lines[1], QString::fromUtf8(*c.reason));
         // The copy nobody took is gone, and no hidden file of the write is left.
         EXPECT_TRUE(result.copy.isEmpty());
