@@ -95,7 +95,7 @@ TEST(Dovrinctl, HelpNamesEveryCommand)
     const RunResult result = RunCtl({"--help"});
     EXPECT_EQ(result.exitCode, 0);
     for (const char* command :
-         {"decode", "clear", "db dump", "db write", "show", "pack", "install-pack", "--home"}) {
+         {"decode", "clear", "db dump", "db write", "show", "pack", "install-pack", "background", "--home"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
 }

@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "                          the calendar does, print its summary; never asks, never runs\n"
     "                          a program pack (exit 0: all installed, 1: some refused or the\n"
     "                          pack damaged, 2: nothing installed)\n"
+    "  background [DATE]       make the picture of a day (today by default) the desktop\n"
+    "                          background, as the calendar does; prints the way it used\n"
     "\n"
     "options:\n"
     "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
@@ -58,6 +60,7 @@ int Dispatch(Arguments arguments)
     if (command == "show") return RunShow(rest, home);
     if (command == "pack") return RunPack(rest);
     if (command == "install-pack") return RunInstallPack(rest, home);
+    if (command == "background") return RunBackground(rest, home);
     if (command == "db" && !rest.empty()) {
         const Arguments dbRest(rest.begin() + 1, rest.end());
         if (rest.front() == "dump") return RunDbDump(dbRest, home);

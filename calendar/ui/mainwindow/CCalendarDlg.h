@@ -14,6 +14,7 @@
 //   CCalendarDlgCommands.cpp    commands, context menu, help, web site, About
 //   CCalendarDlgTray.cpp        the tray icon and hiding behind it
 //   CCalendarDlgDataFile.cpp    the data file read at start and written on the way out
+//   CCalendarDlgBackground.cpp  the picture of the day as the desktop background
 // What the window shows for a date is decided by PictureOfTheDay (calendar/core/pictureofday).
 
 #include <QDialog>
@@ -40,6 +41,7 @@
 
 class CalendarAppServices;
 class CBitmapButton;
+class DesktopBackgroundKeeper;
 class CHandScrollBar;
 class CMonthPicker;
 class COptionsDialog;
@@ -121,6 +123,9 @@ public:
     // The telephone book and the notes.
     SidePanelLists& SidePanel() { return *sidePanel_; }
 
+    // Desktop background (CCalendarDlgBackground.cpp).
+    DesktopBackgroundKeeper& Background() { return *background_; }
+
     // Tray (CCalendarDlgTray.cpp).
     CSystemTray& Tray() { return *tray_; }
     // Runs until the window is closed, also while it is hidden behind the tray icon.
@@ -171,6 +176,13 @@ private:
     void ShowAndRestore();
     void ShowAboutBox();
     void ShowContextMenu(const QPoint& globalPos);
+    // Desktop background.
+    // The still the window shows for today, while it shows today.
+    std::optional<std::string> StillShownForToday() const;
+    void SetShownStillAsBackground();
+    void ToggleBackgroundEveryDay();
+    // The check mark and the state of the background items of either menu.
+    void PrepareBackgroundItems(QMenu& menu) const;
     // Tray.
     void AddTrayIcon();
     void OnUserMinimised();
@@ -226,6 +238,7 @@ private:
     SidePanelLists* sidePanel_ = nullptr;
     CBitmapButton* notesCaption_ = nullptr;
 
+    DesktopBackgroundKeeper* background_ = nullptr;
     CSystemTray* tray_ = nullptr;
     std::unique_ptr<QMenu> contextMenu_;
     std::function<QDialog*(QWidget*)> aboutBoxFactory_;

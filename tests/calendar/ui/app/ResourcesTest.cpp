@@ -182,6 +182,9 @@ TEST_F(ResourcesTest, StringTableHoldsItsTexts)
         {57354, "Selfextracting Imagefile (*.exe)|*.exe||"},
         {57355, "Please select a Dovrin image file."},
         {57356, "This is not a Dovrin image file."},
+        {57357, "The picture could not be made the desktop background: this desktop (%1) is not "
+                "supported, or none of its ways worked.\n\nTried:\n%2"},
+        {57358, "The picture could not be copied for the desktop background:\n\n%1"},
     };
     for (const auto& [id, text] : expected) {
         EXPECT_EQ(LoadStringResource(id).toStdString(), text) << id;
@@ -201,12 +204,15 @@ std::vector<int> Commands(const std::vector<MenuItemResource>& items)
 TEST_F(ResourcesTest, ContextMenuNamesTheWebSiteHost)
 {
     const auto items = LoadMenuResource(132);
-    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32777, 0, 1010, 32772, 0, 32771}));
-    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(Commands(items),
+              (std::vector<int>{16, 0, 32777, 0, 1010, 32772, 0, 32771, 0, 32778, 32779}));
+    ASSERT_EQ(items.size(), 11u);
     EXPECT_EQ(items[0].text, "About Dovrin");
     EXPECT_EQ(items[5].text, "Show notes");
     EXPECT_FALSE(items[5].isChecked);
     EXPECT_EQ(items[7].text, "Connecting to " + ProductWebSiteHost() + " ...");
+    EXPECT_EQ(items[9].text, "Set as Desktop Background");
+    EXPECT_EQ(items[10].text, "Change the Desktop Background Every Day");
     EXPECT_FALSE(ProductWebSiteHost().isEmpty());
     EXPECT_FALSE(ProductWebSiteHost().contains('/'));
     for (const auto& item : items) {
@@ -217,13 +223,16 @@ TEST_F(ResourcesTest, ContextMenuNamesTheWebSiteHost)
 TEST_F(ResourcesTest, TrayMenuDefaultsToAbout)
 {
     const auto items = LoadMenuResource(133);
-    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32775, 57665}));
-    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32775, 57665, 0, 32778, 32779}));
+    ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[0].text, "About Dovrin...");
     EXPECT_TRUE(items[0].isDefault);
     EXPECT_FALSE(items[2].isDefault);
     EXPECT_EQ(items[2].text, "Open");
     EXPECT_EQ(items[3].text, "Exit");
+    EXPECT_EQ(items[5].text, "Set as Desktop Background");
+    EXPECT_EQ(items[6].text, "Change the Desktop Background Every Day");
+    EXPECT_FALSE(items[5].isDefault);
 }
 
 TEST_F(ResourcesTest, AdderMenuAndUnknownMenu)

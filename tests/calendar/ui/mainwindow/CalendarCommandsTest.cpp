@@ -77,7 +77,9 @@ TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
     ASSERT_NE(Window().ContextMenu(), nullptr);
     EXPECT_EQ(MenuTexts(*Window().ContextMenu()),
               QStringList({"About Dovrin", "Help", "Options", "Show notes",
-                           "Connecting to " + ProductWebSiteHost() + " ..."}));
+                           "Connecting to " + ProductWebSiteHost() + " ...",
+                           "Set as Desktop Background",
+                           "Change the Desktop Background Every Day"}));
     FindMenuCommand(*Window().ContextMenu(), CalendarIds::kOptionsCommand)->trigger();
     EXPECT_TRUE(Window().Options().isVisible());
     Window().Options().reject();

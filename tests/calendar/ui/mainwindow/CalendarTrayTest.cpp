@@ -188,7 +188,9 @@ TEST_F(CalendarTrayTest, TheRunGoesOnWhileHiddenAndExitFromTheTrayMenuEndsIt)
     });
     Window().exec();
     EXPECT_TRUE(hiddenWhileRunning);
-    EXPECT_EQ(menuTexts, QStringList({"About Dovrin...", "Open", "Exit"}));
+    EXPECT_EQ(menuTexts,
+              QStringList({"About Dovrin...", "Open", "Exit", "Set as Desktop Background",
+                           "Change the Desktop Background Every Day"}));
     window_.reset();  // the data file is written when the window goes
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Cy"});
 }
