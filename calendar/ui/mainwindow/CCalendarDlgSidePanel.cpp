@@ -56,9 +56,8 @@ void CCalendarDlg::ToggleNotes()
 {
     const int grow = sidePanelShown_ ? -kSidePanelMargin : kSidePanelMargin;
     sidePanelShown_ = !sidePanelShown_;
-    notesCaption_->SetBitmapFiles(LoadBitmapResource(
-        sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
-                        : CalendarIds::kNotesHiddenCaptionBitmap));
+    notesCaption_->SetBitmap(sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
+                                             : CalendarIds::kNotesHiddenCaptionBitmap);
     // The client area, not the frame: the frame's size is the window manager's business.
     const QRect target = geometry().adjusted(-grow, 0, grow, 0);
     setFixedSize(target.size());

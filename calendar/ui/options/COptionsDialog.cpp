@@ -154,7 +154,7 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     case kAddPackLabel:
     case kDownloadLabel: {
         CBitmapButton* label = MakeLabel(this);
-        label->SetBitmapFiles(LoadBitmapResource(row.bitmap));
+        label->SetBitmap(row.bitmap);
         return label;
     }
     case kAllocateButton: return allocateButton_ = MakeLabelledButton(row, this);
@@ -211,7 +211,7 @@ void COptionsDialog::OnInitDialog()
 {
     SetMode(AllocationKind::Day);
     if (backgroundPending_) {
-        background_.LoadResource(CalendarIds::kOptionsBackgroundBitmap);
+        background_.Load(CalendarIds::kOptionsBackgroundBitmap);
         backgroundPending_ = false;
     }
     FillPictureBox();
@@ -333,7 +333,7 @@ void COptionsDialog::SetMode(AllocationKind kind)
 void COptionsDialog::ShowAllocateLabel(int bitmap)
 {
     allocateLabelBitmap_ = bitmap;
-    allocateLabel_->SetBitmapFiles(LoadBitmapResource(bitmap));
+    allocateLabel_->SetBitmap(bitmap);
     allocateLabel_->update();
 }
 
@@ -496,7 +496,7 @@ void COptionsDialog::paintEvent(QPaintEvent*)
     if (background_.IsEmpty()) {
         painter.fillRect(rect(), palette().window());
     } else {
-        background_.Draw(painter, 0, 0, width(), height());
+        background_.Draw(painter, rect());
     }
     if (previewShown_) picturePanel_.Draw(painter, previewFrame_->geometry());
     PaintThumbnails(painter);

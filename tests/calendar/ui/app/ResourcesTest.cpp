@@ -108,6 +108,29 @@ TEST_F(ResourcesTest, EveryBitmapIsAWhole24BitFileOfItsSize)
     }
 }
 
+// The 2x set: the same bitmaps at twice the resolution, for screens at 200 percent.
+TEST_F(ResourcesTest, EveryBitmapHasA2xFileOfTwiceItsSize)
+{
+    for (const BitmapCase& c : kBitmaps) {
+        SCOPED_TRACE(c.id);
+        const QByteArray bytes = LoadBitmapResource(c.id, c.set, 2);
+        const BmpHeader header = ReadBmpHeader(bytes);
+        ASSERT_TRUE(header.valid);
+        EXPECT_EQ(header.width, 2 * c.width);
+        EXPECT_EQ(header.height, 2 * c.height);
+        EXPECT_EQ(header.bitCount, 24);
+        EXPECT_EQ(header.compression, 0);
+        // Drawn afresh, not the 1x bitmap enlarged: some 2x2 block of it is not one colour.
+        const QImage twoX = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+        const QImage doubled = QImage::fromData(LoadBitmapResource(c.id, c.set), "BMP")
+                                   .convertToFormat(QImage::Format_RGB32)
+                                   .scaled(twoX.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        EXPECT_NE(twoX, doubled);
+    }
+    EXPECT_TRUE(LoadBitmapResource(216, ResourceSet::Calendar, 3).isEmpty());
+    EXPECT_TRUE(LoadBitmapResource(129, ResourceSet::Calendar, 2).isEmpty());
+}
+
 TEST_F(ResourcesTest, EachProgramSeesOnlyItsOwnArtwork)
 {
     EXPECT_TRUE(LoadBitmapResource(129).isEmpty());
@@ -156,7 +179,8 @@ TEST_F(ResourcesTest, WindowAndDayIconsHaveTraySizes)
         const QIcon icon = LoadIconResource(id);
         ASSERT_FALSE(icon.isNull());
         const QList<QSize> sizes = icon.availableSizes();
-        for (int size : {16, 24, 32, 48, 64, 128}) {
+        // The sizes of a tray, a title bar and a task bar, and each of them twice for 2x screens.
+        for (int size : {16, 22, 24, 32, 44, 48, 64, 96, 128, 256}) {
             EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
         }
         EXPECT_EQ(icon.pixmap(22).toImage().isNull(), false);
@@ -165,6 +189,32 @@ TEST_F(ResourcesTest, WindowAndDayIconsHaveTraySizes)
     EXPECT_EQ(CalendarIds::DayIconId(31), 185);
     // Each day has its own picture.
     EXPECT_NE(LoadIconResource(155).pixmap(16).toImage(), LoadIconResource(156).pixmap(16).toImage());
+}
+
+// A tray icon of 22 pixels on a 2x screen is the 44-pixel drawing, pixel for pixel; at 1x it
+// is the 22-pixel one.
+TEST_F(ResourcesTest, DayIconAt2xIsTheDrawingOfTwiceTheSize)
+{
+    struct Case {
+        int day;
+        int size;
+        qreal ratio;
+        int pixels;
+    };
+    const Case cases[] = {
+        {7, 22, 2.0, 44}, {7, 22, 1.0, 22}, {31, 16, 2.0, 32}, {31, 24, 2.0, 48}, {1, 48, 2.0, 96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.day << " at " << c.size << " x" << c.ratio);
+        const int id = CalendarIds::DayIconId(c.day);
+        const QPixmap pixmap = LoadIconResource(id).pixmap(QSize(c.size, c.size), c.ratio);
+        EXPECT_EQ(pixmap.size(), QSize(c.pixels, c.pixels));
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+        const QImage drawn(QStringLiteral(":/calendar/icons/%1/%2.png").arg(id).arg(c.pixels));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawn.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 TEST_F(ResourcesTest, StringTableHoldsItsTexts)
