@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/ArtworkBitmap.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/AdderAboutLayout.h"
@@ -129,6 +130,62 @@ TEST_F(ResourcesTest, EveryBitmapHasA2xFileOfTwiceItsSize)
     }
     EXPECT_TRUE(LoadBitmapResource(216, ResourceSet::Calendar, 3).isEmpty());
     EXPECT_TRUE(LoadBitmapResource(129, ResourceSet::Calendar, 2).isEmpty());
+}
+
+QImage Filled(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Which picture a window shows at each device pixel ratio: never the 1x one enlarged where a 2x
+// one exists, and always one that covers the bitmap's size in window pixels.
+TEST_F(ResourcesTest, PictureForRatioTakesThe2xSetAbove1)
+{
+    const QImage oneX = Filled(10, 6, qRgb(255, 0, 0));
+    const QImage twoX = Filled(20, 12, qRgb(0, 0, 255));
+    struct Case {
+        qreal ratio;
+        bool withTwoX;
+        QSize pixels;
+        qreal pictureRatio;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {1.0, true, {10, 6}, 1.0, qRgb(255, 0, 0)},     {0.75, true, {10, 6}, 1.0, qRgb(255, 0, 0)},
+        {1.25, true, {13, 8}, 1.25, qRgb(0, 0, 255)},   {1.5, true, {15, 9}, 1.5, qRgb(0, 0, 255)},
+        {1.75, true, {18, 11}, 1.75, qRgb(0, 0, 255)},  {2.0, true, {20, 12}, 2.0, qRgb(0, 0, 255)},
+        {3.0, true, {30, 18}, 3.0, qRgb(0, 0, 255)},    {2.0, false, {10, 6}, 1.0, qRgb(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << (c.withTwoX ? "" : " without 2x"));
+        const QImage picture = PictureForRatio(oneX, c.withTwoX ? twoX : QImage(), c.ratio);
+        EXPECT_EQ(picture.size(), c.pixels);
+        EXPECT_EQ(picture.devicePixelRatio(), c.pictureRatio);
+        EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2), c.colour);
+    }
+    EXPECT_TRUE(PictureForRatio(QImage(), twoX, 2.0).isNull());
+}
+
+// A numbered bitmap at ratio 2 is its 2x file, pixel for pixel; at 1 its 1x file; its size in
+// window pixels is the 1x size at both.
+TEST_F(ResourcesTest, ArtworkBitmapShowsTheFileOfItsRatio)
+{
+    ArtworkBitmap caption;
+    ASSERT_TRUE(caption.Load(220));
+    EXPECT_EQ(caption.Size(), QSize(68, 13));
+    const QImage oneX = QImage::fromData(LoadBitmapResource(220), "BMP");
+    const QImage twoX = QImage::fromData(LoadBitmapResource(220, ResourceSet::Calendar, 2), "BMP");
+    EXPECT_EQ(caption.ForRatio(1.0).toImage().convertToFormat(QImage::Format_RGB32),
+              oneX.convertToFormat(QImage::Format_RGB32));
+    const QPixmap sharp = caption.ForRatio(2.0);
+    EXPECT_EQ(sharp.size(), QSize(136, 26));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.toImage().convertToFormat(QImage::Format_RGB32),
+              twoX.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(caption.ForRatio(1.5).size(), QSize(102, 20));
+    EXPECT_FALSE(ArtworkBitmap().Load(129));  // the adder's, not the calendar's
 }
 
 TEST_F(ResourcesTest, EachProgramSeesOnlyItsOwnArtwork)
