@@ -12,14 +12,19 @@
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
-dovrin=$(realpath "$1")
-driver=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/wayland_session.sh"
 require_tools sway swaymsg grim wtype convert python3
 [ "$(id -u)" -ne 0 ] || require_tools runuser useradd
 export TZ=UTC
+# The programs run from the work folder: the unprivileged user may not reach the build folder
+# (a clone below /root). Both are whole programs; Qt comes from the system.
+mkdir -p "$work/bin"
+cp "$1" "$work/bin/dovrin"
+cp "$2" "$work/bin/wayland_windows_driver"
+dovrin="$work/bin/dovrin"
+driver="$work/bin/wayland_windows_driver"
 
 start_wayland_compositor
 

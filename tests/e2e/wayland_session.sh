@@ -52,8 +52,10 @@ EOF
     local display
     display=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -1)
     [ -n "$display" ] || fail "sway made no Wayland socket"
+    # Settings and data in the work folder too: the user has no home of its own.
     wayland_env=(XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$display" SWAYSOCK="$SWAYSOCK"
-                 QT_QPA_PLATFORM=wayland LC_ALL=C.UTF-8 TZ="${TZ:-UTC}")
+                 QT_QPA_PLATFORM=wayland LC_ALL=C.UTF-8 TZ="${TZ:-UTC}" HOME="$work"
+                 XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data")
     step "sway on $display"
 }
 sway_socket() { ls "$1"/sway-ipc.*.sock 2>/dev/null | head -1; }
