@@ -9,6 +9,7 @@
 #include "calendar/ui/app/RunningCopyChannel.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 
@@ -45,7 +46,7 @@ QString CCalendarApp::ChannelPath() const
 
 bool CCalendarApp::TellRunningCopy() const
 {
-    return RunningCopyChannel::AskToShowWindow(ChannelPath());
+    return RunningCopyChannel::AskToShowWindow(ChannelPath(), StartActivationToken());
 }
 
 bool CCalendarApp::InitInstance(const QStringList& arguments)
@@ -113,7 +114,10 @@ void CCalendarApp::RunMainWindow()
     mainWindow.SetAboutBoxFactory([](QWidget* parent) { return new CAboutDlg(parent); });
     if (listening) {
         QObject::connect(&channel, &RunningCopyChannel::showWindowRequested, &mainWindow,
-                         [&mainWindow] { mainWindow.OnCommand(CalendarIds::kOpenCommand); });
+                         [&mainWindow](const QString& activationToken) {
+                             UseActivationToken(activationToken);
+                             mainWindow.OnCommand(CalendarIds::kOpenCommand);
+                         });
     }
     mainWindow.exec();
 }

@@ -75,8 +75,8 @@ void CCalendarDlg::OnInitDialog()
     timers_.StartTimer(CalendarIds::kDayTimer, CalendarIds::kDayTimerIntervalMs);
     grid_->AttachCells(CalendarMainLayout::kLayout, CalendarIds::kFirstHeaderCell,
                        CalendarIds::kFirstDayCell);
-    mainBackground_.LoadResource(CalendarIds::kMainBackgroundBitmap);
-    sidePanelBackground_.LoadResource(CalendarIds::kSidePanelBackgroundBitmap);
+    mainBackground_.Load(CalendarIds::kMainBackgroundBitmap);
+    sidePanelBackground_.Load(CalendarIds::kSidePanelBackgroundBitmap);
     // A damaged data file has been moved aside by the reader; the window goes on with what was
     // read, so the user still gets the calendar.
     LoadDataFile();

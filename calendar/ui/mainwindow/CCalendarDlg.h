@@ -36,7 +36,7 @@
 #include "platform/base/CalendarDateTime.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/controls/CTextPopup.h"
-#include "shared/imaging/CDibImage.h"
+#include "resources/ArtworkBitmap.h"
 #include "shared/imaging/CPicturePanel.h"
 
 class CalendarAppServices;
@@ -218,8 +218,8 @@ private:
     WindowTimers timers_;
     PictureOfTheDay pictureOfDay_;
 
-    CDibImage mainBackground_;
-    CDibImage sidePanelBackground_;
+    ArtworkBitmap mainBackground_;
+    ArtworkBitmap sidePanelBackground_;
     bool sidePanelShown_ = false;
     bool firstPaintDone_ = false;
     bool minimiseOnceShown_ = false;

@@ -113,7 +113,7 @@ void COptionsDialog::SetMode(AllocationKind kind)
 void COptionsDialog::ShowAllocateLabel(int bitmap)
 {
     allocateLabelBitmap_ = bitmap;
-    allocateLabel_->SetBitmapFiles(LoadBitmapResource(bitmap));
+    allocateLabel_->SetBitmap(bitmap);
     allocateLabel_->update();
 }
 

@@ -16,6 +16,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ProcessWait.h"
+#include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "shared/controls/CBitmapButton.h"
@@ -68,6 +69,23 @@ TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
     RightClickOn(Control(CalendarIds::kPictureFrame));
     EXPECT_FALSE(
         FindMenuCommand(*Window().ContextMenu(), CalendarIds::kShowNotesCommand)->isChecked());
+}
+
+// Where the compositor places the windows (Wayland) a move is ignored: the window keeps its
+// place and the side panel widens it to the right, on the side the panel is.
+TEST_F(CalendarCommandsTest, NotesWidenTheWindowToTheRightWhereTheCompositorPlacesIt)
+{
+    const ScopedSeam<ClientPlacesWindowsSeam> compositor([] { return false; });
+    StartAt(2000, 3, 5);
+    Window().move(400, 120);
+    const QRect before = Window().geometry();
+    static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
+    ASSERT_TRUE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before.adjusted(0, 0, 246, 0));
+    EXPECT_LE(Control(CalendarIds::kNotesList)->geometry().right(), Window().width());
+    static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
+    EXPECT_FALSE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before);
 }
 
 TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
