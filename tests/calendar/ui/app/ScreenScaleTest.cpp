@@ -192,10 +192,9 @@ TEST_F(ScreenScaleTest, MainWindowPictureAndTextAreDrawnAtDevicePixels)
 
 TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
 {
-    CPicturePanel panel;
     StillCollection stills(folder_.Folders().stills);
     stills.ScanStills();
-    COptionsDialog dialog(panel, stills, QString::fromStdString(folder_.Folders().packs));
+    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
     dialog.open();
     ASSERT_TRUE(dialog.BackgroundLoaded());
     struct Label {
