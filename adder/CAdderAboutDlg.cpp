@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "platform/ui/DialogUnits.h"
+#include "resources/ArtworkBitmap.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/AdderAboutLayout.h"
@@ -48,9 +49,9 @@ QWidget* CAdderAboutDlg::CreateControl(const DialogControl& row)
     }
     case ControlKind::Picture: {
         auto* picture = new QLabel(this);
-        QPixmap logo;
-        logo.loadFromData(LoadBitmapResource(row.bitmap, ResourceSet::Adder), "BMP");
-        picture->setPixmap(logo);
+        ArtworkBitmap logo;
+        logo.Load(row.bitmap, ResourceSet::Adder);
+        picture->setPixmap(logo.ForRatio(devicePixelRatioF()));
         return picture;
     }
     default: break;

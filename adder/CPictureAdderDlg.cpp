@@ -69,7 +69,7 @@ CPictureAdderDlg::CPictureAdderDlg(AdderFolders folders, QWidget* parent)
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DluToPixelsX(AdderMainLayout::kWidth), DluToPixelsY(AdderMainLayout::kHeight));
     setWindowIcon(LoadIconResource(AdderIds::kWindowIcon, ResourceSet::Adder));
-    background_.LoadResource(AdderIds::kBackgroundBitmap, ResourceSet::Adder);
+    background_.Load(AdderIds::kBackgroundBitmap, ResourceSet::Adder);
 
     CreateControls();
     ConnectControls();

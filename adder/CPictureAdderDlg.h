@@ -14,7 +14,7 @@
 #include "adder/AdderForm.h"
 #include "calendar/core/media/AllocationKind.h"
 #include "resources/layouts/DialogLayout.h"
-#include "shared/imaging/CDibImage.h"
+#include "resources/ArtworkBitmap.h"
 #include "shared/imaging/CPicturePanel.h"
 
 class CAdderAboutDlg;
@@ -79,7 +79,7 @@ private:
     AdderForm held_;
     QHash<int, QWidget*> controls_;
     QButtonGroup* periods_ = nullptr;
-    CDibImage background_;
+    ArtworkBitmap background_;
     CPicturePanel preview_;
     CTextPopup* popup_ = nullptr;
     QString defaultPicture_;

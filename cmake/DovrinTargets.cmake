@@ -22,19 +22,21 @@ function(dovrin_core_library target)
 endfunction()
 
 # A GoogleTest executable registered with CTest. Its main (tests/support/TestMain.cpp) runs
-# every test in UTC with Qt offscreen; ENV adds variables for the test processes. Every test
-# links the Qt-free test doubles; window tests add dovrin_test_support_ui to LIBS, so the core's
-# tests stay without Qt.
+# every test in UTC with Qt offscreen; ENV adds variables for the test processes; PREFIX goes
+# before each test's name (one source built twice, for two environments). Every test links the
+# Qt-free test doubles; window tests add dovrin_test_support_ui to LIBS, so the core's tests stay
+# without Qt.
 function(dovrin_test target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
   add_executable(${target} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/TestMain.cpp)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} dovrin_test_support_core GTest::gtest)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   dovrin_warnings(${target})
   if(ARG_ENV)
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${ARG_ENV}")
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${ARG_PREFIX}"
+      PROPERTIES ENVIRONMENT "${ARG_ENV}")
   else()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${ARG_PREFIX}")
   endif()
 endfunction()
 

@@ -14,7 +14,7 @@ struct MenuItemRow {
     bool isDefault = false;
 };
 
-inline constexpr std::array<MenuItemRow, 8> kCalendarContextMenu{{
+inline constexpr std::array<MenuItemRow, 11> kCalendarContextMenu{{
     {CalendarIds::kAboutCommand, "About Dovrin"},
     {0, ""},
     {CalendarIds::kHelpCommand, "Help"},
@@ -23,13 +23,19 @@ inline constexpr std::array<MenuItemRow, 8> kCalendarContextMenu{{
     {CalendarIds::kShowNotesCommand, "Show notes"},
     {0, ""},
     {CalendarIds::kWebSiteCommand, "Connecting to %1 ..."},
+    {0, ""},
+    {CalendarIds::kSetBackgroundCommand, "Set as Desktop Background"},
+    {CalendarIds::kBackgroundEveryDayCommand, "Change the Desktop Background Every Day"},
 }};
 
-inline constexpr std::array<MenuItemRow, 4> kCalendarTrayMenu{{
+inline constexpr std::array<MenuItemRow, 7> kCalendarTrayMenu{{
     {CalendarIds::kAboutCommand, "About Dovrin...", true},
     {0, ""},
     {CalendarIds::kOpenCommand, "Open"},
     {CalendarIds::kExitCommand, "Exit"},
+    {0, ""},
+    {CalendarIds::kSetBackgroundCommand, "Set as Desktop Background"},
+    {CalendarIds::kBackgroundEveryDayCommand, "Change the Desktop Background Every Day"},
 }};
 
 inline constexpr std::array<MenuItemRow, 2> kAdderContextMenu{{

@@ -67,6 +67,8 @@ inline constexpr int kConfirmDeleteString = 57353;
 inline constexpr int kPackFilterString = 57354;
 inline constexpr int kPackDialogTitleString = 57355;
 inline constexpr int kNotAPackString = 57356;
+inline constexpr int kBackgroundFailedString = 57357;
+inline constexpr int kBackgroundCopyFailedString = 57358;
 
 // Commands.
 inline constexpr int kAboutCommand = 16;
@@ -74,6 +76,8 @@ inline constexpr int kWebSiteCommand = 32771;
 inline constexpr int kShowNotesCommand = 32772;
 inline constexpr int kOpenCommand = 32775;
 inline constexpr int kHelpCommand = 32777;
+inline constexpr int kSetBackgroundCommand = 32778;
+inline constexpr int kBackgroundEveryDayCommand = 32779;
 inline constexpr int kExitCommand = 57665;
 inline constexpr int kOptionsCommand = 1010;
 
@@ -153,6 +157,8 @@ inline constexpr int kContextMenu = 134;
 // Commands.
 inline constexpr int kAboutCommand = 16;
 inline constexpr int kHelpCommand = 32777;
+inline constexpr int kSetBackgroundCommand = 32778;
+inline constexpr int kBackgroundEveryDayCommand = 32779;
 
 // Strings.
 inline constexpr int kPlaceholderPictureString = 60101;

@@ -24,7 +24,7 @@ static void RegisterArtwork()
 namespace {
 
 // Sizes at which the artwork tool draws every icon.
-constexpr std::array<int, 6> kIconSizes{16, 24, 32, 48, 64, 128};
+constexpr std::array<int, 10> kIconSizes{16, 22, 24, 32, 44, 48, 64, 96, 128, 256};
 
 void EnsureArtworkRegistered()
 {
@@ -39,10 +39,11 @@ QString SetFolder(ResourceSet set)
 
 }  // namespace
 
-QByteArray LoadBitmapResource(int id, ResourceSet set)
+QByteArray LoadBitmapResource(int id, ResourceSet set, int scale)
 {
     EnsureArtworkRegistered();
-    QFile file(QStringLiteral("%1/bitmaps/%2.bmp").arg(SetFolder(set)).arg(id));
+    const QString suffix = scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString();
+    QFile file(QStringLiteral("%1/bitmaps/%2%3.bmp").arg(SetFolder(set)).arg(id).arg(suffix));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }

@@ -13,10 +13,13 @@
 enum class ResourceSet { Calendar, Adder };
 
 // The whole .bmp file (file header, information header, pixel rows) of bitmap `id`; empty if the
-// set has no such bitmap.
-QByteArray LoadBitmapResource(int id, ResourceSet set = ResourceSet::Calendar);
+// set has no such bitmap. `scale` 2 gives the same bitmap drawn at twice the resolution, for
+// screens with two device pixels to a pixel (ArtworkBitmap picks the one a window needs).
+QByteArray LoadBitmapResource(int id, ResourceSet set = ResourceSet::Calendar, int scale = 1);
 
-// Icon `id` with all its drawn sizes; a null icon if the set has no such icon.
+// Icon `id` with all its drawn sizes (16 to 256 pixels, each drawn at its own pixels, so that a
+// 2x screen gets the icon of twice the size rather than an enlargement); a null icon if the set
+// has no such icon.
 QIcon LoadIconResource(int id, ResourceSet set = ResourceSet::Calendar);
 
 // Text `id` of the string table; empty if there is none.

@@ -11,7 +11,7 @@ struct StringResource {
     const char* text = "";
 };
 
-inline constexpr std::array<StringResource, 15> kStringTable{{
+inline constexpr std::array<StringResource, 17> kStringTable{{
     {CalendarIds::kAboutMenuString, "&About Dovrin ..."},
     {CalendarIds::kAppTitleString, "Dovrin"},
     {CalendarIds::kLargeFontsString,
@@ -26,6 +26,11 @@ inline constexpr std::array<StringResource, 15> kStringTable{{
     {CalendarIds::kPackFilterString, "Selfextracting Imagefile (*.exe)|*.exe||"},
     {CalendarIds::kPackDialogTitleString, "Please select a Dovrin image file."},
     {CalendarIds::kNotAPackString, "This is not a Dovrin image file."},
+    {CalendarIds::kBackgroundFailedString,
+     "The picture could not be made the desktop background: this desktop (%1) is not "
+     "supported, or none of its ways worked.\n\nTried:\n%2"},
+    {CalendarIds::kBackgroundCopyFailedString,
+     "The picture could not be copied for the desktop background:\n\n%1"},
     {CommonIds::kNoOpenerString,
      "No web browser or other program to open this was found:\n\n%1\n\n"
      "Please install a web browser, or xdg-utils and a program for such files."},

@@ -10,6 +10,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
+  dbus-daemon
+  qt6-wayland sway grim wtype
   python3
   libarchive-dev liblzma-dev
   desktop-file-utils appstream dpkg-dev file

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/base/UserFolders.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -16,16 +18,6 @@ std::string WithFinalSlash(std::string folder)
 {
     if (folder.empty() || folder.back() != '/') folder += '/';
     return folder;
-}
-
-bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
-
-// The XDG base folder for user data; empty when neither variable gives an absolute path.
-std::string UserDataHome(const ProgramFolderSources& sources)
-{
-    if (IsAbsolute(sources.dataHomeVariable)) return sources.dataHomeVariable;
-    if (IsAbsolute(sources.userHome)) return WithFinalSlash(sources.userHome) + ".local/share";
-    return {};
 }
 
 std::string InstalledDefaultsBeside(const std::string& executableFolder)
@@ -77,9 +69,9 @@ std::optional<ResolvedProgramFolder> ResolveProgramFolder(const ProgramFolderSou
         return ResolvedProgramFolder{WithFinalSlash(sources.executableFolder),
                                      ProgramFolderKind::Portable, {}};
     }
-    const std::string dataHome = UserDataHome(sources);
-    if (dataHome.empty()) return std::nullopt;
-    return ResolvedProgramFolder{WithFinalSlash(dataHome) + "dovrin/", ProgramFolderKind::UserData,
+    std::string dataFolder = UserDataFolder(sources.dataHomeVariable, sources.userHome);
+    if (dataFolder.empty()) return std::nullopt;
+    return ResolvedProgramFolder{std::move(dataFolder), ProgramFolderKind::UserData,
                                  InstalledDefaultsBeside(sources.executableFolder)};
 }
 

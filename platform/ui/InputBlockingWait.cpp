@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QThread>
+#include <QWindow>
 #include <memory>
 
 namespace {
@@ -41,7 +42,10 @@ bool IsUserInput(const QEvent& event)
 
 }  // namespace
 
-InputBlockingWait::InputBlockingWait() { QCoreApplication::instance()->installEventFilter(this); }
+InputBlockingWait::InputBlockingWait(QWidget* answering) : answering_(answering)
+{
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 InputBlockingWait::~InputBlockingWait()
 {
@@ -61,13 +65,24 @@ void InputBlockingWait::Finish()
 
 bool InputBlockingWait::eventFilter(QObject* watched, QEvent* event)
 {
-    if (IsUserInput(*event)) return true;
+    if (IsUserInput(*event) && !IsAnswering(watched)) return true;
     return QObject::eventFilter(watched, event);
 }
 
-void RunWhileWindowsPaint(const std::function<void()>& work)
+// Input from the window system reaches the native window first and its widgets after, so both
+// the answering widget's native window and the widgets in it are let through.
+bool InputBlockingWait::IsAnswering(QObject* watched) const
 {
-    InputBlockingWait wait;
+    if (answering_.isNull()) return false;
+    if (watched->isWindowType()) return watched == answering_->window()->windowHandle();
+    if (!watched->isWidgetType()) return false;
+    const auto* widget = static_cast<QWidget*>(watched);
+    return widget == answering_ || answering_->isAncestorOf(widget);
+}
+
+void RunWhileWindowsPaint(const std::function<void()>& work, QWidget* answering)
+{
+    InputBlockingWait wait(answering);
     const std::unique_ptr<QThread> thread(QThread::create([&wait, &work] {
         work();
         QMetaObject::invokeMethod(&wait, [&wait] { wait.Finish(); }, Qt::QueuedConnection);

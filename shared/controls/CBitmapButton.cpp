@@ -4,11 +4,14 @@
 
 namespace {
 
-QPixmap PixmapFromBitmapFile(const QByteArray& bytes)
+ArtworkBitmap FromPixmap(const QPixmap& pixmap)
 {
-    QPixmap pixmap;
-    if (!bytes.isEmpty()) pixmap.loadFromData(bytes, "BMP");
-    return pixmap;
+    return ArtworkBitmap::FromImages(pixmap.isNull() ? QImage() : pixmap.toImage());
+}
+
+ArtworkBitmap FromBitmapFile(const QByteArray& bytes)
+{
+    return ArtworkBitmap::FromImages(bytes.isEmpty() ? QImage() : QImage::fromData(bytes, "BMP"));
 }
 
 }  // namespace
@@ -18,44 +21,61 @@ CBitmapButton::CBitmapButton(QWidget* parent) : QAbstractButton(parent) {}
 bool CBitmapButton::SetPictures(const QPixmap& normal, const QPixmap& pressed,
                                 const QPixmap& focused, const QPixmap& disabled)
 {
+    return SetFaces(FromPixmap(normal), FromPixmap(pressed), FromPixmap(focused),
+                    FromPixmap(disabled));
+}
+
+bool CBitmapButton::SetBitmapFiles(const QByteArray& normal, const QByteArray& pressed,
+                                   const QByteArray& focused, const QByteArray& disabled)
+{
+    return SetFaces(FromBitmapFile(normal), FromBitmapFile(pressed), FromBitmapFile(focused),
+                    FromBitmapFile(disabled));
+}
+
+bool CBitmapButton::SetBitmap(int id, ResourceSet set)
+{
+    ArtworkBitmap normal;
+    normal.Load(id, set);
+    return SetFaces(normal, {}, {}, {});
+}
+
+bool CBitmapButton::SetFaces(const ArtworkBitmap& normal, const ArtworkBitmap& pressed,
+                             const ArtworkBitmap& focused, const ArtworkBitmap& disabled)
+{
     normal_ = normal;
     pressed_ = pressed;
     focused_ = focused;
     disabled_ = disabled;
     updateGeometry();
     update();
-    return !normal_.isNull();
-}
-
-bool CBitmapButton::SetBitmapFiles(const QByteArray& normal, const QByteArray& pressed,
-                                   const QByteArray& focused, const QByteArray& disabled)
-{
-    return SetPictures(PixmapFromBitmapFile(normal), PixmapFromBitmapFile(pressed),
-                       PixmapFromBitmapFile(focused), PixmapFromBitmapFile(disabled));
+    return !normal_.IsEmpty();
 }
 
 void CBitmapButton::SizeToContent()
 {
-    if (!normal_.isNull()) resize(normal_.size());
+    if (!normal_.IsEmpty()) resize(normal_.Size());
+}
+
+const ArtworkBitmap& CBitmapButton::CurrentFace() const
+{
+    if (!isEnabled() && !disabled_.IsEmpty()) return disabled_;
+    if (isDown() && !pressed_.IsEmpty()) return pressed_;
+    if (hasFocus() && !focused_.IsEmpty()) return focused_;
+    return normal_;
 }
 
 const QPixmap& CBitmapButton::CurrentPicture() const
 {
-    if (!isEnabled() && !disabled_.isNull()) return disabled_;
-    if (isDown() && !pressed_.isNull()) return pressed_;
-    if (hasFocus() && !focused_.isNull()) return focused_;
-    return normal_;
+    return CurrentFace().ForRatio(devicePixelRatioF());
 }
 
 QSize CBitmapButton::sizeHint() const
 {
-    return normal_.isNull() ? QSize(16, 16) : normal_.size();
+    return normal_.IsEmpty() ? QSize(16, 16) : normal_.Size();
 }
 
 void CBitmapButton::paintEvent(QPaintEvent*)
 {
-    const QPixmap& picture = CurrentPicture();
-    if (picture.isNull()) return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, picture);
+    CurrentFace().Draw(painter, 0, 0);
 }

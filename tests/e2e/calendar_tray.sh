@@ -89,9 +89,10 @@ menu_window() {
 wait_for 10 menu_window >/dev/null || fail "right-click opened no menu"
 menu=$(menu_window)
 eval "$(xdotool getwindowgeometry --shell "$menu")"
-# Exit is the last item.
-move_pointer $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) && xdotool click 1 \
-    || fail "could not click Exit"
+# The pointer on the first item (About) makes it the current one; two steps down lie Open and
+# Exit (the desktop background's items follow it).
+move_pointer $((X + WIDTH / 2)) $((Y + 8)) && xdotool key Down Down Return \
+    || fail "could not choose Exit"
 wait_for 10 not_running "$calendar" || fail "Exit did not end the calendar"
 wait "$calendar" || fail "the calendar ended with status $?"
 test -s "$data" || fail "Exit did not write Dovrin.db"

@@ -82,9 +82,11 @@ x_server_answers() {
 
 # The environment a Qt program of ours gets on that server: X only (no session bus, no Wayland,
 # so the tray host is found through X), a lock folder of its own (a calendar running elsewhere
-# does not stop this one) and a UTF-8 locale.
+# does not stop this one), settings of its own (the developer's dovrin.conf may ask for the
+# desktop background to change, and no desktop is named that could) and a UTF-8 locale.
 use_x_session_for_qt() {
-    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+    unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY XDG_CURRENT_DESKTOP
+    export XDG_CONFIG_HOME="$work/config"
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$work/runtime"
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"

@@ -1,5 +1,6 @@
 // Any bytes as an archive pack: the install never crashes, writes only plain files with still
-// names directly into Stills, and leaves the folder beside Stills untouched.
+// names directly into Stills (nothing hidden stays: the install's own folder is gone at its end),
+// never unpacks more than its bound, and leaves the folder beside Stills untouched.
 
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ArchivePackLimits limits;
     limits.maxPictureBytes = 1 << 20;
     limits.maxPackBytes = 8 << 20;
+    limits.maxUnpackedBytes = 16 << 20;
     limits.maxMembers = 1000;
     InstallArchivePack(folders.pack.string(), folders.stills.string(), {}, limits);
 

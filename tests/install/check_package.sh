@@ -28,9 +28,12 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "wrong architecture"
 depends=$(field Depends)
 echo "-- Depends: $depends"
-for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+for library in libc6 libstdc++6 libjpeg62-turbo libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 qt6-qpa-plugins; do
     [[ ",$depends," =~ [,\ ]"$library"[\ ,\(] ]] || fail "the package does not depend on $library"
 done
+# Qt's Wayland plugin: without it the calendar runs through XWayland on a Wayland desktop.
+recommends=$(field Recommends)
+[[ ",$recommends," =~ [,\ ]qt6-wayland[\ ,\(] ]] || fail "the package does not recommend qt6-wayland"
 
 dpkg-deb --contents "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' \
     >"$work/contents"

@@ -82,6 +82,32 @@ TEST(InputBlockingWait, WindowsKeepPaintingWithTheBusyPointerButTheUsersInputIsD
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+TEST(InputBlockingWait, TheWindowThatCanCancelTheWorkAndItsChildrenStillTakeInput)
+{
+    EventLog blocked, answering;
+    auto* const child = new EventLog;
+    child->setParent(&answering);
+    child->setAttribute(Qt::WA_NoMousePropagation);  // each press is counted once
+    for (QWidget* window : {static_cast<QWidget*>(&blocked), static_cast<QWidget*>(&answering)}) {
+        window->resize(120, 80);
+        window->show();
+    }
+    RunWhileWindowsPaint(
+        [&] {
+            for (QWidget* target : {&blocked, &answering, static_cast<EventLog*>(child)})
+                QCoreApplication::postEvent(target, Press());
+            // The work ends once the posted input has been delivered or dropped.
+            std::promise<void> delivered;
+            QMetaObject::invokeMethod(
+                &blocked, [&] { delivered.set_value(); }, Qt::QueuedConnection);
+            delivered.get_future().wait();
+        },
+        &answering);
+    EXPECT_EQ(blocked.Count(QEvent::MouseButtonPress), 0);
+    EXPECT_EQ(answering.Count(QEvent::MouseButtonPress), 1);
+    EXPECT_EQ(child->Count(QEvent::MouseButtonPress), 1);
+}
+
 TEST(RunProcessAndWait, StartsTheFileItselfWithoutArgumentsInTheWorkingFolderAndWaitsForIt)
 {
     TempFolder folder("process-wait");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/UserFolders.h"
 
 namespace fs = std::filesystem;
 
@@ -132,6 +133,33 @@ TEST(ProgramFolder, ThisRunReadsTheEnvironmentAndTheExecutable)
     EXPECT_EQ(sources.homeVariable, "");
     EXPECT_EQ(sources.dataHomeVariable, "");
     EXPECT_EQ(sources.userHome, "");
+}
+
+TEST(UserFolders, SettingsAndDataEachHaveAFolderOfTheirOwn)
+{
+    struct Case {
+        const char* variable;  // XDG_CONFIG_HOME or XDG_DATA_HOME
+        const char* home;
+        const char* config;
+        const char* data;
+    };
+    const Case cases[] = {
+        {"/xdg", "/home/ann", "/xdg/dovrin/", "/xdg/dovrin/"},
+        {"/xdg/", "", "/xdg/dovrin/", "/xdg/dovrin/"},
+        {"", "/home/ann", "/home/ann/.config/dovrin/", "/home/ann/.local/share/dovrin/"},
+        {"relative", "/home/ann/", "/home/ann/.config/dovrin/", "/home/ann/.local/share/dovrin/"},
+        {"", "relative", "", ""},
+        {"", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "|" + c.home);
+        EXPECT_EQ(UserConfigFolder(c.variable, c.home), c.config);
+        EXPECT_EQ(UserDataFolder(c.variable, c.home), c.data);
+    }
+    const ScopedVariables variables{
+        {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", nullptr}, {"HOME", "/home/bo"}};
+    EXPECT_EQ(UserConfigFolderOfThisRun(), "/cfg/dovrin/");
+    EXPECT_EQ(UserDataFolderOfThisRun(), "/home/bo/.local/share/dovrin/");
 }
 
 // A temporary folder holding installed defaults (as `cmake --install` lays them out below

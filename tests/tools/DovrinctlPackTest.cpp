@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,12 +17,16 @@ using namespace pack_test;
 
 namespace {
 
-// dovrinctl's exit status, its standard error going to the file given.
-int RunCtl(const std::vector<std::string>& arguments, const std::string& errorFile)
+// dovrinctl's exit status, its standard error and output going to the files given, with nothing
+// to read on its standard input.
+int RunCtl(const std::vector<std::string>& arguments, const std::string& errorFile,
+           const std::string& outputFile = "/dev/null")
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
     std::vector<std::string> all{DOVRINCTL};
@@ -79,4 +84,118 @@ TEST(DovrinctlPack, RefusesNamesThatAreNoStillNamesAndPacksTheCalendarWouldNotTa
         EXPECT_FALSE(ReadFile(folder.Path() / "err").empty());
         EXPECT_FALSE(fs::exists(arguments.front()));
     }
+}
+
+namespace {
+
+const std::string kAutumn = "^Autumn^^^3^0", kWinter = "^Winter^^^3^0", kSpring = "^Spring^^^3^0";
+
+}  // namespace
+
+// A program folder with one picture of its own; each pack installed into a fresh copy of it.
+TEST(DovrinctlInstallPack, InstallsAnArchivePackAsTheCalendarDoesAndTellsHowItWentByItsStatus)
+{
+    struct Case {
+        const char* packName;
+        std::function<void(const std::string& pack)> make;
+        int status;
+        std::string output;
+        std::map<std::string, std::string> stills;
+    };
+    const std::map<std::string, std::string> own{{kWinter, "mine"}};
+    const Case cases[] = {
+        {"Dovrin-New.tar.gz",
+         [](const std::string& pack) {
+             ArchiveBuilder(pack, Form::TarGz)
+                 .File(kAutumn, "autumn")
+                 .File(kSpring, "spring")
+                 .Close();
+         },
+         0, "2 of the 2 pictures in the image pack \"Dovrin-New.tar.gz\" were installed.\n",
+         {{kAutumn, "autumn"}, {kSpring, "spring"}, {kWinter, "mine"}}},
+        {"Dovrin-Some.zip",
+         [](const std::string& pack) {
+             ArchiveBuilder(pack, Form::Zip)
+                 .File(kAutumn, "autumn")
+                 .File(kWinter, "theirs")
+                 .Close();
+         },
+         1,
+         "1 of the 2 pictures in the image pack \"Dovrin-Some.zip\" were installed.\n\nNot "
+         "installed:\n\"Winter\": a picture of this name is there already\n",
+         {{kAutumn, "autumn"}, {kWinter, "mine"}}},
+        {"Dovrin-Damaged.tar.gz",
+         [](const std::string& pack) {
+             RawTar tar;
+             tar.Member(kAutumn, 6, "autumn").Member(kSpring, 6, "spring", true).End();
+             WriteFile(pack, tar.Bytes());
+         },
+         1,
+         "1 of the 1 pictures in the image pack \"Dovrin-Damaged.tar.gz\" were installed.\n\nThe "
+         "archive is damaged: Damaged tar archive\n",
+         {{kAutumn, "autumn"}, {kWinter, "mine"}}},
+        {"Dovrin-Old.tar.xz",
+         [](const std::string& pack) {
+             ArchiveBuilder(pack, Form::TarXz).File(kWinter, "theirs").Close();
+         },
+         2,
+         "The pictures of the image pack \"Dovrin-Old.tar.xz\" are in the collection already: "
+         "nothing new was installed.\n",
+         own},
+        {"Dovrin-Twice.tar.gz",
+         [](const std::string& pack) {
+             ArchiveBuilder(pack, Form::TarGzInGz).File(kAutumn, "autumn").Close();
+         },
+         2,
+         "The image pack \"Dovrin-Twice.tar.gz\" was not installed.\n\nThe pack is compressed "
+         "more than once (gzip inside xz, say), which no image pack needs.\n",
+         own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.packName);
+        TempFolder home("ctl-install-pack");
+        fs::create_directories(home.Path() / "Media" / "Stills");
+        WriteFile(home.Path() / "Media" / "Stills" / kWinter, "mine");
+        const std::string pack = home / c.packName;
+        c.make(pack);
+
+        EXPECT_EQ(RunCtl({"install-pack", pack, "--home", home.Path().string()}, home / "err",
+                         home / "out"),
+                  c.status)
+            << ReadFile(home.Path() / "err");
+        EXPECT_EQ(ReadFile(home.Path() / "out"), c.output);
+        EXPECT_EQ(ReadFile(home.Path() / "err"), "");
+        EXPECT_EQ(Snapshot(home.Path() / "Media" / "Stills"), c.stills);
+    }
+}
+
+TEST(DovrinctlInstallPack, RefusesProgramPacksWithoutRunningThemAndNamesWithoutThePrefix)
+{
+    TempFolder home("ctl-install-refused");
+    fs::create_directories(home.Path() / "Media" / "Stills");
+    const fs::path marker = home.Path() / "ran";
+    const fs::path program = home.Path() / "Dovrin-Program.run";
+    WriteFile(program, "#!/bin/sh\ntouch '" + marker.string() + "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ArchiveBuilder(home / "dovrin-lower.tar.gz", Form::TarGz).File(kAutumn, "autumn").Close();
+    const std::string lower = home / "dovrin-lower.tar.gz";
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"install-pack", program.string()},
+         "dovrinctl: a program pack is never run from here; install it from the calendar's "
+         "Options window: " + program.string() + "\n"},
+        {{"install-pack", lower},
+         "dovrinctl: not a Dovrin image file (the name must begin with 'Dovrin'): " + lower +
+             "\n"},
+        {{"install-pack"}, "dovrinctl: install-pack needs exactly one PACK\n"},
+        {{"install-pack", lower, lower}, "dovrinctl: install-pack needs exactly one PACK\n"},
+    };
+    for (auto [arguments, error] : refused) {
+        SCOPED_TRACE(error);
+        arguments.insert(arguments.end(), {"--home", home.Path().string()});
+        EXPECT_EQ(RunCtl(arguments, home / "err", home / "out"), 2);
+        EXPECT_EQ(ReadFile(home.Path() / "err"), error);
+        EXPECT_EQ(ReadFile(home.Path() / "out"), "");
+    }
+    EXPECT_FALSE(fs::exists(marker));
+    EXPECT_TRUE(Names(home.Path() / "Media" / "Stills").empty());
 }

@@ -94,7 +94,8 @@ TEST(Dovrinctl, HelpNamesEveryCommand)
 {
     const RunResult result = RunCtl({"--help"});
     EXPECT_EQ(result.exitCode, 0);
-    for (const char* command : {"decode", "clear", "db dump", "db write", "show", "--home"}) {
+    for (const char* command :
+         {"decode", "clear", "db dump", "db write", "show", "pack", "install-pack", "background", "--home"}) {
         EXPECT_NE(result.out.find(command), std::string::npos) << command;
     }
 }

@@ -88,7 +88,10 @@ ArtworkOutput::ArtworkOutput(QString folder) : folder_(std::move(folder)) {}
 
 bool ArtworkOutput::WriteBitmap(ArtworkSet set, int id, const QImage& image)
 {
-    return Store(QStringLiteral("%1/bitmaps/%2.bmp").arg(SetFolder(set)).arg(id),
+    // The 2x bitmap beside the 1x one, named as Qt names its high-resolution files.
+    const int scale = qRound(image.devicePixelRatio());
+    const QString suffix = scale > 1 ? QStringLiteral("@%1x").arg(scale) : QString();
+    return Store(QStringLiteral("%1/bitmaps/%2%3.bmp").arg(SetFolder(set)).arg(id).arg(suffix),
                  EncodeBmp24(image));
 }
 

@@ -2,7 +2,8 @@
 
 // Writes the drawn pictures where the resource loader expects them and lists every file in the
 // resource collection file artwork.qrc:
-//   calendar/bitmaps/<id>.bmp, calendar/icons/<id>/<size>.png, and the same under adder/.
+//   calendar/bitmaps/<id>.bmp (and <id>@2x.bmp for a picture of device pixel ratio 2),
+//   calendar/icons/<id>/<size>.png, and the same under adder/.
 // The desktop icons that the install puts into the icon theme are written beside them, in the
 // theme's own layout, and are not listed:
 //   hicolor/<size>x<size>/apps/<name>.png, hicolor/scalable/apps/<name>.svg.

@@ -9,9 +9,10 @@
 
 namespace {
 
-QImage BlankIcon(int size)
+QImage BlankIcon(int size, int scale = 1)
 {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size * scale, size * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::transparent);
     return image;
 }
@@ -91,18 +92,18 @@ QImage DrawDayIcon(int size, int day)
     return image;
 }
 
-QImage DrawCalendarWindowIcon(int size)
+QImage DrawCalendarWindowIcon(int size, int scale)
 {
-    QImage image = BlankIcon(size);
+    QImage image = BlankIcon(size, scale);
     QPainter painter(&image);
     Art::Smooth(painter);
     PaintCalendarWindowIcon(painter, size);
     return image;
 }
 
-QImage DrawAdderWindowIcon(int size)
+QImage DrawAdderWindowIcon(int size, int scale)
 {
-    QImage image = BlankIcon(size);
+    QImage image = BlankIcon(size, scale);
     QPainter painter(&image);
     Art::Smooth(painter);
     PaintAdderWindowIcon(painter, size);

@@ -8,8 +8,10 @@
 #include <QPainter>
 
 QImage DrawDayIcon(int size, int day);
-QImage DrawCalendarWindowIcon(int size);
-QImage DrawAdderWindowIcon(int size);
+// `scale` > 1 draws the icon of `size` at that many device pixels per pixel (the picture is
+// size * scale pixels wide), as the bitmaps that show a window icon need it.
+QImage DrawCalendarWindowIcon(int size, int scale = 1);
+QImage DrawAdderWindowIcon(int size, int scale = 1);
 
 // The window icons drawn into the square (0, 0, size, size) of any painter: a picture, or the
 // SVG writer for the scalable desktop icons.

@@ -23,6 +23,9 @@ constexpr int kMainWidth = 351;
 constexpr int kSidePanelOffset = kMainWidth - 10;  // where bitmap 222 is drawn
 constexpr int kSidePanelWidth = 256;
 constexpr int kWindowHeight = 470;
+// Bitmap 226 at 1x; the Options window stretches it over its client area.
+constexpr int kOptionsBackgroundWidth = 471;
+constexpr int kOptionsBackgroundHeight = 247;
 
 QRectF ControlRect(const DialogLayout& layout, int id)
 {
@@ -33,11 +36,23 @@ QRectF ControlRect(const DialogLayout& layout, int id)
     return QRectF(DluRect(control->x, control->y, control->width, control->height));
 }
 
-QImage Canvas(int width, int height)
+// A picture of width x height window pixels at `scale` device pixels per window pixel; painters
+// on it draw in window pixels.
+QImage Canvas(int width, int height, int scale)
 {
-    QImage image(width, height, QImage::Format_RGB32);
+    QImage image(width * scale, height * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Art::kPaper);
     return image;
+}
+
+// The part of `image` under `area` (in window pixels), at the image's scale.
+QImage Crop(const QImage& image, const QRect& area)
+{
+    const int scale = qRound(image.devicePixelRatio());
+    QImage part = image.copy(QRect(area.topLeft() * scale, area.size() * scale));
+    part.setDevicePixelRatio(scale);
+    return part;
 }
 
 void FillPaper(QPainter& painter, const QRectF& area)
@@ -110,13 +125,13 @@ void DrawSidePanelButtonLabels(QPainter& painter)
 
 // The calendar window as it looks with the side panel shown, or without it: 222 is cut from the
 // first, 216 from the second, so that the narrow window shows no edges of the side panel's cards.
-QImage CalendarScene(bool withSidePanel)
+QImage CalendarScene(bool withSidePanel, int scale)
 {
     const DialogLayout& layout = CalendarMainLayout::kLayout;
-    QImage scene = Canvas(kSidePanelOffset + kSidePanelWidth, kWindowHeight);
+    QImage scene = Canvas(kSidePanelOffset + kSidePanelWidth, kWindowHeight, scale);
     QPainter painter(&scene);
     Art::Smooth(painter);
-    FillPaper(painter, scene.rect());
+    FillPaper(painter, QRectF(0, 0, kSidePanelOffset + kSidePanelWidth, kWindowHeight));
 
     DrawPictureMat(painter, ControlRect(layout, CalendarIds::kPictureFrame), kMainWidth);
 
@@ -162,18 +177,13 @@ QImage CalendarScene(bool withSidePanel)
     return scene;
 }
 
-QImage Crop(const QImage& image, const QRectF& area)
-{
-    return image.copy(area.toAlignedRect());
-}
-
 QImage CaptionOver(const QImage& background, const QRectF& place, const QString& text,
                    int arrowDirection)
 {
-    QImage caption = Crop(background, QRectF(place.topLeft(), QSizeF(68, 13)));
+    QImage caption = Crop(background, QRectF(place.topLeft(), QSizeF(68, 13)).toAlignedRect());
     QPainter painter(&caption);
     Art::Smooth(painter);
-    const QRectF bar(0.5, 0.5, caption.width() - 1.0, caption.height() - 1.0);
+    const QRectF bar(0.5, 0.5, 68 - 1.0, 13 - 1.0);
     Art::DrawCaptionBar(painter, bar, text, 8.5);
     if (arrowDirection != 0) {
         const qreal x = arrowDirection > 0 ? bar.right() - 9 : bar.left() + 9;
@@ -190,10 +200,11 @@ QImage CaptionOver(const QImage& background, const QRectF& place, const QString&
     return caption;
 }
 
-const QImage& SharedCalendarScene()
+const QImage& SharedCalendarScene(int scale)
 {
-    static const QImage scene = CalendarScene(true);
-    return scene;
+    static const QImage oneX = CalendarScene(true, 1);
+    static const QImage twoX = CalendarScene(true, 2);
+    return scale == 2 ? twoX : oneX;
 }
 
 QRectF CaptionPlace(int captionId)
@@ -208,15 +219,15 @@ QSizeF OptionsClientSize()
 }
 
 // A program's logo: its window icon over its name on a slate tile.
-QImage LogoTile(const QImage& icon, const QString& name)
+QImage LogoTile(const QImage& icon, const QString& name, int scale)
 {
-    QImage logo = Canvas(72, 72);
+    QImage logo = Canvas(72, 72, scale);
     QPainter painter(&logo);
     Art::Smooth(painter);
     QLinearGradient tile(0, 0, 0, 72);
     tile.setColorAt(0.0, Art::kSlate);
     tile.setColorAt(1.0, Art::kSlateDeep);
-    painter.fillRect(logo.rect(), tile);
+    painter.fillRect(QRectF(0, 0, 72, 72), tile);
     painter.drawImage(QPointF(14, 6), icon);
     Art::DrawCenteredText(painter, QRectF(0, 53, 72, 15), name, Art::SansFont(11, true), Qt::white);
     return logo;
@@ -226,41 +237,42 @@ QImage LogoTile(const QImage& icon, const QString& name)
 
 namespace CalendarArt {
 
-QImage MainBackground()
+QImage MainBackground(int scale)
 {
-    return CalendarScene(false).copy(0, 0, kMainWidth, kWindowHeight);
+    return Crop(CalendarScene(false, scale), QRect(0, 0, kMainWidth, kWindowHeight));
 }
 
-QImage SidePanelBackground()
+QImage SidePanelBackground(int scale)
 {
-    return SharedCalendarScene().copy(kSidePanelOffset, 0, kSidePanelWidth, kWindowHeight);
+    return Crop(SharedCalendarScene(scale),
+                QRect(kSidePanelOffset, 0, kSidePanelWidth, kWindowHeight));
 }
 
-QImage NotesCaption(bool panelShown)
+QImage NotesCaption(bool panelShown, int scale)
 {
-    return CaptionOver(SharedCalendarScene(), CaptionPlace(CalendarIds::kNotesCaption),
+    return CaptionOver(SharedCalendarScene(scale), CaptionPlace(CalendarIds::kNotesCaption),
                        QStringLiteral("NOTES"), panelShown ? -1 : 1);
 }
 
-QImage OptionsCaption()
+QImage OptionsCaption(int scale)
 {
-    return CaptionOver(SharedCalendarScene(), CaptionPlace(CalendarIds::kOptionsCaption),
+    return CaptionOver(SharedCalendarScene(scale), CaptionPlace(CalendarIds::kOptionsCaption),
                        QStringLiteral("OPTIONS"), 0);
 }
 
-QImage TodayCaption()
+QImage TodayCaption(int scale)
 {
-    return CaptionOver(SharedCalendarScene(), CaptionPlace(CalendarIds::kTodayCaption),
+    return CaptionOver(SharedCalendarScene(scale), CaptionPlace(CalendarIds::kTodayCaption),
                        QStringLiteral("TODAY"), 0);
 }
 
-QImage TargetSwitch(bool phoneBookLit)
+QImage TargetSwitch(bool phoneBookLit, int scale)
 {
     const QRectF place = ControlRect(CalendarMainLayout::kLayout, CalendarIds::kTargetSwitch);
-    QImage lamp = Crop(SharedCalendarScene(), QRectF(place.topLeft(), QSizeF(21, 97)));
+    QImage lamp = Crop(SharedCalendarScene(scale), QRectF(place.topLeft(), QSizeF(21, 97)).toAlignedRect());
     QPainter painter(&lamp);
     Art::Smooth(painter);
-    const QRectF body(1.5, 0.5, lamp.width() - 3.0, lamp.height() - 1.0);
+    const QRectF body(1.5, 0.5, 21 - 3.0, 97 - 1.0);
     QLinearGradient fill(body.topLeft(), body.topRight());
     fill.setColorAt(0.0, Art::kSlateMid);
     fill.setColorAt(1.0, Art::kSlate);
@@ -310,20 +322,21 @@ QImage TargetSwitch(bool phoneBookLit)
     return lamp;
 }
 
-QImage OptionsBackground()
+QImage OptionsBackground(int scale)
 {
-    QImage image = Canvas(471, 247);
+    QImage image = Canvas(kOptionsBackgroundWidth, kOptionsBackgroundHeight, scale);
     QPainter painter(&image);
     Art::Smooth(painter);
     QRadialGradient field(QPointF(235.5, 110), 300);
     field.setColorAt(0.0, QColor(0xF1, 0xF2, 0xF4));
     field.setColorAt(0.55, QColor(0xE4, 0xE7, 0xEC));
     field.setColorAt(1.0, QColor(0xAE, 0xB7, 0xC4));
-    painter.fillRect(image.rect(), field);
+    painter.fillRect(QRectF(0, 0, kOptionsBackgroundWidth, kOptionsBackgroundHeight), field);
 
     // Drawn in the window's own pixel coordinates; the window stretches the picture to fit.
     const QSizeF client = OptionsClientSize();
-    painter.scale(image.width() / client.width(), image.height() / client.height());
+    painter.scale(kOptionsBackgroundWidth / client.width(),
+                  kOptionsBackgroundHeight / client.height());
     const DialogLayout& layout = OptionsLayout::kLayout;
     const QRectF grid =
         UnitedRect(layout, CalendarIds::kFirstHeaderCell, CalendarIds::kLastHeaderCell)
@@ -338,33 +351,36 @@ QImage OptionsBackground()
     return image;
 }
 
-QImage OptionsLabel(int controlId, const char* text, int width)
+QImage OptionsLabel(int controlId, const char* text, int width, int scale)
 {
-    const QImage background = OptionsBackground();
+    const QImage background = OptionsBackground(scale);
     const QSizeF client = OptionsClientSize();
     const QRectF place = ControlRect(OptionsLayout::kLayout, controlId);
-    const QPointF scaled(place.left() * background.width() / client.width(),
-                         place.top() * background.height() / client.height());
-    QImage label = background.copy(QRect(scaled.toPoint(), QSize(width, 13)));
+    const QPointF scaled(place.left() * kOptionsBackgroundWidth / client.width(),
+                         place.top() * kOptionsBackgroundHeight / client.height());
+    QImage label = Crop(background, QRect(scaled.toPoint(), QSize(width, 13)));
     QPainter painter(&label);
     Art::Smooth(painter);
     Art::DrawCaptionBar(painter, QRectF(0.5, 0.5, width - 1.0, 12.0), QString::fromUtf8(text), 8.5);
     return label;
 }
 
-QImage Logo() { return LogoTile(DrawCalendarWindowIcon(44), QStringLiteral("Dovrin")); }
+QImage Logo(int scale)
+{
+    return LogoTile(DrawCalendarWindowIcon(44, scale), QStringLiteral("Dovrin"), scale);
+}
 
 }  // namespace CalendarArt
 
 namespace AdderArt {
 
-QImage Background()
+QImage Background(int scale)
 {
     const DialogLayout& layout = AdderMainLayout::kLayout;
-    QImage image = Canvas(kMainWidth, kWindowHeight);
+    QImage image = Canvas(kMainWidth, kWindowHeight, scale);
     QPainter painter(&image);
     Art::Smooth(painter);
-    FillPaper(painter, image.rect());
+    FillPaper(painter, QRectF(0, 0, kMainWidth, kWindowHeight));
     DrawPictureMat(painter, ControlRect(layout, AdderIds::kPreviewFrame), kMainWidth);
 
     // The form on one card, from the labels' left edge to the edit fields' right edge.
@@ -391,6 +407,9 @@ QImage Background()
     return image;
 }
 
-QImage Logo() { return LogoTile(DrawAdderWindowIcon(44), QStringLiteral("Fotavel")); }
+QImage Logo(int scale)
+{
+    return LogoTile(DrawAdderWindowIcon(44, scale), QStringLiteral("Fotavel"), scale);
+}
 
 }  // namespace AdderArt

@@ -19,7 +19,9 @@
 
 namespace {
 
-constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128};
+// Every size a window, a tray or a task bar asks for, and each of them doubled for 2x screens;
+// each is drawn afresh at its own pixels.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 44, 48, 64, 96, 128, 256};
 // The sizes desktops look for in the hicolor icon theme; the scalable icon is drawn at the
 // largest of them.
 constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
@@ -32,31 +34,60 @@ struct DesktopIcon {
     void (*paint)(QPainter& painter, int size);
 };
 const DesktopIcon kDesktopIcons[] = {
-    {"dovrin", DrawCalendarWindowIcon, PaintCalendarWindowIcon},
-    {"fotavel", DrawAdderWindowIcon, PaintAdderWindowIcon},
+    {"dovrin", [](int size) { return DrawCalendarWindowIcon(size); }, PaintCalendarWindowIcon},
+    {"fotavel", [](int size) { return DrawAdderWindowIcon(size); }, PaintAdderWindowIcon},
 };
 
-bool WriteCalendarBitmaps(ArtworkOutput& out)
+// Every numbered bitmap with the function that draws it at a scale.
+struct NumberedBitmap {
+    ArtworkSet set;
+    int id;
+    QImage (*draw)(int scale);
+};
+
+const NumberedBitmap kBitmaps[] = {
+    {ArtworkSet::Calendar, CalendarIds::kMainBackgroundBitmap, CalendarArt::MainBackground},
+    {ArtworkSet::Calendar, CalendarIds::kNotesShownCaptionBitmap,
+     [](int scale) { return CalendarArt::NotesCaption(true, scale); }},
+    {ArtworkSet::Calendar, CalendarIds::kNotesHiddenCaptionBitmap,
+     [](int scale) { return CalendarArt::NotesCaption(false, scale); }},
+    {ArtworkSet::Calendar, CalendarIds::kOptionsCaptionBitmap, CalendarArt::OptionsCaption},
+    {ArtworkSet::Calendar, CalendarIds::kTodayCaptionBitmap, CalendarArt::TodayCaption},
+    {ArtworkSet::Calendar, CalendarIds::kSidePanelBackgroundBitmap,
+     CalendarArt::SidePanelBackground},
+    {ArtworkSet::Calendar, CalendarIds::kPhoneBookLampBitmap,
+     [](int scale) { return CalendarArt::TargetSwitch(true, scale); }},
+    {ArtworkSet::Calendar, CalendarIds::kNotesLampBitmap,
+     [](int scale) { return CalendarArt::TargetSwitch(false, scale); }},
+    {ArtworkSet::Calendar, CalendarIds::kOptionsBackgroundBitmap, CalendarArt::OptionsBackground},
+    {ArtworkSet::Calendar, CalendarIds::kClearLabelBitmap,
+     [](int scale) {
+         return CalendarArt::OptionsLabel(CalendarIds::kAllocateLabel, "CLEAR", 96, scale);
+     }},
+    {ArtworkSet::Calendar, CalendarIds::kAllocateLabelBitmap,
+     [](int scale) {
+         return CalendarArt::OptionsLabel(CalendarIds::kAllocateLabel, "ALLOCATE", 96, scale);
+     }},
+    {ArtworkSet::Calendar, CalendarIds::kAddLabelBitmap,
+     [](int scale) { return CalendarArt::OptionsLabel(CalendarIds::kAddPackLabel, "ADD", 96, scale); }},
+    {ArtworkSet::Calendar, CalendarIds::kDownloadLabelBitmap,
+     [](int scale) {
+         return CalendarArt::OptionsLabel(CalendarIds::kDownloadLabel, "DOWNLOAD", 97, scale);
+     }},
+    {ArtworkSet::Calendar, CalendarIds::kLogoBitmap, CalendarArt::Logo},
+    {ArtworkSet::Adder, AdderIds::kBackgroundBitmap, AdderArt::Background},
+    {ArtworkSet::Adder, AdderIds::kLogoBitmap, AdderArt::Logo},
+};
+
+// Each bitmap at 1x and at 2x.
+bool WriteBitmaps(ArtworkOutput& out)
 {
-    using namespace CalendarIds;
-    const auto set = ArtworkSet::Calendar;
-    bool ok = out.WriteBitmap(set, kMainBackgroundBitmap, CalendarArt::MainBackground());
-    ok = out.WriteBitmap(set, kNotesShownCaptionBitmap, CalendarArt::NotesCaption(true)) && ok;
-    ok = out.WriteBitmap(set, kNotesHiddenCaptionBitmap, CalendarArt::NotesCaption(false)) && ok;
-    ok = out.WriteBitmap(set, kOptionsCaptionBitmap, CalendarArt::OptionsCaption()) && ok;
-    ok = out.WriteBitmap(set, kTodayCaptionBitmap, CalendarArt::TodayCaption()) && ok;
-    ok = out.WriteBitmap(set, kSidePanelBackgroundBitmap, CalendarArt::SidePanelBackground()) && ok;
-    ok = out.WriteBitmap(set, kPhoneBookLampBitmap, CalendarArt::TargetSwitch(true)) && ok;
-    ok = out.WriteBitmap(set, kNotesLampBitmap, CalendarArt::TargetSwitch(false)) && ok;
-    ok = out.WriteBitmap(set, kOptionsBackgroundBitmap, CalendarArt::OptionsBackground()) && ok;
-    ok = out.WriteBitmap(set, kClearLabelBitmap,
-                         CalendarArt::OptionsLabel(kAllocateLabel, "CLEAR", 96)) && ok;
-    ok = out.WriteBitmap(set, kAllocateLabelBitmap,
-                         CalendarArt::OptionsLabel(kAllocateLabel, "ALLOCATE", 96)) && ok;
-    ok = out.WriteBitmap(set, kAddLabelBitmap, CalendarArt::OptionsLabel(kAddPackLabel, "ADD", 96)) && ok;
-    ok = out.WriteBitmap(set, kDownloadLabelBitmap,
-                         CalendarArt::OptionsLabel(kDownloadLabel, "DOWNLOAD", 97)) && ok;
-    ok = out.WriteBitmap(set, kLogoBitmap, CalendarArt::Logo()) && ok;
+    bool ok = true;
+    for (const NumberedBitmap& bitmap : kBitmaps) {
+        for (int scale : {1, 2}) {
+            ok = out.WriteBitmap(bitmap.set, bitmap.id, bitmap.draw(scale)) && ok;
+        }
+    }
     return ok;
 }
 
@@ -110,13 +141,6 @@ bool WriteDesktopIcons(ArtworkOutput& out)
     return ok;
 }
 
-bool WriteAdderBitmaps(ArtworkOutput& out)
-{
-    bool ok = out.WriteBitmap(ArtworkSet::Adder, AdderIds::kBackgroundBitmap, AdderArt::Background());
-    ok = out.WriteBitmap(ArtworkSet::Adder, AdderIds::kLogoBitmap, AdderArt::Logo()) && ok;
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -129,8 +153,7 @@ int main(int argc, char* argv[])
     const QString folder =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(DOVRIN_ARTWORK_FOLDER);
     ArtworkOutput out(folder);
-    bool ok = WriteCalendarBitmaps(out);
-    ok = WriteAdderBitmaps(out) && ok;
+    bool ok = WriteBitmaps(out);
     ok = WriteIcons(out) && ok;
     ok = WriteDesktopIcons(out) && ok;
     ok = out.WriteQrc() && ok;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/core/datafile/DataFile.h"
 #include "platform/base/ProgramFolder.h"
 
 class UsageError : public std::runtime_error {
@@ -23,7 +24,15 @@ int RunDbDump(const Arguments& arguments, const std::optional<std::string>& home
 int RunDbWrite(const Arguments& arguments);
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home);
 int RunPack(const Arguments& arguments);
+// Prints the install's summary; exit 0 when every picture was installed, 1 when some were
+// refused or the pack was damaged, 2 when nothing was installed.
+int RunInstallPack(const Arguments& arguments, const std::optional<std::string>& home);
+int RunBackground(const Arguments& arguments, const std::optional<std::string>& home);
 
 // The folders below --home, else the program folder the calendar would use (DOVRIN_HOME, this
 // executable's folder when it holds Media/, else the user's data folder).
 ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home);
+
+// The data file as the calendar would read it at its start; a damaged one is read as far as
+// it goes and left where it is.
+void ReadDataFileToLook(const std::string& path, DataFileContent& content);

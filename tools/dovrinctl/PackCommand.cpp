@@ -1,11 +1,14 @@
-// pack: an archive pack from still files, for sharing a collection.
+// pack: an archive pack from still files, for sharing a collection; install-pack: an archive
+// pack into the program folder, as the calendar installs it.
 
 #include <filesystem>
 #include <iostream>
 
 #include "calendar/core/media/StillName.h"
+#include "calendar/core/packs/ArchivePackInstaller.h"
 #include "calendar/core/packs/ArchivePackWriter.h"
 #include "calendar/core/packs/PackFile.h"
+#include "calendar/core/packs/PackSummaryText.h"
 #include "tools/dovrinctl/Commands.h"
 
 int RunPack(const Arguments& arguments)
@@ -29,4 +32,23 @@ int RunPack(const Arguments& arguments)
         throw UsageError(error);
     std::cout << out << ": " << members.size() << " pictures\n";
     return 0;
+}
+
+int RunInstallPack(const Arguments& arguments, const std::optional<std::string>& home)
+{
+    if (arguments.size() != 1) throw UsageError("install-pack needs exactly one PACK");
+    const std::string& pack = arguments.front();
+    if (!HasPackPrefix(pack))
+        throw UsageError("not a Dovrin image file (the name must begin with '" +
+                         std::string(kPackPrefix) + "'): " + pack);
+    // A program pack runs with all the user's rights; only the calendar starts one, when the user
+    // chooses it there.
+    if (PackFormOf(pack) != PackForm::Archive)
+        throw UsageError("a program pack is never run from here; install it from the calendar's "
+                         "Options window: " + pack);
+    const ProgramFolders folders = ProgramFolderOfCommand(home);
+    const ArchivePackSummary summary = InstallArchivePack(pack, folders.stills);
+    std::cout << ArchivePackSummaryText(FileNameOf(pack), summary) << '\n';
+    if (summary.installedCount == 0) return 2;
+    return summary.refusedCount > 0 || !summary.complete ? 1 : 0;
 }

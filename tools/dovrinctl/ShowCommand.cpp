@@ -22,16 +22,16 @@ public:
     void StopTimer(int) override {}
 };
 
-// The data file as the calendar would read it, but never moved aside: show only looks.
-void ReadDataFile(const std::string& path, DataFileContent& content)
+}  // namespace
+
+// Never moved aside: the commands that read it only look.
+void ReadDataFileToLook(const std::string& path, DataFileContent& content)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) return;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     DecodeDataFile(bytes, content);
 }
-
-}  // namespace
 
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
 {
@@ -41,7 +41,7 @@ int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
     const ProgramFolders folders = ProgramFolderOfCommand(home);
 
     DataFileContent content;
-    ReadDataFile(folders.dataFile, content);
+    ReadDataFileToLook(folders.dataFile, content);
     TextCollection texts(folders.text);
     StillCollection stills(folders.stills);
     ReadDayMedia(texts, stills, content.allocations);

@@ -23,6 +23,12 @@ constexpr const char* kUsage =
     "                          calendar chooses them (still null: drawn at random)\n"
     "  pack OUT STILL...       an image pack of still files: OUT named Dovrin*.tar.gz,\n"
     "                          .tar.xz or .zip; each file keeps its still name\n"
+    "  install-pack PACK       install an archive pack into the program folder's Stills as\n"
+    "                          the calendar does, print its summary; never asks, never runs\n"
+    "                          a program pack (exit 0: all installed, 1: some refused or the\n"
+    "                          pack damaged, 2: nothing installed)\n"
+    "  background [DATE]       make the picture of a day (today by default) the desktop\n"
+    "                          background, as the calendar does; prints the way it used\n"
     "\n"
     "options:\n"
     "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
@@ -53,6 +59,8 @@ int Dispatch(Arguments arguments)
     if (command == "clear") return RunClear(rest);
     if (command == "show") return RunShow(rest, home);
     if (command == "pack") return RunPack(rest);
+    if (command == "install-pack") return RunInstallPack(rest, home);
+    if (command == "background") return RunBackground(rest, home);
     if (command == "db" && !rest.empty()) {
         const Arguments dbRest(rest.begin() + 1, rest.end());
         if (rest.front() == "dump") return RunDbDump(dbRest, home);

@@ -2,25 +2,36 @@
 
 // Unpacks an archive pack (.tar.gz, .tar.xz or .zip, read by libarchive) into the Stills folder.
 // An archive is treated as hostile: only regular files whose names are well-formed still names
-// and stand directly in the archive's top folder are written, only into Stills, and never over a
-// file that is there. Each one is written under a hidden temporary name in Stills and renamed
-// into place by a rename that refuses to replace. Before anything is written the pack is sized,
-// so that a pack too large for the limits or for the free space is refused first: a .tar.xz by
-// the size its xz index declares, every other pack by reading it through once to count its
-// members and bytes. The install never writes more than that size. A damaged archive installs
-// the members that were whole before the damage. Memory stays bounded whatever the archive
-// holds: data is streamed, and the name lists of the summary are capped.
+// (and hold no control characters) and stand directly in the archive's top folder are written,
+// only into Stills, and never over a file that is there. Each one is written into the install's
+// own hidden folder in Stills and renamed into place by a rename that refuses to replace; the
+// hidden folders of installs that were cut off are removed by the next install. Before anything
+// is written the pack is sized, so that a pack too large for the limits or for the room on the
+// disk (its files rounded up to whole blocks, and the inodes they need) is refused first: a
+// .tar.xz by the size its xz index declares, every other pack by reading it through once to
+// count its members and bytes. The install never writes more than that size, and no reading
+// unpacks more than a bound (PackReader.h), so that whatever its bytes an install ends within
+// seconds or is cancelled. A damaged archive installs the members that were whole before the
+// damage. Memory stays bounded whatever the archive holds: data is streamed, and the name lists
+// of the summary are capped.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
+// The unpacked bound is about four times the largest collection that makes sense (a picture for
+// every day of a year at 3 MB is 1.1 GB). Unpacking that much takes seconds with gzip and well
+// under a minute with xz, and the install's cancel check is asked all the while.
 struct ArchivePackLimits {
-    std::uint64_t maxPictureBytes = std::uint64_t{64} << 20;  // one member
-    std::uint64_t maxPackBytes = std::uint64_t{4} << 30;      // all members written together
-    std::uint64_t maxMembers = 100'000;                       // entries of any kind
-    std::uint64_t freeSpaceReserve = std::uint64_t{32} << 20; // left free after the install
+    std::uint64_t maxPictureBytes = std::uint64_t{64} << 20;   // one member
+    std::uint64_t maxPackBytes = std::uint64_t{4} << 30;       // all members written together
+    std::uint64_t maxUnpackedBytes = std::uint64_t{4} << 30;   // the archive unpacked, members
+                                                               // left out included; also the
+                                                               // largest pack file
+    std::uint64_t maxMembers = 100'000;                        // entries of any kind
+    std::uint64_t freeSpaceReserve = std::uint64_t{32} << 20;  // left free after the install
+    std::uint64_t freeFilesReserve = 1'000;                    // inodes left free likewise
 };
 
 enum class MemberRefusal {
@@ -29,9 +40,10 @@ enum class MemberRefusal {
     LeavesStills,    // an absolute path or one with ".."
     InFolder,        // a path with a folder in it
     NotStillName,    // not a well-formed still name, or a name that cannot be read
+    ControlCharacter,  // a name with a line feed, an escape or another control character
     Exists,          // Stills holds this name already; the file there stays untouched
     TooLarge,        // larger than the limit for one picture
-    Damaged,         // the archive broke inside this member
+    Damaged,         // the archive broke inside this member, or its data is damaged
     WriteFailed,     // the file system refused it
 };
 
@@ -44,20 +56,22 @@ struct RefusedMember {
 };
 
 enum class PackRefusal {
-    None,           // the pack was read; see the member lists
-    Unreadable,     // not an archive of a supported form, or missing
-    TooManyMembers, // more entries than the limit
-    TooLarge,       // more bytes to write than the limit
-    NoSpace,        // more bytes to write than the free space allows
-    NoStillsFolder, // the Stills folder can neither be opened nor made
+    None,            // the pack was read; see the member lists
+    Unreadable,      // not an archive of a supported form, missing, or not a plain file
+    CompressedTwice, // compressed more than once (gzip in xz, say), or a zip compressed at all
+    TooManyMembers,  // more entries than the limit
+    TooLarge,        // more bytes to write or to unpack than the limits
+    NoSpace,         // more than the free space or the free inodes allow
+    NoStillsFolder,  // the Stills folder can neither be opened nor made
 };
 
 struct ArchivePackSummary {
     PackRefusal refusal = PackRefusal::None;
     std::string detail;  // the refusal or the stop, in words, for the user
-    // False when the install stopped early: the archive is damaged or a write failed. The
-    // members before that point are installed or refused as listed.
+    // False when the install stopped early: the archive is damaged, a write failed, or the
+    // install was cancelled. The members before that point are installed or refused as listed.
     bool complete = true;
+    bool cancelled = false;  // stopped by the user; what was installed stays
     // At most kMaxListedMembers names in each list; the counts are exact.
     std::vector<std::string> installed;
     std::vector<RefusedMember> refused;
@@ -78,8 +92,14 @@ struct ArchivePackProgress {
 // Called after each member, on the thread that installs.
 using ArchivePackProgressCallback = std::function<void(const ArchivePackProgress&)>;
 
+// Asked on the thread that installs, after each member and between blocks of data that are not
+// written; true stops the install once the member being written is in place, keeping what was
+// installed.
+using ArchivePackCancelCheck = std::function<bool()>;
+
 // stillsFolder is made when it is missing (its parent must exist).
 ArchivePackSummary InstallArchivePack(const std::string& archivePath,
                                       const std::string& stillsFolder,
                                       const ArchivePackProgressCallback& progress = {},
-                                      const ArchivePackLimits& limits = {});
+                                      const ArchivePackLimits& limits = {},
+                                      const ArchivePackCancelCheck& cancelled = {});

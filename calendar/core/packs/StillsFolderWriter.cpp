@@ -5,14 +5,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <string_view>
-
-namespace {
-
-constexpr std::string_view kTemporaryPrefix = ".dovrin-pack-";
-static_assert(kTemporaryPrefix.front() == '.', "the scan must skip temporary files");
-
-}  // namespace
 
 FileDescriptor OpenStillsFolder(const std::string& stillsFolder)
 {
@@ -28,12 +20,12 @@ bool NameExists(int folder, const std::string& name)
     return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
-NewStillFile::NewStillFile(int folder, std::uint64_t number) : folder_(folder)
+NewStillFile::NewStillFile(int installFolder, int stills, std::uint64_t number)
+    : folder_(installFolder), stills_(stills)
 {
     for (int attempt = 0; attempt < 100 && fd_.Get() < 0; ++attempt) {
-        name_ = std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "-" +
-                std::to_string(number) + "-" + std::to_string(attempt);
-        fd_.Reset(::openat(folder, name_.c_str(),
+        name_ = std::to_string(number) + "-" + std::to_string(attempt);
+        fd_.Reset(::openat(folder_, name_.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (fd_.Get() < 0 && errno != EEXIST) break;
     }
@@ -66,12 +58,13 @@ bool NewStillFile::Truncate(std::uint64_t size)
 
 namespace {
 
-bool RenameWithoutReplacing(int folder, const std::string& from, const std::string& to)
+bool RenameWithoutReplacing(int fromFolder, const std::string& from, int toFolder,
+                            const std::string& to)
 {
-    int result = ::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE);
+    int result = ::renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE);
     if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
-        result = ::linkat(folder, from.c_str(), folder, to.c_str(), 0);
-        if (result == 0) ::unlinkat(folder, from.c_str(), 0);
+        result = ::linkat(fromFolder, from.c_str(), toFolder, to.c_str(), 0);
+        if (result == 0) ::unlinkat(fromFolder, from.c_str(), 0);
     }
     return result == 0;
 }
@@ -80,23 +73,23 @@ bool RenameWithoutReplacing(int folder, const std::string& from, const std::stri
 
 bool NewStillFile::RenameTo(const std::string& name)
 {
-    const bool renamed = RenameWithoutReplacing(folder_, name_, name);
+    const bool renamed = RenameWithoutReplacing(folder_, name_, stills_, name);
     if (renamed) name_.clear();
     return renamed;
 }
 
-void PendingStills::Add(std::string hiddenName, std::string name)
+void PendingStills::Add(std::string fileName, std::string name)
 {
-    pending_.emplace_back(std::move(hiddenName), std::move(name));
+    pending_.emplace_back(std::move(fileName), std::move(name));
 }
 
 void PendingStills::RenameAll(
     const std::function<void(const std::string& name, bool renamed)>& report)
 {
-    for (const auto& [hiddenName, name] : pending_) {
-        const bool renamed = RenameWithoutReplacing(folder_, hiddenName, name);
+    for (const auto& [fileName, name] : pending_) {
+        const bool renamed = RenameWithoutReplacing(folder_, fileName, stills_, name);
         const int why = errno;
-        if (!renamed) ::unlinkat(folder_, hiddenName.c_str(), 0);
+        if (!renamed) ::unlinkat(folder_, fileName.c_str(), 0);
         errno = why;
         report(name, renamed);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
 // Writing new files into the Stills folder without ever replacing one that is there: each is
-// written under a hidden temporary name (the scan skips names beginning with '.') and renamed
-// into place by a rename that refuses to replace, or a hard link where the file system lacks
-// such a rename. Names are looked up relative to the opened folder, so a folder renamed meanwhile
-// cannot send a file elsewhere.
+// written into the install's own hidden folder inside Stills (InstallFolder.h; the scan skips
+// names beginning with '.') and renamed into place by a rename that refuses to replace, or a
+// hard link where the file system lacks such a rename. Names are looked up relative to the
+// opened folders, so a folder renamed meanwhile cannot send a file elsewhere.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,12 +22,11 @@ FileDescriptor OpenStillsFolder(const std::string& stillsFolder);
 // True when the folder holds an entry of this name, of any kind (a dangling link counts).
 bool NameExists(int folder, const std::string& name);
 
-// A new file in the folder under a hidden name, removed again unless it was renamed into place.
+// A new file in the install folder, removed again unless it was renamed into Stills.
 class NewStillFile {
 public:
-    // The name carries the process and the given number; a name taken already (a leftover of an
-    // install that was cut off) moves on to the next free one.
-    NewStillFile(int folder, std::uint64_t number);
+    // The name carries the given number; a name taken already moves on to the next free one.
+    NewStillFile(int installFolder, int stills, std::uint64_t number);
     ~NewStillFile();
     NewStillFile(const NewStillFile&) = delete;
     NewStillFile& operator=(const NewStillFile&) = delete;
@@ -37,27 +36,29 @@ public:
     bool Truncate(std::uint64_t size);
     // Closes the file and reports a failure that only the close tells (a delayed write error).
     bool Close() { return fd_.Close(); }
-    // Renames the file to its name without replacing anything; errno tells why not.
+    // Renames the file to its name in Stills without replacing anything; errno tells why not.
     bool RenameTo(const std::string& name);
-    // Hands the written file's hidden name to the caller, who renames or removes it from now on.
+    // Hands the written file's name in the install folder to the caller, who renames or removes
+    // it from now on.
     std::string Release() { return std::exchange(name_, std::string()); }
 
 private:
     int folder_;
+    int stills_;
     FileDescriptor fd_;
     std::string name_;
 };
 
-// Written files kept under their hidden names until the whole pack has been read, so that a pack
+// Written files kept in the install folder until the whole pack has been read, so that a pack
 // refused at its end leaves nothing behind. Whatever is neither renamed nor kept is removed.
 class PendingStills {
 public:
-    explicit PendingStills(int folder) : folder_(folder) {}
+    PendingStills(int installFolder, int stills) : folder_(installFolder), stills_(stills) {}
     ~PendingStills() { Discard(); }
     PendingStills(const PendingStills&) = delete;
     PendingStills& operator=(const PendingStills&) = delete;
 
-    void Add(std::string hiddenName, std::string name);
+    void Add(std::string fileName, std::string name);
     std::size_t Count() const { return pending_.size(); }
     // Renames each into place without replacing anything, in the order added, and reports
     // each: true, or false with errno telling why.
@@ -66,5 +67,6 @@ public:
 
 private:
     int folder_;
-    std::vector<std::pair<std::string, std::string>> pending_;  // hidden name, name
+    int stills_;
+    std::vector<std::pair<std::string, std::string>> pending_;  // name in the install folder, name
 };

@@ -2,20 +2,14 @@
 
 #include <lzma.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
-#include <cstdio>
-#include <memory>
 
 namespace {
 
 // An index larger than this is not one a pack needs (it would list millions of blocks).
 constexpr std::uint64_t kIndexMemoryLimit = 16 << 20;
-
-struct FileClose {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileClose>;
 
 // liblzma's decoder state and the index it hands out, both freed on every way out.
 class IndexDecoder {
@@ -41,27 +35,28 @@ private:
 
 }  // namespace
 
-std::optional<std::uint64_t> XzDeclaredSize(const std::string& path)
+std::optional<std::uint64_t> XzDeclaredSize(int fd)
 {
-    const File file(std::fopen(path.c_str(), "rb"));
     struct stat status {};
-    if (!file || ::fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
     IndexDecoder decoder;
     if (!decoder.Start(static_cast<std::uint64_t>(status.st_size))) return std::nullopt;
     lzma_stream& stream = decoder.Stream();
     std::array<std::uint8_t, 8192> buffer{};
+    std::uint64_t position = 0;
     for (;;) {
         if (stream.avail_in == 0) {
+            const ssize_t got =
+                ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(position));
+            if (got <= 0) return std::nullopt;  // the file ends before its index
             stream.next_in = buffer.data();
-            stream.avail_in = std::fread(buffer.data(), 1, buffer.size(), file.get());
-            if (stream.avail_in == 0) return std::nullopt;  // the file ends before its index
+            stream.avail_in = static_cast<std::size_t>(got);
+            position += static_cast<std::uint64_t>(got);
         }
         switch (lzma_code(&stream, LZMA_RUN)) {
         case LZMA_OK: break;
         case LZMA_SEEK_NEEDED:
-            if (fseeko(file.get(), static_cast<off_t>(stream.seek_pos), SEEK_SET) != 0)
-                return std::nullopt;
+            position = stream.seek_pos;
             stream.avail_in = 0;
             break;
         case LZMA_STREAM_END: return lzma_index_uncompressed_size(decoder.Index());

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 
-// The uncompressed size that the .xz file at path declares; nothing when the file is not an .xz
-// file or its end cannot be read. The index is the file's own word: whoever relies on it must
-// still stop where the data goes on beyond it.
-std::optional<std::uint64_t> XzDeclaredSize(const std::string& path);
+// The uncompressed size that the .xz file opened as fd declares; nothing when the file is not a
+// plain .xz file or its end cannot be read. Reads at positions of its own (the file offset stays).
+// The index is the file's own word: whoever relies on it must still stop where the data goes on
+// beyond it.
+std::optional<std::uint64_t> XzDeclaredSize(int fd);

@@ -7,6 +7,7 @@
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "resources/ArtworkBitmap.h"
 #include "resources/layouts/CalendarAboutLayout.h"
 #include "shared/controls/CLinkLabel.h"
 
@@ -17,9 +18,9 @@ constexpr int kVersionFontPixels = 14;
 QLabel* MakePicture(QWidget* parent, int bitmapId)
 {
     auto* picture = new QLabel(parent);
-    QPixmap pixmap;
-    pixmap.loadFromData(LoadBitmapResource(bitmapId), "BMP");
-    picture->setPixmap(pixmap);
+    ArtworkBitmap bitmap;
+    bitmap.Load(bitmapId);
+    picture->setPixmap(bitmap.ForRatio(parent->devicePixelRatioF()));
     picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return picture;
 }

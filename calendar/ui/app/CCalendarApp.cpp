@@ -3,11 +3,13 @@
 #include <QFile>
 #include <clocale>
 
+#include "calendar/core/packs/InstallFolder.h"
 #include "calendar/ui/app/CAboutDlg.h"
 #include "calendar/ui/app/DisplayChecks.h"
 #include "calendar/ui/app/RunningCopyChannel.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 
@@ -44,7 +46,7 @@ QString CCalendarApp::ChannelPath() const
 
 bool CCalendarApp::TellRunningCopy() const
 {
-    return RunningCopyChannel::AskToShowWindow(ChannelPath());
+    return RunningCopyChannel::AskToShowWindow(ChannelPath(), StartActivationToken());
 }
 
 bool CCalendarApp::InitInstance(const QStringList& arguments)
@@ -55,6 +57,10 @@ bool CCalendarApp::InitInstance(const QStringList& arguments)
     // so there is no cursor file to load here.
     LoadDayIcon();
     ReadCommandLine(arguments);
+    // Before the first scan: the hidden files of a pack install that was cut off (killed, or the
+    // machine went down) would otherwise stay in Stills for ever. One failed open when there are
+    // none; an install that is still running (dovrinctl's) keeps its files.
+    RemoveAbandonedInstalls(folders_.stills);
     RunMainWindow();
     return false;
 }
@@ -108,7 +114,10 @@ void CCalendarApp::RunMainWindow()
     mainWindow.SetAboutBoxFactory([](QWidget* parent) { return new CAboutDlg(parent); });
     if (listening) {
         QObject::connect(&channel, &RunningCopyChannel::showWindowRequested, &mainWindow,
-                         [&mainWindow] { mainWindow.OnCommand(CalendarIds::kOpenCommand); });
+                         [&mainWindow](const QString& activationToken) {
+                             UseActivationToken(activationToken);
+                             mainWindow.OnCommand(CalendarIds::kOpenCommand);
+                         });
     }
     mainWindow.exec();
 }

@@ -4,7 +4,10 @@
 
 namespace {
 
-const QByteArray kShowWindowRequest = QByteArrayLiteral("show-window\n");
+// "show-window", then a space and the activation token when there is one, then a line feed.
+const QByteArray kShowWindowRequest = QByteArrayLiteral("show-window");
+// Tokens are short printable strings; anything longer is no token.
+constexpr qsizetype kMaxRequestLength = 1024;
 // The connect and the write go to the kernel; only a socket nobody accepts any more could make
 // them wait, and a second start must end at once all the same.
 constexpr int kSecondStartWaitMs = 1000;
@@ -29,12 +32,18 @@ bool RunningCopyChannel::Listen(const QString& path)
     return server_.listen(path);
 }
 
-bool RunningCopyChannel::AskToShowWindow(const QString& path)
+bool RunningCopyChannel::AskToShowWindow(const QString& path, const QString& activationToken)
 {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(kSecondStartWaitMs)) return false;
-    socket.write(kShowWindowRequest);
+    QByteArray request = kShowWindowRequest;
+    const QByteArray token = activationToken.toUtf8();
+    if (!token.isEmpty() && !token.contains(' ') && !token.contains('\n') &&
+        token.size() < kMaxRequestLength) {
+        request += ' ' + token;
+    }
+    socket.write(request + '\n');
     const bool sent = socket.waitForBytesWritten(kSecondStartWaitMs);
     socket.disconnectFromServer();
     return sent;
@@ -53,6 +62,13 @@ void RunningCopyChannel::AcceptConnections()
 void RunningCopyChannel::ReadRequest(QLocalSocket& socket)
 {
     while (socket.canReadLine()) {
-        if (socket.readLine() == kShowWindowRequest) emit showWindowRequested();
+        QByteArray line = socket.readLine(kMaxRequestLength);
+        if (!line.endsWith('\n')) continue;  // a piece of an overlong line
+        line.chop(1);
+        if (line == kShowWindowRequest) {
+            emit showWindowRequested(QString());
+        } else if (line.startsWith(kShowWindowRequest + ' ')) {
+            emit showWindowRequested(QString::fromUtf8(line.mid(kShowWindowRequest.size() + 1)));
+        }
     }
 }

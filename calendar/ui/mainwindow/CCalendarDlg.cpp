@@ -10,6 +10,7 @@
 
 #include "calendar/ui/mainwindow/CSystemTray.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/ui/mainwindow/DesktopBackgroundKeeper.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/CRuntimeRandom.h"
@@ -41,6 +42,8 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     setMouseTracking(true);
     firstPaintAction_ = FirstPaintActionFromEnvironment();
     sidePanel_ = new SidePanelLists(data_, this);
+    background_ = new DesktopBackgroundKeeper(app.Stills(), options_->Allocations(), app.Random(),
+                                              this);
     CreateControls();
     ConnectNavigation();
     textPopup_ = new CTextPopup(this);
@@ -72,8 +75,8 @@ void CCalendarDlg::OnInitDialog()
     timers_.StartTimer(CalendarIds::kDayTimer, CalendarIds::kDayTimerIntervalMs);
     grid_->AttachCells(CalendarMainLayout::kLayout, CalendarIds::kFirstHeaderCell,
                        CalendarIds::kFirstDayCell);
-    mainBackground_.LoadResource(CalendarIds::kMainBackgroundBitmap);
-    sidePanelBackground_.LoadResource(CalendarIds::kSidePanelBackgroundBitmap);
+    mainBackground_.Load(CalendarIds::kMainBackgroundBitmap);
+    sidePanelBackground_.Load(CalendarIds::kSidePanelBackgroundBitmap);
     // A damaged data file has been moved aside by the reader; the window goes on with what was
     // read, so the user still gets the calendar.
     LoadDataFile();
@@ -89,6 +92,7 @@ void CCalendarDlg::OnInitDialog()
 
     ShowDate(true);
     RememberStartContentIfNeverSaved();
+    background_->AtStart(LocalNow().DateOnly(), StillShownForToday());
     // Not the user's minimise: nothing is saved for it (see changeEvent).
     if (app_.TakeStartMinimised()) {
         setWindowState(windowState() | Qt::WindowMinimized);
@@ -102,6 +106,7 @@ void CCalendarDlg::OnTimer(int id)
     if (tray_) tray_->ShowIconIfTrayAppeared();
     const QIcon icon = app_.UpdateDayIcon();
     if (!icon.isNull()) emit DayIconChanged(icon);
+    background_->OnClockTick(LocalNow().DateOnly());
 }
 
 // A desktop may map the window of a "-min" start as a normal one all the same (X11 does): it is

@@ -14,6 +14,7 @@
 //   CCalendarDlgCommands.cpp    commands, context menu, help, web site, About
 //   CCalendarDlgTray.cpp        the tray icon and hiding behind it
 //   CCalendarDlgDataFile.cpp    the data file read at start and written on the way out
+//   CCalendarDlgBackground.cpp  the picture of the day as the desktop background
 // What the window shows for a date is decided by PictureOfTheDay (calendar/core/pictureofday).
 
 #include <QDialog>
@@ -35,11 +36,12 @@
 #include "platform/base/CalendarDateTime.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/controls/CTextPopup.h"
-#include "shared/imaging/CDibImage.h"
+#include "resources/ArtworkBitmap.h"
 #include "shared/imaging/CPicturePanel.h"
 
 class CalendarAppServices;
 class CBitmapButton;
+class DesktopBackgroundKeeper;
 class CHandScrollBar;
 class COptionsDialog;
 class CSystemTray;
@@ -93,6 +95,8 @@ public:
     // The telephone book and the notes.
     const SidePanelLists& SidePanel() const { return *sidePanel_; }
     const CSystemTray& Tray() const { return *tray_; }
+    // The desktop background: the every-day setting, a change under way.
+    const DesktopBackgroundKeeper& Background() const { return *background_; }
 
 signals:
     // The day of the month changed since the day icon was made (timer 0).
@@ -156,6 +160,13 @@ private:
     void ShowAndRestore();
     void ShowAboutBox();
     void ShowContextMenu(const QPoint& globalPos);
+    // Desktop background.
+    // The still the window shows for today, while it shows today.
+    std::optional<std::string> StillShownForToday() const;
+    void SetShownStillAsBackground();
+    void ToggleBackgroundEveryDay();
+    // The check mark and the state of the background items of either menu.
+    void PrepareBackgroundItems(QMenu& menu) const;
     // Tray.
     void AddTrayIcon();
     void OnUserMinimised();
@@ -191,8 +202,8 @@ private:
     WindowTimers timers_;
     PictureOfTheDay pictureOfDay_;
 
-    CDibImage mainBackground_;
-    CDibImage sidePanelBackground_;
+    ArtworkBitmap mainBackground_;
+    ArtworkBitmap sidePanelBackground_;
     bool sidePanelShown_ = false;
     bool firstPaintDone_ = false;
     bool minimiseOnceShown_ = false;
@@ -211,6 +222,7 @@ private:
     SidePanelLists* sidePanel_ = nullptr;
     CBitmapButton* notesCaption_ = nullptr;
 
+    DesktopBackgroundKeeper* background_ = nullptr;
     CSystemTray* tray_ = nullptr;
     std::unique_ptr<QMenu> contextMenu_;
     std::function<QDialog*(QWidget*)> aboutBoxFactory_;

@@ -1,6 +1,6 @@
 // The main window's commands: the Options, Notes and Today buttons, the context menu with
-// Options, About, Help, Show notes and the web site (the month picker on a spin arrow's
-// right-click), Open and Exit.
+// Options, About, Help, Show notes, the web site and the desktop background (the month picker
+// on a spin arrow's right-click), Open and Exit.
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -54,6 +54,8 @@ void CCalendarDlg::OnCommand(int commandId)
     case kOptionsCommand: return OnOptions();
     case kShowNotesCommand:
     case kNotesButton: return ToggleNotes();
+    case kSetBackgroundCommand: return SetShownStillAsBackground();
+    case kBackgroundEveryDayCommand: return ToggleBackgroundEveryDay();
     case kExitCommand:
         // Not close(): a hidden dialog ignores that, and Exit is chosen while it is hidden.
         return reject();
@@ -142,5 +144,6 @@ void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
         notes->setCheckable(true);
         notes->setChecked(sidePanelShown_);
     }
+    PrepareBackgroundItems(*contextMenu_);
     contextMenu_->popup(globalPos);
 }

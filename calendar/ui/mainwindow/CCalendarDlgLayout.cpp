@@ -95,7 +95,7 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
     case kNotesCaption:
     case kTodayCaption: {
         auto* caption = new CBitmapButton(this);
-        caption->SetBitmapFiles(LoadBitmapResource(row.bitmap));
+        caption->SetBitmap(row.bitmap);
         caption->setAccessibleName(QString::fromUtf8(row.text));
         caption->setFocusPolicy(Qt::NoFocus);
         // Only a picture: a click on it goes to the window below.

@@ -4,7 +4,9 @@
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
+#include "calendar/ui/mainwindow/DesktopBackgroundKeeper.h"
 #include "calendar/core/media/StillCollection.h"
+#include "platform/base/Clock.h"
 #include "platform/ui/Cursors.h"
 #include "resources/ResourceIds.h"
 
@@ -58,4 +60,5 @@ void CCalendarDlg::OnPictureTimer(int id)
 void CCalendarDlg::RefreshAfterOptions()
 {
     if (const auto still = pictureOfDay_.StillToRestore(displayedDate_)) ShowPicture(*still);
+    background_->AfterOptions(LocalNow().DateOnly());
 }

@@ -7,6 +7,7 @@
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 #include "calendar/core/media/StillCollection.h"
+#include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "shared/controls/CBitmapButton.h"
@@ -56,12 +57,13 @@ void CCalendarDlg::ToggleNotes()
 {
     const int grow = sidePanelShown_ ? -kSidePanelMargin : kSidePanelMargin;
     sidePanelShown_ = !sidePanelShown_;
-    notesCaption_->SetBitmapFiles(LoadBitmapResource(
-        sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
-                        : CalendarIds::kNotesHiddenCaptionBitmap));
+    notesCaption_->SetBitmap(sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
+                                             : CalendarIds::kNotesHiddenCaptionBitmap);
     // The client area, not the frame: the frame's size is the window manager's business.
     const QRect target = geometry().adjusted(-grow, 0, grow, 0);
     setFixedSize(target.size());
-    setGeometry(target);
+    // Where the compositor places the windows (Wayland) the window keeps its place and grows
+    // or shrinks on the right, the side of the panel.
+    if (ClientPlacesWindows()) setGeometry(target);
     update();
 }

@@ -28,6 +28,8 @@ void CCalendarDlg::AddTrayIcon()
     // Every mouse event over the icon first brings the day icon up to date, as timer 0 does.
     connect(tray_, &CSystemTray::notified, this, [this] { OnTimer(kDayTimer); });
     connect(tray_, &CSystemTray::commandChosen, this, [this](int command) { OnCommand(command); });
+    connect(tray_, &CSystemTray::menuOpening, this,
+            [this](QMenu* menu) { PrepareBackgroundItems(*menu); });
     connect(this, &CCalendarDlg::DayIconChanged, this, [this](const QIcon& icon) {
         tray_->ChangeIcon(icon);
         tray_->ChangeTip(kTrayTip);

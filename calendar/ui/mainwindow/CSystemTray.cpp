@@ -102,6 +102,7 @@ void CSystemTray::ShowMenu()
     // The first item is the default one, whatever the table says.
     const auto actions = openMenu_->actions();
     if (!actions.isEmpty()) openMenu_->setDefaultAction(actions.first());
+    emit menuOpening(openMenu_.get());
     if (owner_) owner_->activateWindow();
     openMenu_->popup(QCursor::pos());
 }

@@ -46,6 +46,8 @@ signals:
     void notified(int id, CSystemTray::Event event);
     // A command of the icon's menu, for the owner window.
     void commandChosen(int commandId);
+    // The icon's menu is about to open: the owner sets the state of its items.
+    void menuOpening(QMenu* menu);
 
 private:
     // A mouse event over the icon, as the desktop reports it: notified(), then the handling.

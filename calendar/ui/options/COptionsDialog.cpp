@@ -61,7 +61,7 @@ void COptionsDialog::OnInitDialog()
 {
     SetMode(AllocationKind::Day);
     if (backgroundPending_) {
-        background_.LoadResource(CalendarIds::kOptionsBackgroundBitmap);
+        background_.Load(CalendarIds::kOptionsBackgroundBitmap);
         backgroundPending_ = false;
     }
     FillPictureBox();

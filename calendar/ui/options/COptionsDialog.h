@@ -29,6 +29,7 @@
 #include "calendar/core/allocations/MonthThumbnails.h"
 #include "calendar/ui/options/ThumbnailLoader.h"
 #include "platform/base/CalendarDateTime.h"
+#include "resources/ArtworkBitmap.h"
 #include "shared/imaging/CDibImage.h"
 
 class CBitmapButton;
@@ -151,7 +152,7 @@ private:
     bool previewShown_ = false;  // the panel holds the selected title's picture
     bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued
     CalendarDateTime currentDate_;
-    CDibImage background_;
+    ArtworkBitmap background_;
     int allocateLabelBitmap_ = 0;
 
     CCalendarGrid* grid_ = nullptr;

@@ -122,7 +122,7 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     case kAddPackLabel:
     case kDownloadLabel: {
         CBitmapButton* label = MakeLabel(this);
-        label->SetBitmapFiles(LoadBitmapResource(row.bitmap));
+        label->SetBitmap(row.bitmap);
         return label;
     }
     case kAllocateButton: return allocateButton_ = MakeLabelledButton(row, this);

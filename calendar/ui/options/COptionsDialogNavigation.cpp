@@ -74,7 +74,7 @@ const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<Allocati
 // never changed here, and an empty collection keeps the button disabled for the whole showing.
 void COptionsDialog::EnableAllocateFor(const AllocationEntry* entry)
 {
-    allocateButton_->setEnabled(entry ? !IsLocked(entry->state) : pictureBox_->count() > 0);
+    allocateButton_->setEnabled(pictureBox_->count() > 0 && !(entry && IsLocked(entry->state)));
 }
 
 void COptionsDialog::UpdatePreview()
@@ -113,7 +113,7 @@ void COptionsDialog::SetMode(AllocationKind kind)
 void COptionsDialog::ShowAllocateLabel(int bitmap)
 {
     allocateLabelBitmap_ = bitmap;
-    allocateLabel_->SetBitmapFiles(LoadBitmapResource(bitmap));
+    allocateLabel_->SetBitmap(bitmap);
     allocateLabel_->update();
 }
 
@@ -164,7 +164,10 @@ void COptionsDialog::OnPeriodButton(AllocationKind kind)
 void COptionsDialog::OnControlKey()
 {
     SetMode(AllocationKind::UserDefined);
-    EnableAllocateFor(allocations_.FindAllocation(currentDate_, mode_));
+    // The label and the button stay as they were, except that a locked period of the day never
+    // gets an enabled button.
+    const AllocationEntry* entry = allocations_.FindAllocation(currentDate_, mode_);
+    if (entry && IsLocked(entry->state)) allocateButton_->setEnabled(false);
     FocusPictureBox();
 }
 

@@ -84,7 +84,7 @@ void COptionsDialog::paintEvent(QPaintEvent*)
     if (background_.IsEmpty()) {
         painter.fillRect(rect(), palette().window());
     } else {
-        background_.Draw(painter, 0, 0, width(), height());
+        background_.Draw(painter, rect());
     }
     if (previewShown_) previewPanel_->Draw(painter, previewFrame_->geometry());
     PaintThumbnails(painter);

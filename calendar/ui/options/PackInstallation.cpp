@@ -1,16 +1,17 @@
 #include "calendar/ui/options/PackInstallation.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <atomic>
 
-#include "calendar/core/media/StillName.h"
-#include "calendar/core/packs/ArchivePackInstaller.h"
 #include "calendar/core/packs/PackFile.h"
+#include "calendar/core/packs/PackSummaryText.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/InputBlockingWait.h"
 #include "platform/ui/MessageBox.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kListedRefusals = 12;
-constexpr int kShownNameLength = 80;
 constexpr int kProgressIntervalMs = 100;
 
 QString Caption() { return LoadStringResource(CalendarIds::kAppTitleString); }
@@ -32,12 +31,6 @@ void ShowProblem(QWidget* window, const QString& text)
 }
 
 std::string FileSystemBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString ShownName(const std::string& bytes)
-{
-    const QString name = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return name.size() > kShownNameLength ? name.left(kShownNameLength - 3) + "..." : name;
-}
 
 // Why the file cannot run, told before trying, in the user's words; empty when it may.
 QString WhyNotRunnable(const QString& path)
@@ -64,36 +57,70 @@ PackInstallOutcome RunProgramPack(QWidget* window, const QString& path, const Pa
     return PackInstallOutcome::NotStarted;
 }
 
-// The progress line: a window without a cancel button that counts the members done, refreshed
-// from counts that the installing thread leaves behind.
+// The progress window: counts the members done, refreshed from counts that the installing
+// thread leaves behind, and a Cancel that stops the install after the picture in hand. The
+// window stays up until the install has ended, whether by its Cancel, Escape or its close button.
+class ProgressDialog : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    void reject() override { emit canceled(); }
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->ignore();
+        emit canceled();
+    }
+};
+
 class ArchiveProgress {
 public:
     ArchiveProgress(QWidget* window, const QString& packName) : dialog_(window), packName_(packName)
     {
         dialog_.setWindowTitle(Caption());
-        dialog_.setCancelButton(nullptr);
+        dialog_.setCancelButtonText(QStringLiteral("Cancel"));
         dialog_.setWindowModality(Qt::WindowModal);
         dialog_.setMinimumDuration(0);
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
         dialog_.setMinimumWidth(360);
+        // The dialog's own answer to Cancel resets and hides it; here the install decides when
+        // the window goes.
+        QObject::disconnect(&dialog_, &QProgressDialog::canceled, &dialog_,
+                            &QProgressDialog::cancel);
+        QObject::connect(&dialog_, &QProgressDialog::canceled, &dialog_, [this] { Cancel(); });
         Refresh();
         dialog_.show();
         QObject::connect(&timer_, &QTimer::timeout, &dialog_, [this] { Refresh(); });
         timer_.start(kProgressIntervalMs);
     }
 
-    ArchivePackProgressCallback Callback()
+    QWidget* Window() { return &dialog_; }
+
+    ArchivePackProgressCallback Callback(const ArchivePackProgressCallback& watch)
     {
-        return [this](const ArchivePackProgress& progress) {
+        return [this, watch](const ArchivePackProgress& progress) {
             done_.store(progress.membersDone, std::memory_order_relaxed);
             total_.store(progress.membersTotal, std::memory_order_relaxed);
             bytesRead_.store(progress.bytesRead, std::memory_order_relaxed);
             bytesTotal_.store(progress.bytesTotal, std::memory_order_relaxed);
+            if (watch) watch(progress);
         };
     }
 
+    ArchivePackCancelCheck CancelCheck()
+    {
+        return [this] { return cancelled_.load(std::memory_order_relaxed); };
+    }
+
 private:
+    void Cancel()
+    {
+        cancelled_.store(true, std::memory_order_relaxed);
+        if (QAbstractButton* button = dialog_.findChild<QPushButton*>()) button->setEnabled(false);
+        Refresh();
+    }
+
     // Counted packs show "n of N" pictures; a pack sized without counting (.tar.xz) shows the
     // pictures so far and how much of the file has been read.
     void Refresh()
@@ -102,15 +129,22 @@ private:
         const std::uint64_t total = total_.load(std::memory_order_relaxed);
         const std::uint64_t bytesRead = bytesRead_.load(std::memory_order_relaxed);
         const std::uint64_t bytesTotal = bytesTotal_.load(std::memory_order_relaxed);
-        if (total > 0) {
+        if (cancelled_.load(std::memory_order_relaxed)) {
+            dialog_.setLabelText(
+                QStringLiteral("Cancelling the install of %1 after the picture in hand...")
+                    .arg(packName_));
+        } else if (total > 0) {
             dialog_.setLabelText(QStringLiteral("Installing the pictures of %1: %2 of %3")
                                      .arg(packName_)
                                      .arg(done)
                                      .arg(total));
-            SetBar(done, total);
         } else {
             dialog_.setLabelText(
                 QStringLiteral("Installing the pictures of %1: %2 so far").arg(packName_).arg(done));
+        }
+        if (total > 0) {
+            SetBar(done, total);
+        } else {
             SetBar(bytesRead, bytesTotal);
         }
     }
@@ -122,73 +156,34 @@ private:
         dialog_.setValue(total == 0 ? 0 : static_cast<int>(std::min(done, total) * kSteps / total));
     }
 
-    QProgressDialog dialog_;
+    ProgressDialog dialog_;
     QTimer timer_;
     QString packName_;
     std::atomic<std::uint64_t> done_{0}, total_{0}, bytesRead_{0}, bytesTotal_{0};
+    std::atomic<bool> cancelled_{false};
 };
 
-// A member the summary names: a picture by its title, anything else by its name in the pack.
-QString MemberName(const RefusedMember& member)
-{
-    const bool picture = member.reason == MemberRefusal::Exists ||
-                         member.reason == MemberRefusal::WriteFailed;
-    const std::string title = picture ? DecodeStillName(member.name).title : std::string();
-    return title.empty() ? ShownName(member.name) : "\"" + ShownName(title) + "\"";
-}
-
-// Nothing new in the pack: every picture in it is in the collection already.
-bool AllThereAlready(const ArchivePackSummary& summary)
-{
-    return summary.refusal == PackRefusal::None && summary.complete &&
-           summary.installedCount == 0 && summary.refusedCount == summary.refused.size() &&
-           !summary.refused.empty() &&
-           std::all_of(summary.refused.begin(), summary.refused.end(), [](const auto& member) {
-               return member.reason == MemberRefusal::Exists;
-           });
-}
-
-QString SummaryText(const QString& packName, const ArchivePackSummary& summary)
-{
-    if (summary.refusal != PackRefusal::None)
-        return QStringLiteral("The image pack \"%1\" was not installed.\n\n%2")
-            .arg(packName, QString::fromStdString(summary.detail));
-    QString text = QStringLiteral("%1 of the %2 pictures in the image pack \"%3\" were installed.")
-                       .arg(summary.installedCount)
-                       .arg(summary.installedCount + summary.refusedCount)
-                       .arg(packName);
-    if (!summary.complete) text += "\n\n" + QString::fromStdString(summary.detail);
-    if (summary.refusedCount > 0) {
-        text += QStringLiteral("\n\nNot installed:");
-        const int listed = std::min<int>(kListedRefusals, static_cast<int>(summary.refused.size()));
-        for (int i = 0; i < listed; ++i)
-            text += QStringLiteral("\n%1: %2").arg(MemberName(summary.refused[i]),
-                                                  MemberRefusalText(summary.refused[i].reason));
-        if (summary.refusedCount > static_cast<std::uint64_t>(listed))
-            text += QStringLiteral("\n... and %1 more.").arg(summary.refusedCount - listed);
-    }
-    return text;
-}
-
-PackInstallOutcome InstallArchive(QWidget* window, const QString& path, const PackFolders& folders)
+PackInstallOutcome InstallArchive(QWidget* window, const QString& path, const PackFolders& folders,
+                                  const ArchivePackProgressCallback& watch)
 {
     const QString packName = QFileInfo(path).fileName();
     ArchivePackSummary summary;
     {
         ArchiveProgress progress(window, packName);
-        RunWhileWindowsPaint([&] {
-            summary = InstallArchivePack(FileSystemBytes(path), FileSystemBytes(folders.stills),
-                                         progress.Callback());
-        });
+        RunWhileWindowsPaint(
+            [&] {
+                summary = InstallArchivePack(FileSystemBytes(path), FileSystemBytes(folders.stills),
+                                             progress.Callback(watch), {}, progress.CancelCheck());
+            },
+            progress.Window());
     }
-    if (AllThereAlready(summary)) {
-        ShowMessageBox(window, {QStringLiteral("The pictures of the image pack \"%1\" are in the "
-                                               "collection already: nothing new was installed.")
-                                    .arg(packName),
-                                Caption(), MessageBoxButtons::Ok, MessageBoxIcon::Information});
+    const QString text =
+        QString::fromStdString(ArchivePackSummaryText(FileSystemBytes(packName), summary));
+    if (AllPicturesThereAlready(summary)) {
+        ShowMessageBox(window, {text, Caption(), MessageBoxButtons::Ok, MessageBoxIcon::Information});
     } else if (summary.refusal != PackRefusal::None || !summary.complete ||
                summary.refusedCount > 0) {
-        ShowProblem(window, SummaryText(packName, summary));
+        ShowProblem(window, text);
     }
     return summary.installedCount > 0 ? PackInstallOutcome::Installed
                                       : PackInstallOutcome::NothingInstalled;
@@ -207,7 +202,8 @@ QString ChoosePackFile(QWidget* window, const QString& packsFolder)
         window, {LoadStringResource(CalendarIds::kPackDialogTitleString), packsFolder, filter});
 }
 
-PackInstallOutcome InstallPack(QWidget* window, const QString& packPath, const PackFolders& folders)
+PackInstallOutcome InstallPack(QWidget* window, const QString& packPath, const PackFolders& folders,
+                               const ArchivePackProgressCallback& watch)
 {
     const QString path = QFileInfo(packPath).absoluteFilePath();
     if (!HasPackPrefix(FileSystemBytes(QFileInfo(path).fileName()))) {
@@ -216,6 +212,6 @@ PackInstallOutcome InstallPack(QWidget* window, const QString& packPath, const P
         return PackInstallOutcome::NotAPack;
     }
     if (PackFormOf(FileSystemBytes(path)) == PackForm::Archive)
-        return InstallArchive(window, path, folders);
+        return InstallArchive(window, path, folders, watch);
     return RunProgramPack(window, path, folders);
 }

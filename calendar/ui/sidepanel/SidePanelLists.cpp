@@ -165,8 +165,7 @@ void SidePanelLists::Fill()
 void SidePanelLists::SetTarget(Target target)
 {
     target_ = target;
-    switch_->SetBitmapFiles(LoadBitmapResource(
-        target == Target::TelephoneBook ? kPhoneBookLampBitmap : kNotesLampBitmap));
+    switch_->SetBitmap(target == Target::TelephoneBook ? kPhoneBookLampBitmap : kNotesLampBitmap);
     switch_->update();
 }
 

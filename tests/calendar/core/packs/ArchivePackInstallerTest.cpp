@@ -9,44 +9,10 @@
 #include "calendar/core/packs/ArchivePackInstaller.h"
 #include "calendar/core/packs/ArchivePackWriter.h"
 #include "platform/base/FreeSpace.h"
-#include "tests/calendar/core/packs/PackTestSupport.h"
+#include "tests/calendar/core/packs/InstallerTestSupport.h"
 
 using namespace pack_test;
 
-namespace {
-
-const std::string kAutumn = "^Autumn^Leaves^autumn.htm^3^0";
-const std::string kWinter = "^Winter^Snow^^2951868800^0";
-const std::string kSpring = "x^Spring^^^0951868800-954460800^1.jpg";
-
-// A program folder's Stills next to a folder outside it that a hostile pack aims at.
-struct PackFixture {
-    TempFolder root{::testing::UnitTest::GetInstance()->current_test_info()->name()};
-    fs::path stills = root.Path() / "Stills";
-    fs::path outside = root.Path() / "outside";
-    std::string pack = root / "Dovrin-Test.tar.gz";
-
-    PackFixture()
-    {
-        fs::create_directories(stills);
-        fs::create_directories(outside);
-        WriteFile(outside / "target", "outside");
-    }
-
-    ArchivePackSummary Install(const ArchivePackLimits& limits = {}) const
-    {
-        return InstallArchivePack(pack, stills.string(), {}, limits);
-    }
-};
-
-std::map<std::string, MemberRefusal> RefusalsByName(const ArchivePackSummary& summary)
-{
-    std::map<std::string, MemberRefusal> refusals;
-    for (const RefusedMember& member : summary.refused) refusals[member.name] = member.reason;
-    return refusals;
-}
-
-}  // namespace
 
 TEST(ArchivePackInstaller, InstallsOnlyStillNamedPlainFilesIntoStillsAndNeverOverAFile)
 {
@@ -255,9 +221,11 @@ TEST(ArchivePackInstaller, APackTooLargeForTheLimitOrTheFreeSpaceIsRefusedBefore
         EXPECT_FALSE(fs::exists(fixture.stills));
 
         {
-            ScopedSeam<FreeSpaceSeam> nearlyFull(
+            ScopedSeam<FileSystemRoomSeam> nearlyFull(
                 // Room for the pack but not for the reserve kept free besides it.
-                [](const std::string&) { return std::optional<std::uint64_t>(33u << 20); });
+                [](const std::string&) {
+                    return std::optional<FileSystemRoom>({33u << 20, 4096, std::nullopt});
+                });
             summary = fixture.Install();
         }
         EXPECT_EQ(summary.refusal, PackRefusal::NoSpace);

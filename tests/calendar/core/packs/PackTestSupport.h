@@ -109,19 +109,23 @@ inline long PeakResidentKb()
     return usage.ru_maxrss;
 }
 
-enum class Form { Tar, TarGz, TarXz, Zip };
+// The forms packs come in, and forms compressed twice that no pack may take.
+enum class Form { Tar, TarGz, TarXz, Zip, TarGzInGz, TarGzInXz, ZipInGz };
 
 class ArchiveBuilder {
 public:
     ArchiveBuilder(const std::string& path, Form form) : writer_(archive_write_new())
     {
-        if (form == Form::Zip) {
+        if (form == Form::Zip || form == Form::ZipInGz) {
             archive_write_set_format_zip(writer_);
         } else {
             archive_write_set_format_pax_restricted(writer_);
-            if (form == Form::TarGz) archive_write_add_filter_gzip(writer_);
-            if (form == Form::TarXz) archive_write_add_filter_xz(writer_);
         }
+        if (form == Form::TarGz || form == Form::TarGzInGz || form == Form::TarGzInXz ||
+            form == Form::ZipInGz)
+            archive_write_add_filter_gzip(writer_);
+        if (form == Form::TarGzInGz) archive_write_add_filter_gzip(writer_);
+        if (form == Form::TarXz || form == Form::TarGzInXz) archive_write_add_filter_xz(writer_);
         Check(archive_write_open_filename(writer_, path.c_str()));
     }
     ~ArchiveBuilder() { archive_write_free(writer_); }
@@ -205,7 +209,9 @@ private:
 // writes them.
 class RawTar {
 public:
-    RawTar& Member(const std::string& name, std::uint64_t claimedSize, const std::string& data)
+    // A member whose header checksum is wrong when `damagedHeader`: the header is no header.
+    RawTar& Member(const std::string& name, std::uint64_t claimedSize, const std::string& data,
+                   bool damagedHeader = false)
     {
         std::string header(512, '\0');
         std::copy(name.begin(), name.end(), header.begin());
@@ -225,9 +231,15 @@ public:
         std::fill_n(header.begin() + 148, 8, ' ');
         unsigned sum = 0;
         for (const char byte : header) sum += static_cast<unsigned char>(byte);
-        Octal(header, 148, 7, sum);
+        Octal(header, 148, 7, damagedHeader ? sum + 1 : sum);
         bytes_ += header + data;
         bytes_.append((512 - data.size() % 512) % 512, '\0');
+        return *this;
+    }
+    // The end of the archive: two empty blocks.
+    RawTar& End()
+    {
+        bytes_.append(1024, '\0');
         return *this;
     }
     const std::string& Bytes() const { return bytes_; }
@@ -242,6 +254,56 @@ private:
     }
 
     std::string bytes_;
+};
+
+// A zip whose members are stored as they are, with their sizes and checksums in the local headers
+// (libarchive's writer puts them after the data, where a damaged member's end cannot be found):
+// a test may damage a member's bytes and leave the rest of the archive whole.
+class RawZip {
+public:
+    // The member with a checksum that does not match its bytes when `damaged`.
+    RawZip& Member(const std::string& name, const std::string& data, bool damaged = false)
+    {
+        const std::uint32_t crc = Crc32(data) ^ (damaged ? 1u : 0u);
+        const std::string local = Le32(0x04034b50) + Le16(20) + Le16(0) + Le16(0) + Le16(0) +
+                                  Le16(0x21) + Le32(crc) + Le32(Size(data)) + Le32(Size(data)) +
+                                  Le16(Size(name)) + Le16(0);
+        central_ += Le32(0x02014b50) + Le16(20) + Le16(20) + Le16(0) + Le16(0) + Le16(0) +
+                    Le16(0x21) + Le32(crc) + Le32(Size(data)) + Le32(Size(data)) +
+                    Le16(Size(name)) + Le16(0) + Le16(0) + Le16(0) + Le16(0) + Le32(0) +
+                    Le32(Size(bytes_)) + name;
+        bytes_ += local + name + data;
+        ++members_;
+        return *this;
+    }
+    std::string Bytes() const
+    {
+        return bytes_ + central_ + Le32(0x06054b50) + Le16(0) + Le16(0) + Le16(members_) +
+               Le16(members_) + Le32(Size(central_)) + Le32(Size(bytes_)) + Le16(0);
+    }
+
+private:
+    static std::uint32_t Size(const std::string& bytes)
+    {
+        return static_cast<std::uint32_t>(bytes.size());
+    }
+    static std::string Le16(std::uint32_t value)
+    {
+        return {static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+    }
+    static std::string Le32(std::uint32_t value) { return Le16(value) + Le16(value >> 16); }
+    static std::uint32_t Crc32(const std::string& bytes)
+    {
+        std::uint32_t crc = 0xFFFFFFFFu;
+        for (const char byte : bytes) {
+            crc ^= static_cast<unsigned char>(byte);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    }
+
+    std::string bytes_, central_;
+    std::uint32_t members_ = 0;
 };
 
 }  // namespace pack_test

@@ -4,7 +4,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "calendar/ui/app/CCalendarApp.h"
@@ -235,6 +241,45 @@ TEST(CalendarAppTest, ASecondStartBringsTheHiddenWindowOfTheRunningCopyBack)
     EXPECT_TRUE(hidden);
     EXPECT_TRUE(told);
     EXPECT_TRUE(shownAgain);
+}
+
+// An image pack install that was killed leaves its files in a hidden folder of its own in
+// Stills; the calendar's start removes them, but not those of an install that is still running
+// (its folder is locked).
+TEST(CalendarAppTest, TheStartRemovesWhatKilledPackInstallsLeftAndLeavesARunningOneAlone)
+{
+    namespace fs = std::filesystem;
+    CalendarTestFolder folder;
+    const fs::path installs = fs::path(folder.Folders().stills) / ".dovrin-installs";
+    for (const char* install : {"4242-7-0", "4343-7-0"}) {
+        fs::create_directories(installs / install);
+        std::ofstream(installs / install / "0-0") << "a picture half written";
+    }
+    const int running = ::open((installs / "4343-7-0").c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(running, 0);
+    ASSERT_EQ(::flock(running, LOCK_EX), 0);
+    const ScopedSeam<DisplayMetricsSeam> screen([] { return DisplayMetrics{96, 24}; });
+    const ScopedSeam<TrayAvailableSeam> tray([] { return true; });
+    const ScopedMessageBoxResponder boxes;
+    CCalendarApp app(folder.Folders());
+    // The window is closed as soon as it runs.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&closer] {
+        for (QWidget* candidate : QApplication::topLevelWidgets()) {
+            auto* const calendar = qobject_cast<CCalendarDlg*>(candidate);
+            if (calendar && calendar->isVisible()) {
+                closer.stop();
+                calendar->reject();
+            }
+        }
+    });
+    closer.start(0);
+
+    app.InitInstance({"dovrin"});
+
+    EXPECT_FALSE(fs::exists(installs / "4242-7-0"));
+    EXPECT_TRUE(fs::exists(installs / "4343-7-0" / "0-0"));
+    ::close(running);
 }
 
 }  // namespace

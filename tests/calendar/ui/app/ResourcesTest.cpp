@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/ArtworkBitmap.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/AdderAboutLayout.h"
@@ -108,6 +109,85 @@ TEST_F(ResourcesTest, EveryBitmapIsAWhole24BitFileOfItsSize)
     }
 }
 
+// The 2x set: the same bitmaps at twice the resolution, for screens at 200 percent.
+TEST_F(ResourcesTest, EveryBitmapHasA2xFileOfTwiceItsSize)
+{
+    for (const BitmapCase& c : kBitmaps) {
+        SCOPED_TRACE(c.id);
+        const QByteArray bytes = LoadBitmapResource(c.id, c.set, 2);
+        const BmpHeader header = ReadBmpHeader(bytes);
+        ASSERT_TRUE(header.valid);
+        EXPECT_EQ(header.width, 2 * c.width);
+        EXPECT_EQ(header.height, 2 * c.height);
+        EXPECT_EQ(header.bitCount, 24);
+        EXPECT_EQ(header.compression, 0);
+        // Drawn afresh, not the 1x bitmap enlarged: some 2x2 block of it is not one colour.
+        const QImage twoX = QImage::fromData(bytes, "BMP").convertToFormat(QImage::Format_RGB32);
+        const QImage doubled = QImage::fromData(LoadBitmapResource(c.id, c.set), "BMP")
+                                   .convertToFormat(QImage::Format_RGB32)
+                                   .scaled(twoX.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        EXPECT_NE(twoX, doubled);
+    }
+    EXPECT_TRUE(LoadBitmapResource(216, ResourceSet::Calendar, 3).isEmpty());
+    EXPECT_TRUE(LoadBitmapResource(129, ResourceSet::Calendar, 2).isEmpty());
+}
+
+QImage Filled(int width, int height, QRgb colour)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+// Which picture a window shows at each device pixel ratio: never the 1x one enlarged where a 2x
+// one exists, and always one that covers the bitmap's size in window pixels.
+TEST_F(ResourcesTest, PictureForRatioTakesThe2xSetAbove1)
+{
+    const QImage oneX = Filled(10, 6, qRgb(255, 0, 0));
+    const QImage twoX = Filled(20, 12, qRgb(0, 0, 255));
+    struct Case {
+        qreal ratio;
+        bool withTwoX;
+        QSize pixels;
+        qreal pictureRatio;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {1.0, true, {10, 6}, 1.0, qRgb(255, 0, 0)},     {0.75, true, {10, 6}, 1.0, qRgb(255, 0, 0)},
+        {1.25, true, {13, 8}, 1.25, qRgb(0, 0, 255)},   {1.5, true, {15, 9}, 1.5, qRgb(0, 0, 255)},
+        {1.75, true, {18, 11}, 1.75, qRgb(0, 0, 255)},  {2.0, true, {20, 12}, 2.0, qRgb(0, 0, 255)},
+        {3.0, true, {30, 18}, 3.0, qRgb(0, 0, 255)},    {2.0, false, {10, 6}, 1.0, qRgb(255, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ratio " << c.ratio << (c.withTwoX ? "" : " without 2x"));
+        const QImage picture = PictureForRatio(oneX, c.withTwoX ? twoX : QImage(), c.ratio);
+        EXPECT_EQ(picture.size(), c.pixels);
+        EXPECT_EQ(picture.devicePixelRatio(), c.pictureRatio);
+        EXPECT_EQ(picture.pixel(picture.width() / 2, picture.height() / 2), c.colour);
+    }
+    EXPECT_TRUE(PictureForRatio(QImage(), twoX, 2.0).isNull());
+}
+
+// A numbered bitmap at ratio 2 is its 2x file, pixel for pixel; at 1 its 1x file; its size in
+// window pixels is the 1x size at both.
+TEST_F(ResourcesTest, ArtworkBitmapShowsTheFileOfItsRatio)
+{
+    ArtworkBitmap caption;
+    ASSERT_TRUE(caption.Load(220));
+    EXPECT_EQ(caption.Size(), QSize(68, 13));
+    const QImage oneX = QImage::fromData(LoadBitmapResource(220), "BMP");
+    const QImage twoX = QImage::fromData(LoadBitmapResource(220, ResourceSet::Calendar, 2), "BMP");
+    EXPECT_EQ(caption.ForRatio(1.0).toImage().convertToFormat(QImage::Format_RGB32),
+              oneX.convertToFormat(QImage::Format_RGB32));
+    const QPixmap sharp = caption.ForRatio(2.0);
+    EXPECT_EQ(sharp.size(), QSize(136, 26));
+    EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
+    EXPECT_EQ(sharp.toImage().convertToFormat(QImage::Format_RGB32),
+              twoX.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(caption.ForRatio(1.5).size(), QSize(102, 20));
+    EXPECT_FALSE(ArtworkBitmap().Load(129));  // the adder's, not the calendar's
+}
+
 TEST_F(ResourcesTest, EachProgramSeesOnlyItsOwnArtwork)
 {
     EXPECT_TRUE(LoadBitmapResource(129).isEmpty());
@@ -156,7 +236,8 @@ TEST_F(ResourcesTest, WindowAndDayIconsHaveTraySizes)
         const QIcon icon = LoadIconResource(id);
         ASSERT_FALSE(icon.isNull());
         const QList<QSize> sizes = icon.availableSizes();
-        for (int size : {16, 24, 32, 48, 64, 128}) {
+        // The sizes of a tray, a title bar and a task bar, and each of them twice for 2x screens.
+        for (int size : {16, 22, 24, 32, 44, 48, 64, 96, 128, 256}) {
             EXPECT_TRUE(sizes.contains(QSize(size, size))) << size;
         }
         EXPECT_EQ(icon.pixmap(22).toImage().isNull(), false);
@@ -165,6 +246,32 @@ TEST_F(ResourcesTest, WindowAndDayIconsHaveTraySizes)
     EXPECT_EQ(CalendarIds::DayIconId(31), 185);
     // Each day has its own picture.
     EXPECT_NE(LoadIconResource(155).pixmap(16).toImage(), LoadIconResource(156).pixmap(16).toImage());
+}
+
+// A tray icon of 22 pixels on a 2x screen is the 44-pixel drawing, pixel for pixel; at 1x it
+// is the 22-pixel one.
+TEST_F(ResourcesTest, DayIconAt2xIsTheDrawingOfTwiceTheSize)
+{
+    struct Case {
+        int day;
+        int size;
+        qreal ratio;
+        int pixels;
+    };
+    const Case cases[] = {
+        {7, 22, 2.0, 44}, {7, 22, 1.0, 22}, {31, 16, 2.0, 32}, {31, 24, 2.0, 48}, {1, 48, 2.0, 96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.day << " at " << c.size << " x" << c.ratio);
+        const int id = CalendarIds::DayIconId(c.day);
+        const QPixmap pixmap = LoadIconResource(id).pixmap(QSize(c.size, c.size), c.ratio);
+        EXPECT_EQ(pixmap.size(), QSize(c.pixels, c.pixels));
+        EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
+        const QImage drawn(QStringLiteral(":/calendar/icons/%1/%2.png").arg(id).arg(c.pixels));
+        ASSERT_FALSE(drawn.isNull());
+        EXPECT_EQ(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawn.convertToFormat(QImage::Format_ARGB32));
+    }
 }
 
 TEST_F(ResourcesTest, StringTableHoldsItsTexts)
@@ -182,6 +289,9 @@ TEST_F(ResourcesTest, StringTableHoldsItsTexts)
         {57354, "Selfextracting Imagefile (*.exe)|*.exe||"},
         {57355, "Please select a Dovrin image file."},
         {57356, "This is not a Dovrin image file."},
+        {57357, "The picture could not be made the desktop background: this desktop (%1) is not "
+                "supported, or none of its ways worked.\n\nTried:\n%2"},
+        {57358, "The picture could not be copied for the desktop background:\n\n%1"},
     };
     for (const auto& [id, text] : expected) {
         EXPECT_EQ(LoadStringResource(id).toStdString(), text) << id;
@@ -201,12 +311,15 @@ std::vector<int> Commands(const std::vector<MenuItemResource>& items)
 TEST_F(ResourcesTest, ContextMenuNamesTheWebSiteHost)
 {
     const auto items = LoadMenuResource(132);
-    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32777, 0, 1010, 32772, 0, 32771}));
-    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(Commands(items),
+              (std::vector<int>{16, 0, 32777, 0, 1010, 32772, 0, 32771, 0, 32778, 32779}));
+    ASSERT_EQ(items.size(), 11u);
     EXPECT_EQ(items[0].text, "About Dovrin");
     EXPECT_EQ(items[5].text, "Show notes");
     EXPECT_FALSE(items[5].isChecked);
     EXPECT_EQ(items[7].text, "Connecting to " + ProductWebSiteHost() + " ...");
+    EXPECT_EQ(items[9].text, "Set as Desktop Background");
+    EXPECT_EQ(items[10].text, "Change the Desktop Background Every Day");
     EXPECT_FALSE(ProductWebSiteHost().isEmpty());
     EXPECT_FALSE(ProductWebSiteHost().contains('/'));
     for (const auto& item : items) {
@@ -217,13 +330,16 @@ TEST_F(ResourcesTest, ContextMenuNamesTheWebSiteHost)
 TEST_F(ResourcesTest, TrayMenuDefaultsToAbout)
 {
     const auto items = LoadMenuResource(133);
-    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32775, 57665}));
-    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32775, 57665, 0, 32778, 32779}));
+    ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[0].text, "About Dovrin...");
     EXPECT_TRUE(items[0].isDefault);
     EXPECT_FALSE(items[2].isDefault);
     EXPECT_EQ(items[2].text, "Open");
     EXPECT_EQ(items[3].text, "Exit");
+    EXPECT_EQ(items[5].text, "Set as Desktop Background");
+    EXPECT_EQ(items[6].text, "Change the Desktop Background Every Day");
+    EXPECT_FALSE(items[5].isDefault);
 }
 
 TEST_F(ResourcesTest, AdderMenuAndUnknownMenu)

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "calendar/ui/app/RunningCopyChannel.h"
 
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 
@@ -55,6 +58,39 @@ TEST(SecondInstanceTest, ASecondStartEndsAtOnceWhileTheFirstRuns)
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
     first.waitForFinished(kStartTimeoutMs);
+}
+
+// The second start's activation token reaches the running copy, which alone has a window to
+// bring forward; a request without a token still shows the window.
+TEST(SecondInstanceTest, TheRequestCarriesTheSecondStartsActivationToken)
+{
+    calendar_test::TestApplication();
+    QTemporaryDir runtime;
+    const QString path = RunningCopyChannel::PathIn(runtime.path(), QStringLiteral("dovrin"));
+    RunningCopyChannel channel;
+    ASSERT_TRUE(channel.Listen(path));
+    QStringList heard;
+    QObject::connect(&channel, &RunningCopyChannel::showWindowRequested,
+                     [&](const QString& token) { heard << token; });
+
+    struct Case {
+        QString sent;
+        QString received;
+    };
+    const Case cases[] = {
+        {QStringLiteral("sway-token-17"), QStringLiteral("sway-token-17")},
+        {QString(), QString()},
+        {QStringLiteral("two words"), QString()},  // no token of a desktop: the window alone
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        ASSERT_TRUE(RunningCopyChannel::AskToShowWindow(path, c.sent));
+        const QDeadlineTimer deadline(kStartTimeoutMs);
+        while (heard.isEmpty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        EXPECT_EQ(heard, QStringList{c.received}) << c.sent.toStdString();
+    }
 }
 
 }  // namespace

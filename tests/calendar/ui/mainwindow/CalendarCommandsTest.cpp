@@ -17,6 +17,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ProcessWait.h"
+#include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "shared/controls/CBitmapButton.h"
@@ -26,16 +27,7 @@ using namespace calendar_test;
 
 namespace {
 
-class CalendarCommandsTest : public CalendarWindowTest {
-protected:
-    CHandScrollBar* Spin(int id) { return static_cast<CHandScrollBar*>(Control(id)); }
-    // A click on Today, with the keys the user holds.
-    void ClickToday(Qt::KeyboardModifiers held = Qt::NoModifier)
-    {
-        const ScopedHeldKeys keys(held);
-        static_cast<QAbstractButton*>(Control(CalendarIds::kTodayButton))->click();
-    }
-};
+using CalendarCommandsTest = CalendarWindowTest;
 
 QImage Picture(const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_RGB32); }
 
@@ -80,6 +72,23 @@ TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
     EXPECT_FALSE(FindMenuCommand(*OpenPopupMenu(), CalendarIds::kShowNotesCommand)->isChecked());
 }
 
+// Where the compositor places the windows (Wayland) a move is ignored: the window keeps its
+// place and the side panel widens it to the right, on the side the panel is.
+TEST_F(CalendarCommandsTest, NotesWidenTheWindowToTheRightWhereTheCompositorPlacesIt)
+{
+    const ScopedSeam<ClientPlacesWindowsSeam> compositor([] { return false; });
+    StartAt(2000, 3, 5);
+    Window().move(400, 120);
+    const QRect before = Window().geometry();
+    static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
+    ASSERT_TRUE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before.adjusted(0, 0, 246, 0));
+    EXPECT_LE(Control(CalendarIds::kNotesList)->geometry().right(), Window().width());
+    static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
+    EXPECT_FALSE(Window().SidePanelShown());
+    EXPECT_EQ(Window().geometry(), before);
+}
+
 TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
 {
     StartAt(2000, 3, 5);
@@ -87,7 +96,9 @@ TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
     ASSERT_NE(OpenPopupMenu(), nullptr);
     EXPECT_EQ(MenuTexts(*OpenPopupMenu()),
               QStringList({"About Dovrin", "Help", "Options", "Show notes",
-                           "Connecting to " + ProductWebSiteHost() + " ..."}));
+                           "Connecting to " + ProductWebSiteHost() + " ...",
+                           "Set as Desktop Background",
+                           "Change the Desktop Background Every Day"}));
     FindMenuCommand(*OpenPopupMenu(), CalendarIds::kOptionsCommand)->trigger();
     EXPECT_TRUE(Options().isVisible());
     Options().reject();
@@ -285,7 +296,7 @@ TEST_F(CalendarCommandsTest, AboutOpensOneModalBoxFromTheApplication)
 TEST_F(CalendarCommandsTest, CtrlTodayOpensTheYearDocumentAndLeavesTheDate)
 {
     StartAt(2000, 3, 5);
-    emit Spin(CalendarIds::kMonthSpin)->lineUp();
+    StepMonth(+1);
     ClickToday(Qt::ControlModifier);
     ASSERT_EQ(shell_.Opened().size(), 1u);
     EXPECT_EQ(shell_.Opened()[0].target, QString::fromStdString(folder_.Folders().cal + "00.doc"));
@@ -296,8 +307,8 @@ TEST_F(CalendarCommandsTest, CtrlTodayOpensTheYearDocumentAndLeavesTheDate)
 TEST_F(CalendarCommandsTest, TodayFromAnotherDateGoesToToday)
 {
     StartAt(2000, 3, 5);
-    emit Spin(CalendarIds::kYearSpin)->lineUp();
-    emit Window().findChild<CCalendarGrid*>()->dayClicked(20, Qt::NoModifier);
+    StepYear(+1);
+    ChooseDay(20);
     ASSERT_EQ(Window().DisplayedDate().Day(), 20);
     ClickToday();
     EXPECT_EQ(Window().windowTitle(), " March 5, 2000");

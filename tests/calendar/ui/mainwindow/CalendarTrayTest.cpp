@@ -194,16 +194,16 @@ TEST_F(CalendarTrayTest, TheRunGoesOnWhileHiddenAndExitFromTheTrayMenuEndsIt)
         MinimiseAsTheDesktopDoes();
         hiddenWhileRunning = !Window().isVisible();
         RemoveDataFile();  // written by the minimise; the exit writes it again
-        if (!TrayIcon()) return Window().reject();
-        emit TrayIcon()->activated(QSystemTrayIcon::Context);
-        QMenu* menu = OpenPopupMenu();
+        QMenu* menu = OpenTrayMenu();
         if (!menu) return Window().reject();
         menuTexts = MenuTexts(*menu);
         FindMenuCommand(*menu, CalendarIds::kExitCommand)->trigger();
     });
     Window().exec();
     EXPECT_TRUE(hiddenWhileRunning);
-    EXPECT_EQ(menuTexts, QStringList({"About Dovrin...", "Open", "Exit"}));
+    EXPECT_EQ(menuTexts,
+              QStringList({"About Dovrin...", "Open", "Exit", "Set as Desktop Background",
+                           "Change the Desktop Background Every Day"}));
     window_.reset();  // the data file is written when the window goes
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Cy"});
 }
@@ -215,10 +215,9 @@ TEST_F(CalendarTrayTest, OpenFromTheTrayMenuShowsAndRestores)
     Window().show();
     MinimiseAsTheDesktopDoes();
     ASSERT_FALSE(Window().isVisible());
-    ASSERT_NE(TrayIcon(), nullptr);
-    emit TrayIcon()->activated(QSystemTrayIcon::Context);
-    ASSERT_NE(OpenPopupMenu(), nullptr);
-    FindMenuCommand(*OpenPopupMenu(), CalendarIds::kOpenCommand)->trigger();
+    QMenu* menu = OpenTrayMenu();
+    ASSERT_NE(menu, nullptr);
+    FindMenuCommand(*menu, CalendarIds::kOpenCommand)->trigger();
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(Window().isMinimized());
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -14,12 +15,14 @@
 #include <string>
 
 #include "calendar/ui/app/CCalendarApp.h"
+#include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/support/core/ScopedClockOverride.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
@@ -57,6 +60,33 @@ protected:
     // Window timer `id` runs out now.
     void FireWindowTimer(int id) { FireTimer(*window_, ("timer " + std::to_string(id)).c_str()); }
 
+    // The user's ways to another date: a spin arrow (+1 the upper one, -1 the lower one), a day
+    // of the grid, Today (with the keys held).
+    void StepMonth(int direction) { Step(CalendarIds::kMonthSpin, direction); }
+    void StepYear(int direction) { Step(CalendarIds::kYearSpin, direction); }
+    void ChooseDay(int day)
+    {
+        emit window_->findChild<CCalendarGrid*>()->dayClicked(day, Qt::NoModifier);
+    }
+    void ClickToday(Qt::KeyboardModifiers held = Qt::NoModifier)
+    {
+        const ScopedHeldKeys keys(held);
+        static_cast<QAbstractButton*>(Control(CalendarIds::kTodayButton))->click();
+    }
+    // The Options button.
+    void OpenOptions()
+    {
+        static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
+    }
+    // A right-click on the tray icon: the menu it opens, or nullptr.
+    QMenu* OpenTrayMenu()
+    {
+        QSystemTrayIcon* icon = TrayIcon();
+        if (!icon) return nullptr;
+        emit icon->activated(QSystemTrayIcon::Context);
+        return OpenPopupMenu();
+    }
+
     // A right-click on a point of the window (client coordinates), as the platform reports it.
     void RightClickAt(const QPoint& point)
     {
@@ -64,6 +94,16 @@ protected:
         QApplication::sendEvent(window_.get(), &event);
     }
     void RightClickOn(QWidget* control) { RightClickAt(control->geometry().center()); }
+
+    void Step(int spinId, int direction)
+    {
+        auto* spin = static_cast<CHandScrollBar*>(Control(spinId));
+        if (direction > 0) {
+            emit spin->lineUp();
+        } else {
+            emit spin->lineDown();
+        }
+    }
 
     QStringList MenuTexts(const QMenu& menu) const
     {

@@ -92,14 +92,17 @@ TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
     for (QAction* action : menu->actions()) {
         if (!action->isSeparator()) texts << action->text();
     }
-    EXPECT_EQ(texts, QStringList({"About Dovrin...", "Open", "Exit"}));
+    EXPECT_EQ(texts, QStringList({"About Dovrin...", "Open", "Exit", "Set as Desktop Background",
+                                  "Change the Desktop Background Every Day"}));
     ASSERT_NE(menu->defaultAction(), nullptr);
     EXPECT_EQ(menu->defaultAction()->data().toInt(), CalendarIds::kAboutCommand);
 
     int chosen = 0;
     QObject::connect(&tray, &CSystemTray::commandChosen, [&](int command) { chosen = command; });
-    menu->actions().last()->trigger();
+    menu->actions()[3]->trigger();
     EXPECT_EQ(chosen, CalendarIds::kExitCommand);
+    menu->actions().last()->trigger();
+    EXPECT_EQ(chosen, CalendarIds::kBackgroundEveryDayCommand);
     menu->close();
 }
 

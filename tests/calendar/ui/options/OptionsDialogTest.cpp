@@ -103,6 +103,28 @@ TEST_F(OptionsDialogTest, ALockedAllocationCannotBeClearedByAnyPath)
     }
 }
 
+// With no pictures at all, button 1022 stays disabled for the whole showing, even on a day whose
+// allocation came from the data file; Ctrl on a locked day does not enable it either.
+TEST_F(OptionsDialogTest, ButtonStaysDisabledWithoutPicturesAndCtrlNeverEnablesItOverALock)
+{
+    Allocate(Entry(kDay, Date(2001, 3, 10), Date(2001, 3, 10), "Gone"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    EXPECT_FALSE(Box().isEnabled());
+    EXPECT_FALSE(Button().isEnabled());
+    dialog.OnControlKey();
+    EXPECT_FALSE(Button().isEnabled());
+
+    dialog_.reset();
+    pending_.clear();
+    AddStill(UnallocatedStillName("Sun"));
+    Allocate(Entry(kDay, Date(2001, 3, 12), Date(2001, 3, 12), "Sun", Locked));
+    COptionsDialog& reopened = OpenOn(2001, 3, 12);
+    ASSERT_FALSE(Button().isEnabled());
+    reopened.OnControlKey();
+    EXPECT_FALSE(Button().isEnabled());
+    EXPECT_EQ(reopened.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+}
+
 // Ctrl switches to " user defined " while the picture box's list is open too.
 TEST_F(OptionsDialogTest, ControlWhileThePictureListIsOpenSwitchesToUserDefined)
 {

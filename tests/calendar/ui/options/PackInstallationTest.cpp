@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QMetaObject>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QWidget>
 #include <vector>
 
@@ -170,4 +173,51 @@ TEST_F(PackInstallationTest, AnArchivePackIsUnpackedWithoutRunningAnythingAndRef
     EXPECT_TRUE(runs.empty());
     EXPECT_EQ(Snapshot(stills),
               (std::map<std::string, std::string>{{autumn, "autumn"}, {winter, "winter"}}));
+}
+
+// The Cancel of the progress window is pressed as the third picture is about to be read: the
+// two installed stay, nothing more is written, and the summary says so.
+TEST_F(PackInstallationTest, TheProgressWindowsCancelStopsAfterThePictureInHandAndKeepsTheRest)
+{
+    const std::string pack = packs / "Dovrin-Five.tar.gz";
+    {
+        ArchiveBuilder builder(pack, Form::TarGz);
+        for (int i = 1; i <= 5; ++i) builder.File("^Picture " + std::to_string(i) + "^^^3^0", "p");
+        builder.Close();
+    }
+    QString labelAfterCancel;
+    bool buttonEnabledAfterCancel = true;
+    const auto pressCancel = [&](const ArchivePackProgress& progress) {
+        if (progress.membersDone != 2) return;
+        QMetaObject::invokeMethod(
+            &window,
+            [&] {
+                auto* const dialog = window.findChild<QProgressDialog*>();
+                ASSERT_NE(dialog, nullptr);
+                auto* const cancel = dialog->findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text(), "Cancel");
+                // As a click from the window system would come, through the filter that keeps
+                // input from every other window during the install.
+                Click(cancel, cancel->rect().center());
+                labelAfterCancel = dialog->labelText();
+                buttonEnabledAfterCancel = cancel->isEnabled();
+            },
+            Qt::BlockingQueuedConnection);
+    };
+
+    EXPECT_EQ(InstallPack(&window, Q(pack), {Q(packs), Q(stills)}, pressCancel),
+              PackInstallOutcome::Installed);
+
+    EXPECT_EQ(labelAfterCancel,
+              "Cancelling the install of Dovrin-Five.tar.gz after the picture in hand...");
+    EXPECT_FALSE(buttonEnabledAfterCancel);
+    EXPECT_EQ(Snapshot(stills), (std::map<std::string, std::string>{{"^Picture 1^^^3^0", "p"},
+                                                                     {"^Picture 2^^^3^0", "p"}}));
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_EQ(boxes.Requests()[0].text,
+              "The install of the image pack \"Dovrin-Five.tar.gz\" was cancelled. 2 pictures were "
+              "installed before, and they stay.");
+    EXPECT_EQ(boxes.Requests()[0].icon, MessageBoxIcon::Warning);
+    EXPECT_EQ(window.findChild<QProgressDialog*>(), nullptr) << "the progress window is gone";
 }

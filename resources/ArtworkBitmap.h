@@ -1,0 +1,60 @@
+#pragma once
+
+// A numbered bitmap of the artwork as a window draws it. The window lays it out at its 1x size
+// (the size its layout is made for) and paints it from the set drawn for the screen's device
+// pixel ratio, so that at 200 percent it is as sharp as the text beside it:
+//   ratio 1 or less  the 1x bitmap;
+//   ratio 2          the 2x bitmap, pixel for pixel;
+//   between 1 and 2  the 2x bitmap scaled down smoothly to the ratio (never the 1x one enlarged);
+//   above 2          the 2x bitmap scaled smoothly to the ratio.
+// The 2x bitmap is read on first need, so a window on a 1x screen never reads it.
+
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QSize>
+
+#include "resources/Resources.h"
+
+class QPainter;
+
+class ArtworkBitmap {
+public:
+    ArtworkBitmap() = default;
+
+    // Bitmap `id` of the set; false, and empty, when the set has no such bitmap.
+    bool Load(int id, ResourceSet set = ResourceSet::Calendar);
+    // A picture that is not a numbered bitmap (tests, pictures from elsewhere): `twoX`, when
+    // given, is its 2x form.
+    static ArtworkBitmap FromImages(const QImage& oneX, const QImage& twoX = {});
+
+    bool IsEmpty() const { return oneX_.isNull(); }
+    // The size in the window's (logical) pixels: the 1x bitmap's size.
+    QSize Size() const { return oneX_.size(); }
+    int Width() const { return oneX_.width(); }
+    int Height() const { return oneX_.height(); }
+
+    // The picture for a device with `ratio` device pixels per logical pixel, its own device
+    // pixel ratio set so that it covers Size() logical pixels. Null when empty.
+    const QPixmap& ForRatio(qreal ratio) const;
+
+    // At its size with its top-left corner at (x, y), from the set for the painter's device.
+    void Draw(QPainter& painter, int x, int y) const;
+    // Stretched over `target` without smoothing, as a bitmap is stretched onto a window.
+    void Draw(QPainter& painter, const QRect& target) const;
+
+private:
+    const QImage& TwoX() const;
+
+    int id_ = 0;
+    ResourceSet set_ = ResourceSet::Calendar;
+    bool numbered_ = false;
+    QImage oneX_;
+    mutable QImage twoX_;
+    mutable bool twoXRead_ = false;
+    mutable QPixmap shown_;
+    mutable qreal shownRatio_ = 0;
+};
+
+// The rule above on two pictures; the 1x picture stands in when the 2x one is missing.
+QImage PictureForRatio(const QImage& oneX, const QImage& twoX, qreal ratio);

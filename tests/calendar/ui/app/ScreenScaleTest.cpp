@@ -1,0 +1,230 @@
+// The windows on a screen of device pixel ratio 1 or 2 (QT_SCALE_FACTOR, which CTest sets for
+// each of the two programs built from this file): every bitmap a window shows is the artwork
+// drawn for that ratio, pixel for pixel, at the place the layout gives it, and pictures and text
+// are drawn at the device's own pixels.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+
+#include <memory>
+
+#include "adder/CPictureAdderDlg.h"
+#include "calendar/ui/app/CCalendarApp.h"
+#include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/core/media/StillCollection.h"
+#include "platform/base/Clock.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "resources/Resources.h"
+#include "shared/controls/CTextPopup.h"
+#include "shared/imaging/CPicturePanel.h"
+#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
+
+namespace {
+
+using namespace calendar_test;
+
+// The ratio this program runs at: 1 or 2, from the environment CTest gives it.
+int ScreenRatio() { return qEnvironmentVariableIntValue("QT_SCALE_FACTOR"); }
+
+// Bitmap `id` as the artwork tool wrote it for this ratio, read straight from the resources.
+QImage Artwork(const char* set, int id)
+{
+    LoadBitmapResource(id);  // registers the embedded artwork
+    const QString suffix = ScreenRatio() == 2 ? QStringLiteral("@2x") : QString();
+    const QImage image(QStringLiteral(":/%1/bitmaps/%2%3.bmp")
+                           .arg(QLatin1String(set))
+                           .arg(id)
+                           .arg(suffix));
+    EXPECT_FALSE(image.isNull()) << set << " " << id;
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Shot(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The window's own painting without its controls, at the screen's ratio.
+QImage Background(QWidget& window)
+{
+    const int ratio = ScreenRatio();
+    QImage image(window.size() * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::magenta);
+    window.render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// The device pixels under `logical`, a rectangle in window pixels.
+QImage Part(const QImage& image, const QRect& logical)
+{
+    const int ratio = ScreenRatio();
+    return image.copy(QRect(logical.topLeft() * ratio, logical.size() * ratio));
+}
+
+// Equal pixels, or where they first differ.
+testing::AssertionResult SamePixels(const QImage& shown, const QImage& expected)
+{
+    if (shown.size() != expected.size()) {
+        return testing::AssertionFailure() << "size " << shown.width() << "x" << shown.height()
+                                           << ", expected " << expected.width() << "x"
+                                           << expected.height();
+    }
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x) {
+            if (shown.pixel(x, y) != expected.pixel(x, y)) {
+                return testing::AssertionFailure()
+                       << "pixel " << x << "," << y << " is " << std::hex << shown.pixel(x, y)
+                       << ", expected " << expected.pixel(x, y);
+            }
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+// Whether some block of ratio x ratio device pixels (one window pixel) holds more than one
+// colour: a picture drawn at the device's pixels does, an enlarged one never.
+bool HasDetailFinerThanAWindowPixel(const QImage& image)
+{
+    const int ratio = ScreenRatio();
+    for (int y = 0; y + ratio <= image.height(); y += ratio) {
+        for (int x = 0; x + ratio <= image.width(); x += ratio) {
+            for (int dy = 0; dy < ratio; ++dy) {
+                for (int dx = 0; dx < ratio; ++dx) {
+                    if (image.pixel(x + dx, y + dy) != image.pixel(x, y)) return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+class ScreenScaleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CCalendarApp::SetEnglishLocale();
+        ASSERT_EQ(qApp->devicePixelRatio(), ScreenRatio());
+    }
+
+    void StartCalendar()
+    {
+        app_ = std::make_unique<CCalendarApp>(folder_.Folders());
+        app_->LoadDayIcon();
+        app_->ReadCommandLine({"dovrin"});
+        window_ = std::make_unique<CCalendarDlg>(*app_);
+        window_->show();
+    }
+    QWidget& Control(int id) { return *window_->Control(id); }
+
+    CalendarTestFolder folder_;
+    ScopedMessageBoxResponder boxes_;
+    ScopedShellRecorder shell_;
+    ScopedClockOverride clock_{
+        [] { return WallTime{std::chrono::seconds{SecondsFromLocal(2000, 3, 5, 12).value()}}; }};
+    std::unique_ptr<CCalendarApp> app_;
+    std::unique_ptr<CCalendarDlg> window_;
+};
+
+TEST_F(ScreenScaleTest, MainWindowDrawsTheArtworkOfItsRatio)
+{
+    StartCalendar();
+    ASSERT_EQ(window_->devicePixelRatioF(), ScreenRatio());
+    EXPECT_EQ(window_->size(), QSize(351, 470));  // the layout's size at every ratio
+
+    const QImage narrow = Background(*window_);
+    EXPECT_TRUE(SamePixels(narrow, Artwork("calendar", CalendarIds::kMainBackgroundBitmap)));
+
+    struct Caption {
+        int control;
+        int bitmap;
+    };
+    const Caption hidden[] = {
+        {CalendarIds::kOptionsCaption, CalendarIds::kOptionsCaptionBitmap},
+        {CalendarIds::kTodayCaption, CalendarIds::kTodayCaptionBitmap},
+        {CalendarIds::kNotesCaption, CalendarIds::kNotesHiddenCaptionBitmap},
+    };
+    // Each picture as its control draws it (neighbouring controls overlap their edges).
+    for (const Caption& c : hidden) {
+        SCOPED_TRACE(c.bitmap);
+        EXPECT_EQ(Control(c.control).size(), QSize(68, 13));
+        EXPECT_TRUE(SamePixels(Shot(Control(c.control)), Artwork("calendar", c.bitmap)));
+    }
+
+    static_cast<QAbstractButton&>(Control(CalendarIds::kNotesButton)).click();
+    ASSERT_TRUE(window_->SidePanelShown());
+    EXPECT_TRUE(SamePixels(Shot(Control(CalendarIds::kNotesCaption)),
+                           Artwork("calendar", CalendarIds::kNotesShownCaptionBitmap)));
+    QWidget& lamp = Control(CalendarIds::kTargetSwitch);
+    EXPECT_EQ(lamp.size(), QSize(21, 97));
+    EXPECT_TRUE(SamePixels(Shot(lamp), Artwork("calendar", CalendarIds::kPhoneBookLampBitmap)));
+    const QImage wide = Background(*window_);
+    EXPECT_TRUE(SamePixels(Part(wide, QRect(341, 0, 256, 470)),
+                           Artwork("calendar", CalendarIds::kSidePanelBackgroundBitmap)));
+}
+
+TEST_F(ScreenScaleTest, MainWindowPictureAndTextAreDrawnAtDevicePixels)
+{
+    folder_.AddStill(DayStillName("Fine", 2000, 3, 5), Qt::darkGreen, QSize(1600, 1200));
+    folder_.AddText("65.TXT", "Sharp letters at every scale\r\n");  // 5 March 2000
+    StartCalendar();
+
+    // Decoded for the frame's device pixels, not for its window pixels.
+    const QSize frame = Control(CalendarIds::kPictureFrame).size();
+    const QSize decoded = window_->PicturePanel().DecodedSize();
+    EXPECT_GE(decoded.width(), frame.width() * ScreenRatio());
+    EXPECT_GE(decoded.height(), frame.height() * ScreenRatio());
+
+    auto* popup = window_->findChild<CTextPopup*>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsOpen());
+    const QImage text = Shot(*popup);
+    EXPECT_EQ(text.size(), popup->size() * ScreenRatio());
+    if (ScreenRatio() > 1) {
+        EXPECT_TRUE(HasDetailFinerThanAWindowPixel(text));
+    }
+}
+
+TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
+{
+    StillCollection stills(folder_.Folders().stills);
+    stills.ScanStills();
+    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
+    dialog.open();
+    ASSERT_TRUE(dialog.BackgroundLoaded());
+    struct Label {
+        int control;
+        int bitmap;
+    };
+    const Label labels[] = {
+        {CalendarIds::kAllocateLabel, CalendarIds::kAllocateLabelBitmap},
+        {CalendarIds::kAddPackLabel, CalendarIds::kAddLabelBitmap},
+        {CalendarIds::kDownloadLabel, CalendarIds::kDownloadLabelBitmap},
+    };
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.bitmap);
+        // The label's control is a little wider than its picture, drawn from its left edge.
+        const QImage artwork = Artwork("calendar", l.bitmap);
+        EXPECT_TRUE(SamePixels(Shot(*dialog.Control(l.control)).copy(artwork.rect()), artwork));
+    }
+    dialog.reject();
+}
+
+TEST_F(ScreenScaleTest, AdderBackgroundIsTheArtworkOfTheRatio)
+{
+    CPictureAdderDlg adder(AdderFolders::ForProgramFolder(
+        QString::fromStdString(folder_.Program())));
+    adder.show();
+    EXPECT_EQ(adder.size(), QSize(351, 470));
+    EXPECT_TRUE(SamePixels(Background(adder), Artwork("adder", AdderIds::kBackgroundBitmap)));
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// dovrinctl background: the picture of a day handed to the desktop, with the portal a stand-in
+// on a private session bus and the desktops' tools stand-ins on PATH.
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <memory>
+#include <ostream>
+
+#include "calendar/core/datafile/DataFile.h"
+#include "tests/platform/desktop/PrivateSessionBus.h"
+#include "tests/platform/desktop/StandInTools.h"
+#include "tests/support/EndToEnd.h"
+
+using desktop_test::PrivateSessionBus;
+using desktop_test::StandInTools;
+
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+class CoreApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
+    void TearDown() override { application_.reset(); }
+
+private:
+    int argc_ = 1;
+    char name_[16] = "dovrinctl-tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QCoreApplication> application_;
+};
+::testing::Environment* const kApplication =
+    ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
+
+struct CtlRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+const QString kTulip = QStringLiteral("^Tulip^^^3^0");
+const QByteArray kTulipBytes("tulip \xff\xd8 picture", 17);
+
+// A program folder with one still, allocated to 10 March 2000 by the data file; a bus of its
+// own, a folder of stand-in tools for PATH and a data home for the copies.
+class DovrinctlBackgroundTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DOVRIN_REQUIRE_TOOLS("dbus-daemon");
+        ASSERT_TRUE(bus_.IsUp()) << bus_.Problem().toStdString();
+        ASSERT_TRUE(QDir(home_.path()).mkpath(QStringLiteral("Media/Stills")));
+        QFile still(StillPath());
+        ASSERT_TRUE(still.open(QIODevice::WriteOnly));
+        still.write(kTulipBytes);
+        still.close();
+        DataFileContent content;
+        content.allocations.Append({CalendarDateTime::FromParts(2000, 3, 10),
+                                    CalendarDateTime::FromParts(2000, 3, 10),
+                                    AllocationKind::Day, "Tulip", AllocationState::Added});
+        SaveDataFile(home_.filePath(QStringLiteral("Dovrin.db")).toStdString(), content);
+    }
+
+    QString StillPath() const { return home_.filePath(QStringLiteral("Media/Stills/") + kTulip); }
+    QString CopyFolder() const { return data_.path() + QStringLiteral("/dovrin/background"); }
+
+    CtlRun Run(const QStringList& arguments, const QString& desktop)
+    {
+        QProcess ctl;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.Address());
+        environment.insert(QStringLiteral("PATH"), tools_.Folder());
+        environment.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), desktop);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), data_.path());
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), data_.path());
+        environment.remove(QStringLiteral("DOVRIN_HOME"));
+        ctl.setProcessEnvironment(environment);
+        ctl.start(QStringLiteral(DOVRINCTL),
+                  QStringList{QStringLiteral("--home"), home_.path()} + arguments);
+        EXPECT_TRUE(ctl.waitForFinished(120000));
+        return {ctl.exitCode(), QString::fromUtf8(ctl.readAllStandardOutput()),
+                QString::fromUtf8(ctl.readAllStandardError())};
+    }
+
+    PrivateSessionBus bus_;
+    StandInTools tools_;
+    QTemporaryDir home_;
+    QTemporaryDir data_;
+};
+
+TEST_F(DovrinctlBackgroundTest, ThePortalGetsTheDaysPictureAndTheWayIsPrinted)
+{
+    ASSERT_TRUE(bus_.StartPortal(QStringLiteral("success"))) << bus_.Problem().toStdString();
+
+    const CtlRun run = Run({QStringLiteral("background"), QStringLiteral("2000-03-10")},
+                           QStringLiteral("GNOME"));
+
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList copies = QDir(CopyFolder()).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(run.out, "{\"date\":\"2000-03-10\",\"still\":\"^Tulip^^^3^0\",\"way\":\"portal\","
+                       "\"copy\":\"" + CopyFolder() + u'/' + copies[0] + "\"}\n");
+    EXPECT_EQ(bus_.RecordedBytes(1), kTulipBytes);
+    EXPECT_EQ(tools_.Calls(), QStringList());
+}
+
+TEST_F(DovrinctlBackgroundTest, WithoutAPortalTheDesktopsToolSetsTodaysPicture)
+{
+    tools_.Add({QStringLiteral("plasma-apply-wallpaperimage")});
+
+    const CtlRun run = Run({QStringLiteral("background")}, QStringLiteral("KDE"));
+
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList copies = QDir(CopyFolder()).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = CopyFolder() + u'/' + copies[0];
+    // The only still is today's, allocated or drawn.
+    EXPECT_EQ(run.out, "{\"date\":\"" + QDate::currentDate().toString(Qt::ISODate) +
+                           "\",\"still\":\"^Tulip^^^3^0\",\"way\":\"plasma\",\"copy\":\"" + copy +
+                           "\"}\n");
+    EXPECT_EQ(tools_.Calls(), QStringList({"plasma-apply-wallpaperimage|" + copy}));
+    QFile copied(copy);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), kTulipBytes);
+}
+
+TEST_F(DovrinctlBackgroundTest, WhenNothingWorksItSaysWhatWasTriedAndEndsWithOne)
+{
+    const CtlRun run = Run({QStringLiteral("background"), QStringLiteral("2000-03-10")},
+                           QStringLiteral("i3"));
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_TRUE(run.err.startsWith(
+        "dovrinctl: the desktop background could not be set (desktop: i3): "
+        "the desktop portal: org.freedesktop.DBus.Error.ServiceUnknown"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.endsWith("; feh: feh is not installed\n")) << run.err.toStdString();
+    EXPECT_EQ(run.err.count(u'\n'), 1);
+    EXPECT_EQ(QDir(CopyFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(DovrinctlBackgroundTest, BadDatesAreUsageErrors)
+{
+    for (const QStringList& arguments :
+         {QStringList{"background", "2000-02-30"}, QStringList{"background", "today"},
+          QStringList{"background", "2000-03-10", "2000-03-11"}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const CtlRun run = Run(arguments, QStringLiteral("KDE"));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith("dovrinctl: ")) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1);
+    }
+}
+
+}  // namespace

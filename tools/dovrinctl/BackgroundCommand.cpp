@@ -1,0 +1,88 @@
+// background: the picture of a day handed to the desktop as its background, by the calendar's
+// own service: the portal, then the desktop's tool, then feh.
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <iostream>
+
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/media/TextCollection.h"
+#include "calendar/core/pictureofday/BackgroundStill.h"
+#include "calendar/core/pictureofday/PictureOfTheDay.h"
+#include "platform/base/CRuntimeRandom.h"
+#include "platform/base/Clock.h"
+#include "platform/desktop/DesktopBackground.h"
+#include "tools/dovrinctl/Commands.h"
+#include "tools/dovrinctl/DateJson.h"
+#include "tools/dovrinctl/Json.h"
+
+namespace {
+
+// Waits, with Qt's events running, for the service's answer.
+DesktopBackgroundResult HandToTheDesktop(const DesktopBackgroundRequest& request)
+{
+    static int argc = 1;
+    static char name[] = "dovrinctl";
+    static char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    QEventLoop loop;
+    std::optional<DesktopBackgroundResult> answer;
+    SetDesktopBackground(request, DesktopEnvironment::OfThisProcess(), nullptr,
+                         [&](const DesktopBackgroundResult& result) {
+                             answer = result;
+                             loop.quit();
+                         });
+    if (!answer) loop.exec();
+    return *answer;
+}
+
+std::string Utf8(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+int RunBackground(const Arguments& arguments, const std::optional<std::string>& home)
+{
+    if (arguments.size() > 1) throw UsageError("background takes at most one DATE");
+    CalendarDateTime date = LocalNow().DateOnly();
+    if (!arguments.empty()) {
+        const auto given = ParseDay(arguments[0]);
+        if (!given) throw UsageError("DATE must be a real day written YYYY-MM-DD");
+        date = *given;
+    }
+    const ProgramFolders folders = ProgramFolderOfCommand(home);
+
+    DataFileContent content;
+    ReadDataFileToLook(folders.dataFile, content);
+    TextCollection texts(folders.text);
+    StillCollection stills(folders.stills);
+    ReadDayMedia(texts, stills, content.allocations);
+    // A day without an allocation gets a still drawn at random, as the calendar's start does.
+    CRuntimeRandom random;
+    random.Seed(static_cast<std::uint32_t>(NowSeconds()));
+    BackgroundStillChoice choice(stills, content.allocations, random);
+    const std::optional<std::string> still = choice.ForDate(date);
+    if (!still) {
+        std::cerr << "dovrinctl: there are no still pictures in " << folders.stills << '\n';
+        return 1;
+    }
+
+    const DesktopBackgroundResult result = HandToTheDesktop(
+        {QFile::decodeName(QByteArray::fromStdString(folders.stills + *still)),
+         DefaultBackgroundCopyFolder()});
+    if (!result.set) {
+        std::cerr << "dovrinctl: the desktop background could not be set (desktop: "
+                  << qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString() << "): "
+                  << Utf8(DescribeFailures(result).replace(u'\n', QStringLiteral("; ")))
+                  << '\n';
+        return 1;
+    }
+    const JsonValue out = JsonValue::Object{
+        {"date", FormatDay(date)},
+        {"still", *still},
+        {"way", Utf8(result.wayId)},
+        {"copy", QFile::encodeName(result.copy).toStdString()},
+    };
+    std::cout << out.Dump() << '\n';
+    return 0;
+}
