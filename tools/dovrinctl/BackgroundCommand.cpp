@@ -52,15 +52,11 @@ int RunBackground(const Arguments& arguments, const std::optional<std::string>& 
     }
     const ProgramFolders folders = ProgramFolderOfCommand(home);
 
-    DataFileContent content;
-    ReadDataFileToLook(folders.dataFile, content);
-    TextCollection texts(folders.text);
-    StillCollection stills(folders.stills);
-    ReadDayMedia(texts, stills, content.allocations);
+    DayMediaToLook media(folders);
     // A day without an allocation gets a still drawn at random, as the calendar's start does.
     CRuntimeRandom random;
     random.Seed(static_cast<std::uint32_t>(NowSeconds()));
-    BackgroundStillChoice choice(stills, content.allocations, random);
+    BackgroundStillChoice choice(media.stills, media.content.allocations, random);
     const std::optional<std::string> still = choice.ForDate(date);
     if (!still) {
         std::cerr << "dovrinctl: there are no still pictures in " << folders.stills << '\n';

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "calendar/core/datafile/DataFile.h"
+#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/media/TextCollection.h"
 #include "platform/base/ProgramFolder.h"
 
 class UsageError : public std::runtime_error {
@@ -33,6 +35,12 @@ int RunBackground(const Arguments& arguments, const std::optional<std::string>& 
 // executable's folder when it holds Media/, else the user's data folder).
 ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home);
 
-// The data file as the calendar would read it at its start; a damaged one is read as far as
-// it goes and left where it is.
-void ReadDataFileToLook(const std::string& path, DataFileContent& content);
+// What the calendar has read when it shows its first date: the data file (a damaged one read as
+// far as it goes and left where it is), the texts, the still scan and the merged allocations.
+struct DayMediaToLook {
+    explicit DayMediaToLook(const ProgramFolders& folders);
+
+    DataFileContent content;
+    TextCollection texts;
+    StillCollection stills;
+};

@@ -25,12 +25,16 @@ public:
 }  // namespace
 
 // Never moved aside: the commands that read it only look.
-void ReadDataFileToLook(const std::string& path, DataFileContent& content)
+DayMediaToLook::DayMediaToLook(const ProgramFolders& folders)
+    : texts(folders.text), stills(folders.stills)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    DecodeDataFile(bytes, content);
+    std::ifstream in(folders.dataFile, std::ios::binary);
+    if (in) {
+        const std::string bytes{std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>()};
+        DecodeDataFile(bytes, content);
+    }
+    ReadDayMedia(texts, stills, content.allocations);
 }
 
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
@@ -40,15 +44,11 @@ int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
     if (!date) throw UsageError("DATE must be a real day written YYYY-MM-DD");
     const ProgramFolders folders = ProgramFolderOfCommand(home);
 
-    DataFileContent content;
-    ReadDataFileToLook(folders.dataFile, content);
-    TextCollection texts(folders.text);
-    StillCollection stills(folders.stills);
-    ReadDayMedia(texts, stills, content.allocations);
+    DayMediaToLook media(folders);
 
     CRuntimeRandom random;
     NoTimers timers;
-    PictureOfTheDay chooser(stills, content.allocations, texts, random, timers);
+    PictureOfTheDay chooser(media.stills, media.content.allocations, media.texts, random, timers);
     const DayChoice choice = chooser.ForDate(*date);
     // A still drawn at random depends on the calendar's seed, the time it starts: only an
     // allocated still is the one the calendar shows.
