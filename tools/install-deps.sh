@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
   dbus-daemon
   qt6-wayland sway grim wtype
-  python3
+  python3 python3-pyatspi at-spi2-core
   libarchive-dev liblzma-dev
   desktop-file-utils appstream dpkg-dev file
 )

@@ -110,6 +110,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void OnInitDialog();
@@ -122,6 +123,12 @@ private:
     void CreateControls();
     QWidget* CreateControl(const DialogControl& row);
     QWidget* CreateCommandControl(const DialogControl& row);
+    QString ButtonDescription(int id) const;
+    void OrderTabStops();
+    // A tab stop that lies inside the window as it is now (the side panel's only while shown).
+    bool IsReachableTabStop(const QWidget* widget) const;
+    // What a listener hears of the linked picture, once the data file has been read.
+    void SetUpLinkedPictureArea();
     void ConnectNavigation();
     void ConnectCommands();
     // Navigation (CCalendarDlgNavigation.cpp).
@@ -139,6 +146,8 @@ private:
     // Opens the month picker directly below a spin arrow, for the displayed year and month.
     void OpenMonthPicker(QWidget* spinArrow);
     void OnLeftButtonUp(const QPoint& point);
+    // The linked picture's link, from a click on it or Enter or Space on its focused area.
+    void OpenLinkedPicture();
     bool DisplaysToday() const;
     // Picture of the day (CCalendarDlgPicture.cpp).
     // After the Options window closed: it drew its previews with the same picture panel.

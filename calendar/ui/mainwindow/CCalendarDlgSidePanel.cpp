@@ -7,9 +7,11 @@
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 #include "calendar/core/media/StillCollection.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "resources/layouts/CalendarMainLayout.h"
 #include "shared/controls/CBitmapButton.h"
 #include "shared/controls/CUrlStatic.h"
 
@@ -45,6 +47,12 @@ void CCalendarDlg::ShowRecordTexts(const std::string& name)
     };
     pictureTitle_->setText(text(&StillRecord::title));
     pictureInfo_->setText(text(&StillRecord::info));
+    // The picture is named by its title and described by its information line; a listener
+    // hears the change.
+    const QString title = text(&StillRecord::title);
+    SetAccessibleTexts(Control(CalendarIds::kPictureFrame),
+                       title.isEmpty() ? tr("Picture of the day") : title,
+                       text(&StillRecord::info));
     pictureLink_->SetAutoSize(false);
     pictureLink_->setText(text(&StillRecord::link));
     pictureLink_->SetTarget(text(&StillRecord::link));
@@ -59,6 +67,9 @@ void CCalendarDlg::ToggleNotes()
     sidePanelShown_ = !sidePanelShown_;
     notesCaption_->SetBitmap(sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
                                              : CalendarIds::kNotesHiddenCaptionBitmap);
+    QWidget* notes = Control(CalendarIds::kNotesButton);
+    SetAccessibleTexts(notes, notes->accessibleName(),
+                       ButtonDescription(CalendarIds::kNotesButton));
     // The client area, not the frame: the frame's size is the window manager's business.
     const QRect target = geometry().adjusted(-grow, 0, grow, 0);
     setFixedSize(target.size());
@@ -66,4 +77,12 @@ void CCalendarDlg::ToggleNotes()
     // or shrinks on the right, the side of the panel.
     if (ClientPlacesWindows()) setGeometry(target);
     update();
+    std::vector<QWidget*> panelControls;
+    for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
+        QWidget* control = Control(row.id);
+        if (control && row.x >= CalendarMainLayout::kSidePanelLeft) {
+            panelControls.push_back(control);
+        }
+    }
+    AnnounceChildrenChanged(this, panelControls, sidePanelShown_);
 }

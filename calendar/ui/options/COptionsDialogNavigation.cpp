@@ -13,6 +13,7 @@
 #include "calendar/ui/controls/MonthStep.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
 #include "resources/ResourceIds.h"
@@ -95,6 +96,9 @@ void COptionsDialog::LoadPreview()
         // A file gone since the scan shows nothing rather than the panel's previous picture.
         previewShown_ = previewPanel_->Load(path);
     }
+    SetAccessibleTexts(previewFrame_,
+                       previewShown_ ? QString::fromStdString(selectedTitle_) : tr("No picture"),
+                       previewFrame_->accessibleDescription());
     update(previewFrame_->geometry());
 }
 
@@ -115,6 +119,15 @@ void COptionsDialog::ShowAllocateLabel(int bitmap)
     allocateLabelBitmap_ = bitmap;
     allocateLabel_->SetBitmap(bitmap);
     allocateLabel_->update();
+    // The button below is named by the caption it has now.
+    if (!allocateButton_) return;
+    if (bitmap == CalendarIds::kClearLabelBitmap) {
+        SetAccessibleTexts(allocateButton_, tr("Clear"),
+                           tr("Clears the allocation of the selected day"));
+    } else {
+        SetAccessibleTexts(allocateButton_, tr("Allocate"),
+                           tr("Allocates the chosen picture to the selected day or period"));
+    }
 }
 
 void COptionsDialog::FocusPictureBox() { pictureBox_->setFocus(Qt::OtherFocusReason); }

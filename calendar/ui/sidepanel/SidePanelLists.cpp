@@ -13,6 +13,7 @@
 #include "calendar/ui/sidepanel/CaseInsensitive.h"
 #include "calendar/ui/sidepanel/EntryPairsModel.h"
 #include "calendar/ui/controls/HandControls.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -86,7 +87,6 @@ QWidget* SidePanelLists::CreateControl(const DialogControl& row)
         return notesList_;
     case kTargetSwitch:
         switch_ = new CHandBitmapButton(window_);
-        switch_->setAccessibleName(tr("Telephone book or notes"));
         connect(switch_, &QAbstractButton::clicked, this, &SidePanelLists::ToggleTarget);
         SetTarget(target_);
         return switch_;
@@ -99,12 +99,20 @@ QWidget* SidePanelLists::CreateControl(const DialogControl& row)
 
 QWidget* SidePanelLists::CreateButton(const DialogControl& row)
 {
-    // The side panel's picture carries the label; the button only takes the clicks.
+    // The side panel's picture carries the label; the button only takes the clicks, and the
+    // template's text names it for a listener.
     auto* button = new CHandButton(QString(), window_);
     button->setAccessibleName(QString::fromUtf8(row.text));
+    if (LetterOfButton(row.id)) {
+        button->setAccessibleDescription(tr("Goes to the first entry that begins with %1")
+                                             .arg(QString::fromUtf8(row.text)));
+    }
     button->setFlat(true);
     button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::ClickFocus);
+    // Add, Edit and Delete are reached with Tab too; the letters have the lists' own search.
+    const bool tabStop = row.id == kAddButton || row.id == kEditButton || row.id == kDeleteButton;
+    button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (tabStop) editButtons_.push_back(button);
     const int id = row.id;
     connect(button, &QAbstractButton::clicked, this, [this, id] {
         switch (id) {
@@ -119,6 +127,7 @@ QWidget* SidePanelLists::CreateButton(const DialogControl& row)
 
 void SidePanelLists::SetUpPhoneList()
 {
+    phoneList_->setAccessibleName(tr("Telephone book"));
     phoneList_->setModel(phoneModel_);
     phoneList_->setRootIsDecorated(false);
     phoneList_->setUniformRowHeights(true);
@@ -136,6 +145,7 @@ void SidePanelLists::SetUpPhoneList()
 
 void SidePanelLists::SetUpNotesList()
 {
+    notesList_->setAccessibleName(tr("Notes"));
     notesList_->setModel(notesModel_);
     notesList_->setUniformItemSizes(true);
     notesList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -154,9 +164,17 @@ void SidePanelLists::Fill()
     const QFontMetrics metrics(phoneList_->font());
     phoneList_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXX")) + 15);
     phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
-    QWidget::setTabOrder(phoneList_, switch_);
-    QWidget::setTabOrder(switch_, notesList_);
+    const std::vector<QWidget*> stops = TabStops();
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
     phoneList_->setFocus();
+}
+
+std::vector<QWidget*> SidePanelLists::TabStops() const
+{
+    std::vector<QWidget*> stops{phoneList_, switch_};
+    stops.insert(stops.end(), editButtons_.begin(), editButtons_.end());
+    stops.push_back(notesList_);
+    return stops;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -167,6 +185,16 @@ void SidePanelLists::SetTarget(Target target)
     target_ = target;
     switch_->SetBitmap(target == Target::TelephoneBook ? kPhoneBookLampBitmap : kNotesLampBitmap);
     switch_->update();
+    NameTargetSwitch();
+}
+
+void SidePanelLists::NameTargetSwitch()
+{
+    SetAccessibleTexts(switch_,
+                       target_ == Target::TelephoneBook ? tr("Buttons act on: Telephone book")
+                                                        : tr("Buttons act on: Notes"),
+                       tr("Switches the list that the letter buttons, Add, Edit and Delete act "
+                          "on"));
 }
 
 void SidePanelLists::ToggleTarget()

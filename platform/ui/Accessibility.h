@@ -1,0 +1,30 @@
+#pragma once
+
+// What assistive tools (a screen reader over AT-SPI) learn about a widget beyond Qt's own reading
+// of it: a role where Qt's guess would mislead (a frame that shows a picture is an image, a label
+// that opens an address is a link), decoration left out of the tree (captions drawn in the
+// artwork that only repeat the name of their button, fields whose value a neighbour reports), and
+// changes of name and description announced.
+
+#include <QAccessible>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+// The widget shows assistive tools this role. Its name and description are its accessible name
+// and description; a label without an accessible name is named by its text. Windows are given
+// QAccessible::Dialog, which also leaves their hidden children out.
+void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
+
+// Leaves the widget out of the accessible tree of its parent, where the parent has a role set
+// with SetAccessibleRole. Such a window also leaves out the children it does not show: hidden
+// ones and those outside its area.
+void HideFromAccessibility(QWidget* widget);
+bool IsHiddenFromAccessibility(const QObject* object);
+
+// Tells assistive tools that these children of `parent` have come into view (or gone).
+void AnnounceChildrenChanged(QWidget* parent, const std::vector<QWidget*>& changed, bool shown);
+
+// Sets the accessible name and description, and tells assistive tools about each that changed.
+void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description);
