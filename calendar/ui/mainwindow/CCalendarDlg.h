@@ -141,6 +141,10 @@ private:
     void StepYear(int direction);
     // A day of the month grid was clicked.
     void SelectDay(int day);
+    // The grid's keys ask for a date (month 1..12): a day of the displayed month is selected as
+    // a click selects it; another month is shown with that day, unless it lies past 1900 or
+    // 2100 (a beep, and nothing changes).
+    void GoToDate(int year, int month, int day);
     // Today: with Ctrl held the year document; else today, or today's picture drawn again.
     void OnToday(bool controlHeld);
     // Opens the month picker directly below a spin arrow, for the displayed year and month.

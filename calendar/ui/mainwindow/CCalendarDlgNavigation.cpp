@@ -19,6 +19,8 @@ void CCalendarDlg::ConnectNavigation()
 {
     connect(grid_, &CCalendarGrid::dayClicked, this, [this](int day) { SelectDay(day); });
     connect(grid_, &CCalendarGrid::nextMonthCellClicked, this, [this] { StepMonth(+1); });
+    connect(grid_, &CCalendarGrid::dateRequested, this,
+            [this](int year, int month, int day) { GoToDate(year, month, day); });
     connect(monthSpin_, &CHandScrollBar::lineUp, this, [this] { StepMonth(+1); });
     connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
     connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });
@@ -79,6 +81,16 @@ void CCalendarDlg::SelectDay(int day)
     displayedDate_ = date;
     grid_->MoveSelection(day - 1, oldDay - 1);
     ShowChoice(pictureOfDay_.ForDate(displayedDate_));
+}
+
+void CCalendarDlg::GoToDate(int year, int month, int day)
+{
+    if (year == displayedYear_ && month == displayedMonth_ + 1) return SelectDay(day);
+    if (year < kFirstShownYear || year > kLastShownYear) return Beep();
+    displayedYear_ = year;
+    displayedMonth_ = month - 1;
+    displayedDate_ = CalendarDateTime::FromParts(year, month, day);
+    ShowDate(false);
 }
 
 bool CCalendarDlg::DisplaysToday() const
