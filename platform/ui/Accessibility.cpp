@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "platform/ui/AccessibleUpdate.h"
+
 namespace {
 
 constexpr char kRoleProperty[] = "dovrinAccessibleRole";
@@ -84,7 +86,7 @@ void InstallRoleFactory()
 void Announce(QWidget* widget, QAccessible::Event change)
 {
     QAccessibleEvent event(widget, change);
-    QAccessible::updateAccessibility(&event);
+    UpdateAccessibility(event);
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ class Node:
             self.value = value.currentValue
         except (NotImplementedError, Exception):  # not a value object
             pass
+        self.labelled_by = ""
+        try:
+            for relation in accessible.getRelationSet():
+                if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+                    self.labelled_by = relation.getTarget(0).name or ""
+        except Exception:
+            pass
         self.text = None
         if self.role_id in (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_SPIN_BUTTON):
             try:
@@ -61,6 +68,8 @@ class Node:
 
     def line(self):
         parts = [self.role, '"%s"' % self.name]
+        if self.labelled_by:
+            parts.append("labelled by %r" % self.labelled_by)
         if self.description:
             parts.append("-- " + self.description)
         if self.value is not None:

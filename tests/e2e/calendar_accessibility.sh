@@ -34,6 +34,16 @@ home="$work/home"
 "$dovrin_demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo folder was not made"
 export DOVRIN_HOME="$home"
 
+# Escape in the window until its program has ended: the first may only close a text over the
+# picture (the text of the day, the adder's message), which has the focus while it is shown.
+end_program() {  # process, window
+    for _ in 1 2 3; do
+        take_focus "$2" || return 1
+        xdotool key Escape
+        wait_for 5 not_running "$1" && return 0
+    done
+    return 1
+}
 # Runs the check script (a table of expectations per window) on the accessibility bus.
 check() { "$atspi_python" "$here/calendar_accessibility_check.py" "$@"; }
 
@@ -65,9 +75,7 @@ wait_for 20 prints_something options_window || fail "the Options window did not 
 options=$(options_window)
 check options || fail "the Options window's tree"
 close_options
-take_focus "$window" || fail "the calendar window did not take the focus"
-xdotool key Escape
-wait_for 10 not_running "$calendar" || fail "the calendar did not end"
+end_program "$calendar" "$window" || fail "the calendar did not end"
 
 # --- the picture adder --------------------------------------------------------------------------
 adder_window() { xdotool search --onlyvisible --name '^Fotavel$' 2>/dev/null | head -1; }
@@ -85,7 +93,5 @@ xdotool type --delay 20 "$picture"
 xdotool key Return
 wait_for 20 prints_nothing picker_dialog || fail "the file dialog did not close"
 check adder "Harbour at dusk.jpg" || fail "the adder's tree"
-take_focus "$(adder_window)" || fail "the adder window did not take the focus"
-xdotool key Escape
-wait_for 10 not_running "$adder" || fail "the adder did not end"
+end_program "$adder" "$(adder_window)" || fail "the adder did not end"
 echo "PASS"

@@ -64,7 +64,7 @@ OPTIONS_WINDOW = [
     ("dialog", "Options", SHOWN),
     ("spin button", "Month", SHOWN),
     ("spin button", "Year", SHOWN),
-    ("combo box", "Picture", SHOWN),
+    ("combo box", ANY_NAME, SHOWN),               # named by its text, labelled "Picture"
     ("image", ANY_NAME, SHOWN),                   # the preview, named by the title shown
     ("radio button", "Month", SHOWN),
     ("radio button", "User defined", SHOWN),
@@ -73,6 +73,8 @@ OPTIONS_WINDOW = [
     ("push button", "Add image pack", SHOWN),
     ("push button", "Download image packs", SHOWN),
 ]
+# Controls named through a label (a combo box's name is its text): (role, label).
+OPTIONS_LABELS = [("combo box", "Picture")]
 ADDER_WINDOW = [
     ("dialog", "Fotavel", SHOWN),
     ("text", "File", SHOWN),
@@ -119,8 +121,20 @@ def check_rows(nodes, rows):
     return problems
 
 
+def check_labels(nodes, labels):
+    problems = []
+    for role, label in labels:
+        if not any(node.role == role and node.labelled_by == label for node in nodes):
+            problems.append("no %s labelled %r" % (role, label))
+    return problems
+
+
 def check_names(nodes):
     problems = []
+    boxes = [node for node in nodes if node.role == "combo box"]
+    for box in boxes:
+        if box.labelled_by.strip() == "":
+            problems.append("combo box %r without a label" % box.name)
     for node in nodes:
         if "focusable" in node.states and not node.name.strip():
             problems.append("focusable without a name: %s (in %s %r)"
@@ -188,11 +202,11 @@ def has(role, name, state=None):
     return ready
 
 
-def check_window(heading, application, title, ready, rows, grid):
+def check_window(heading, application, title, ready, rows, grid, labels=()):
     nodes = read_window(application, title, ready)
     if not nodes:
         return report(heading, nodes, ["no window %r of %s on the bus" % (title, application)])
-    problems = check_rows(nodes, rows) + check_names(nodes)
+    problems = check_rows(nodes, rows) + check_labels(nodes, labels) + check_names(nodes)
     if grid:
         problems += check_grid(nodes)
     return report(heading, nodes, problems)
@@ -226,7 +240,8 @@ def main(argv):
                             has("list item", "Dentist", "showing"), SIDE_PANEL, True)
     if what == "options":
         return check_window("Options window", "Dovrin", r"^Options$",
-                            has("spin button", "Month", "showing"), OPTIONS_WINDOW, True)
+                            has("spin button", "Month", "showing"), OPTIONS_WINDOW, True,
+                            OPTIONS_LABELS)
     if what == "adder" and len(argv) > 2:
         return check_window("picture adder", "Fotavel", r"^Fotavel$",
                             has("image", argv[2]), ADDER_WINDOW + [("image", argv[2], SHOWN)],

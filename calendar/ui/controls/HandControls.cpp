@@ -9,6 +9,7 @@
 
 #include "calendar/ui/controls/AccessibleSpinArrows.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/AccessibleUpdate.h"
 #include "platform/ui/Cursors.h"
 #include "shared/controls/EdgeDrawing.h"
 
@@ -152,9 +153,9 @@ void CHandScrollBar::AnnounceValue(const QString& text)
 {
     if (text == announcedValue_) return;
     QAccessibleTextUpdateEvent textEvent(this, 0, announcedValue_, text);
-    QAccessible::updateAccessibility(&textEvent);
+    UpdateAccessibility(textEvent);
     QAccessibleValueChangeEvent valueEvent(this, text);
-    QAccessible::updateAccessibility(&valueEvent);
+    UpdateAccessibility(valueEvent);
     announcedValue_ = text;
 }
 

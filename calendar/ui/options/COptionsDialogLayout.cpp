@@ -1,6 +1,7 @@
 // The Options window's controls: made from the rows of template 133, placed in dialog units, and
 // connected to the handlers that navigation, editing and packs provide.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
@@ -144,10 +145,16 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     case kYearField: return yearField_ = MakeDateField(this);
     case kMonthSpin: return monthSpin_ = MakeSpinArrows(tr("Month"), monthField_, this);
     case kYearSpin: return yearSpin_ = MakeSpinArrows(tr("Year"), yearField_, this);
-    case kPictureBox:
+    case kPictureBox: {
         pictureBox_ = new QComboBox(this);
-        pictureBox_->setAccessibleName(tr("Picture"));
+        // A combo box is named by its label on this platform (its name is its text): the
+        // window has none to show, so a hidden one names it for a listener.
+        auto* label = new QLabel(tr("Picture"), this);
+        label->setBuddy(pictureBox_);
+        label->hide();
+        pictureBox_->view()->setAccessibleName(tr("Pictures"));
         return pictureBox_;
+    }
     case kPreviewFrame: {
         previewFrame_ = new QFrame(this);
         previewFrame_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
