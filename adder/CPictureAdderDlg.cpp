@@ -412,5 +412,6 @@ void CPictureAdderDlg::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
+    if (IsContextMenuShortcut(*event)) return SendKeyboardContextMenu(this);
     QDialog::keyPressEvent(event);
 }

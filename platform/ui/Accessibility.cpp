@@ -120,10 +120,7 @@ void AnnounceChildrenChanged(QWidget* parent, const std::vector<QWidget*>& chang
 
 void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description)
 {
-    const bool nameChanged = widget->accessibleName() != name;
-    const bool descriptionChanged = widget->accessibleDescription() != description;
+    // Qt tells assistive tools of each that changes.
     widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
-    if (nameChanged) Announce(widget, QAccessible::NameChanged);
-    if (descriptionChanged) Announce(widget, QAccessible::DescriptionChanged);
 }

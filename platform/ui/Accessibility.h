@@ -26,5 +26,5 @@ bool IsHiddenFromAccessibility(const QObject* object);
 // Tells assistive tools that these children of `parent` have come into view (or gone).
 void AnnounceChildrenChanged(QWidget* parent, const std::vector<QWidget*>& changed, bool shown);
 
-// Sets the accessible name and description, and tells assistive tools about each that changed.
+// Sets the accessible name and description; assistive tools are told of each that changes.
 void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description);

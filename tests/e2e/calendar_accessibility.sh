@@ -50,6 +50,22 @@ check() { "$atspi_python" "$here/calendar_accessibility_check.py" "$@"; }
 # --- the calendar's main window -----------------------------------------------------------------
 start_calendar accessibility
 check main || fail "the main window's tree"
+# The context menu from the keyboard, at the focused control: Shift+F10, then the Menu key.
+menu_window() {
+    local id
+    for id in $(xdotool search --onlyvisible --class dovrin 2>/dev/null); do
+        [ "$id" = "$window" ] || { echo "$id"; return 0; }
+    done
+    return 1
+}
+for key in shift+F10 Menu; do
+    check focus Dovrin '^ [A-Z]' 'push button' Today || fail "Today did not take the focus"
+    take_focus "$window" || fail "the calendar window did not take the focus"
+    xdotool key "$key"
+    check menu Dovrin Options || fail "$key opened no context menu"
+    xdotool key Escape
+    wait_for 10 prints_nothing menu_window || fail "the context menu of $key did not close"
+done
 check press Dovrin '^ [A-Z]' 'Notes' || fail "Notes could not be pressed"
 # A telephone entry and a note, added through the panel's buttons pressed on the bus: the rows
 # read as the name with the number, and the note's header.
@@ -68,6 +84,20 @@ add_entry "Anna Smith" "555 1234"
 check press Dovrin '^ [A-Z]' 'Buttons act on: Telephone book' || fail "the switch could not be pressed"
 add_entry "Dentist" "Tuesday at nine"
 check side-panel || fail "the side panel's tree"
+
+# A listener hears the change when the date moves: the picture renamed, the spin box's value.
+check announced Dovrin '^ [A-Z]' Month || fail "the new month and picture were not announced"
+# A message box is read with its text, its button focused: a note whose header is there already.
+check press Dovrin '^ [A-Z]' Add || fail "Add could not be pressed"
+wait_for 20 prints_something entry_dialog || fail "no entry dialog"
+take_focus "$(entry_dialog)" || fail "the entry dialog did not take the focus"
+xdotool type --delay 20 "dentist"
+xdotool key Tab Tab Return
+check message Dovrin "This entry already exists." || fail "the message box's tree"
+message_box() { xdotool search --onlyvisible --name '^Dovrin$' 2>/dev/null | head -1; }
+take_focus "$(message_box)" || fail "the message box did not take the focus"
+xdotool key Return
+wait_for 20 prints_nothing message_box || fail "the message box did not close"
 
 # --- the Options window -------------------------------------------------------------------------
 check press Dovrin '^ [A-Z]' 'Options' || fail "Options could not be pressed"

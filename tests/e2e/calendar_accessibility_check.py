@@ -3,6 +3,10 @@
 
     calendar_accessibility_check.py main | side-panel | options | adder PICTURE_NAME
     calendar_accessibility_check.py press APPLICATION WINDOW_TITLE_REGEX BUTTON_NAME
+    calendar_accessibility_check.py focus APPLICATION WINDOW_TITLE_REGEX ROLE NAME
+    calendar_accessibility_check.py menu APPLICATION ITEM
+    calendar_accessibility_check.py announced APPLICATION WINDOW_TITLE_REGEX SPIN_NAME
+    calendar_accessibility_check.py message APPLICATION TEXT
 
 Each window check waits until its window is on the accessibility bus in the state it needs,
 prints its tree (atspi_tree.py's lines) and then checks it against the tables below:
@@ -11,7 +15,10 @@ prints its tree (atspi_tree.py's lines) and then checks it against the tables be
   - no caption of the artwork is a push button of its own (no push button is named like one,
     no two push buttons have names that differ only in letter case);
   - the month grid is a table whose cells are named by full dates.
-`press` presses a push button through the accessibility bus, as an assistive tool does.
+`press` presses a push button through the accessibility bus, as an assistive tool does; `focus`
+gives an object the focus that way; `menu` waits for an open popup menu holding the item;
+`announced` steps a spin box up through the bus until a listener hears the picture renamed and
+the spin box's new value; `message` checks the message box showing a text.
 Exits 1 with the failed checks listed, 0 when all hold.
 """
 
@@ -229,6 +236,107 @@ def press(application, title, name, seconds=20.0):
         time.sleep(0.2)
 
 
+def focus(application, title, role, name, seconds=20.0):
+    """Gives the object the keyboard focus through the bus, and waits until it has it."""
+    deadline = time.monotonic() + seconds
+    while True:
+        for window in atspi_tree.windows(application, title):
+            for node in atspi_tree.walk(window):
+                if node.role == role and node.name == name:
+                    if "focused" in node.states:
+                        return 0
+                    node.accessible.queryComponent().grabFocus()
+        if time.monotonic() >= deadline:
+            print("FAIL: %s %r never took the focus in %s" % (role, name, application))
+            return 1
+        time.sleep(0.2)
+
+
+def menu(application, item, seconds=20.0):
+    """Waits for an open popup menu of the application holding the item; prints its items."""
+    deadline = time.monotonic() + seconds
+    while True:
+        for window in atspi_tree.windows(application):
+            nodes = atspi_tree.walk(window)
+            items = [node.name for node in nodes if node.role in ("menu item", "check menu item")]
+            if nodes[0].role in ("popup menu", "menu", "window") and item in items \
+                    and "showing" in nodes[0].states:
+                print("== menu: " + ", ".join(items))
+                return 0
+        if time.monotonic() >= deadline:
+            print("FAIL: no open menu of %s with %r" % (application, item))
+            return 1
+        time.sleep(0.2)
+
+
+def announced(application, title, spin, seconds=30.0):
+    """Steps the spin box up through the bus until a listener has heard the picture renamed and
+    the spin box's new text; prints what it heard."""
+    from gi.repository import GLib
+    heard = {"picture": [], "spin": []}
+
+    def on_event(event):
+        try:
+            role, name = event.source.getRoleName(), event.source.name
+        except Exception:
+            return
+        if event.type.startswith("object:property-change:accessible-name") and role == "image":
+            heard["picture"].append(name)
+        if event.type.startswith("object:text-changed") and role == "spin button" \
+                and name == spin:
+            heard["spin"].append(event.source.queryText().getText(0, -1))
+        if heard["picture"] and heard["spin"]:
+            pyatspi.Registry.stop()
+
+    def step():
+        # Again each time until both are heard: the program learns of the listener late.
+        for window in atspi_tree.windows(application, title):
+            for node in atspi_tree.walk(window):
+                if node.role == "spin button" and node.name == spin:
+                    action = node.accessible.queryAction()
+                    for index in range(action.nActions):
+                        if action.getName(index).lower() == "increase":
+                            action.doAction(index)
+                            return True
+        return True
+
+    def give_up():
+        pyatspi.Registry.stop()
+        return False
+
+    pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name",
+                                           "object:text-changed")
+    GLib.timeout_add(1000, step)
+    GLib.timeout_add(int(seconds * 1000), give_up)
+    pyatspi.Registry.start()
+    print("== heard: picture renamed %s; %s spin box now %s"
+          % (heard["picture"], spin, heard["spin"]))
+    if not heard["picture"] or not heard["spin"]:
+        print("FAIL: the change was not announced")
+        return 1
+    return 0
+
+
+def message(application, text, seconds=20.0):
+    """Waits for a message box of the application showing the text; checks and prints it."""
+    deadline = time.monotonic() + seconds
+    while True:
+        for window in atspi_tree.windows(application):
+            nodes = atspi_tree.walk(window)
+            if any(text in node.name for node in nodes if node.role == "label"):
+                problems = []
+                if nodes[0].role not in ("alert", "dialog"):
+                    problems.append("the message box is a %s" % nodes[0].role)
+                if not any(node.role == "push button" and "focused" in node.states
+                           for node in nodes):
+                    problems.append("no button of the message box has the focus")
+                return report("message box", nodes, problems + check_names(nodes))
+        if time.monotonic() >= deadline:
+            print("FAIL: no message box of %s saying %r" % (application, text))
+            return 1
+        time.sleep(0.2)
+
+
 def main(argv):
     what = argv[1] if len(argv) > 1 else ""
     calendar_title = r"^ (%s) \d{1,2}, \d{4}$" % "|".join(MONTHS)
@@ -248,6 +356,14 @@ def main(argv):
                             False)
     if what == "press" and len(argv) > 4:
         return press(argv[2], argv[3], argv[4])
+    if what == "focus" and len(argv) > 5:
+        return focus(argv[2], argv[3], argv[4], argv[5])
+    if what == "menu" and len(argv) > 3:
+        return menu(argv[2], argv[3])
+    if what == "announced" and len(argv) > 4:
+        return announced(argv[2], argv[3], argv[4])
+    if what == "message" and len(argv) > 3:
+        return message(argv[2], argv[3])
     print(__doc__, file=sys.stderr)
     return 2
 
