@@ -579,7 +579,9 @@ TEST_F(AdderWindowTest, ShiftF10OpensTheMenuAtTheFocusedControl)
         QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
         QMenu* menu = OpenPopupMenu();
         ASSERT_NE(menu, nullptr) << id;
-        if (id == kPickButton) EXPECT_EQ(menu->actions().size(), 2) << id;
+        if (id == kPickButton) {
+            EXPECT_EQ(menu->actions().size(), 2);
+        }
         const QPoint centre = control->mapToGlobal(control->rect().center());
         EXPECT_EQ(menu->x(), centre.x()) << id;
         EXPECT_TRUE(menu->y() == centre.y() || menu->y() + menu->height() == centre.y()) << id;

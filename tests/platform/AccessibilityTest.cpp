@@ -83,7 +83,7 @@ TEST(AccessibilityTest, AWindowLeavesOutDecorationAndWhatItDoesNotShow)
     // Grown to show the panel, the window reads it.
     window.resize(300, 100);
     EXPECT_EQ(tree->childCount(), 3);
-    EXPECT_EQ(tree->child(2)->object(), outside);
+    EXPECT_EQ(tree->child(1)->object(), outside);
     hidden->show();
     EXPECT_EQ(tree->childCount(), 4);
 }

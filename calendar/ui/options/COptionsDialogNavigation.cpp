@@ -124,7 +124,11 @@ std::string COptionsDialog::StillPath(const std::string& title) const
 void COptionsDialog::SetMode(AllocationKind kind)
 {
     mode_ = kind;
-    for (const auto& [period, button] : periodButtons_) button->setChecked(period == kind);
+    for (const auto& [period, button] : periodButtons_) {
+        button->setChecked(period == kind);
+        // Tab enters the period buttons on the one that holds; the arrow keys go on from there.
+        button->setFocusPolicy(period == kind ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void COptionsDialog::ShowAllocateLabel(int bitmap)

@@ -262,6 +262,7 @@ TEST_F(UrlStaticTest, TheFocusShowsOnlyWhileTheLinkHasIt)
     auto* other = new QWidget(&window_);
     other->setFocusPolicy(Qt::StrongFocus);
     other->setGeometry(0, 100, 20, 20);
+    other->show();
     link_->setText("www.example.org");
     link_->Attach();
     QApplication::setActiveWindow(&window_);

@@ -284,6 +284,7 @@ TEST_F(CalendarAccessibilityTest, SpinArrowsStepWithTheArrowKeysAndOpenThePicker
 TEST_F(CalendarAccessibilityTest, TheKeyboardsContextMenuOpensAtTheFocusedControl)
 {
     StartWithPictures();
+    Window().move(0, 0);  // room for the menu on the screen's right
     ShowActive();
     QCursor::setPos(Window().mapToGlobal(QPoint(2, 2)));  // the pointer is elsewhere
     // Shift+F10, and the Menu key as the platform reports it: a keyboard request to the

@@ -122,19 +122,24 @@ TEST_F(OptionsAccessibilityTest, TheAllocateButtonIsNamedByItsCaptionAndThePrevi
     EXPECT_EQ(preview->text(QAccessible::Name), "Sun");
 }
 
+// Tab goes down the left side, then down the right; it enters the period buttons on the one that
+// holds (the arrow keys go on from there).
 TEST_F(OptionsAccessibilityTest, TabGoesDownTheLeftSideThenDownTheRight)
 {
     Open();
-    // The grid stands for itself by its first cell's number.
-    const std::vector<int> order = {kYearSpin,       kFirstDayCell,   kMonthRadio,
-                                    kUserDefinedRadio, kDayRadio,     kAllocateButton,
-                                    kPictureBox,     kAddPackButton,  kDownloadButton,
-                                    kMonthSpin};
-    Control(kMonthSpin)->setFocus(Qt::TabFocusReason);
-    for (int id : order) {
-        Press(Qt::Key_Tab);
-        QWidget* expected = id == kFirstDayCell ? &dialog_->Grid() : Control(id);
-        EXPECT_EQ(QApplication::focusWidget(), expected) << id;
+    const CCalendarGrid* grid = &dialog_->Grid();
+    for (int holding : {kDayRadio, kUserDefinedRadio}) {
+        static_cast<QAbstractButton*>(Control(holding))->click();
+        const std::vector<const QWidget*> order = {
+            Control(kYearSpin), grid, Control(holding), Control(kAllocateButton),
+            Control(kPictureBox), Control(kAddPackButton), Control(kDownloadButton),
+            Control(kMonthSpin)};
+        Control(kMonthSpin)->setFocus(Qt::TabFocusReason);
+        for (const QWidget* expected : order) {
+            Press(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), expected)
+                << holding << " " << expected->objectName().toStdString();
+        }
     }
 }
 
