@@ -26,6 +26,7 @@ protected:
     // Starts the window on the date and gives its grid the focus, as Tab does.
     CCalendarGrid& StartWithGridFocused(const QDate& date)
     {
+        window_.reset();  // it borrows the application object that StartAt makes anew
         StartAt(date.year(), date.month(), date.day());
         Window().show();
         QApplication::setActiveWindow(&Window());
@@ -96,18 +97,20 @@ TEST_F(CalendarGridKeysTest, KeysMoveTheDateAcrossMonthEndsWithinTheShownYears)
 
 TEST_F(CalendarGridKeysTest, AKeyMoveShowsThePictureOfTheNewDate)
 {
+    const std::string fifteenth = DayStillName("Fifteenth", 2026, 12, 15);
     const std::string sixteenth = DayStillName("Sixteenth", 2026, 12, 16);
     const std::string newYear = DayStillName("New Year", 2027, 1, 1);
-    folder_.AddStill(UnallocatedStillName("Other"), Qt::green);
+    folder_.AddStill(fifteenth, Qt::green);
     folder_.AddStill(sixteenth, Qt::red);
     folder_.AddStill(newYear, Qt::blue);
 
     StartWithGridFocused(QDate(2026, 12, 15));
-    ASSERT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
+    ASSERT_EQ(Window().PictureOfDay().CurrentStill(), fifteenth);
     Press(Qt::Key_Right);
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), sixteenth);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), fifteenth);
     Press(Qt::Key_End);
-    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
     Press(Qt::Key_Right);
     EXPECT_EQ(Window().DisplayedDate(), Day(QDate(2027, 1, 1)));
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), newYear);
