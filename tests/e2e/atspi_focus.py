@@ -4,7 +4,8 @@
   atspi_focus.py watch LOG       appends "role<TAB>name<TAB>description" to LOG for every object
                                  that gains the focus, as a screen reader hears of it; runs until
                                  it is ended
-  atspi_focus.py ready           succeeds once the registry answers
+  atspi_focus.py focused         prints the line of the object that has the focus now in the
+                                 active window (the innermost one); fails when none has it
   atspi_focus.py describe NAME   prints the description of the showing object named NAME in the
                                  active window; fails when there is none
   atspi_focus.py shows NAME      succeeds when a label of the program reads NAME
@@ -65,6 +66,20 @@ def windows():
                 yield window
 
 
+def focused():
+    for window in windows():
+        if not window.get_state_set().contains(Atspi.StateType.ACTIVE):
+            continue
+        inner = None
+        for accessible in descendants(window):
+            if accessible.get_state_set().contains(Atspi.StateType.FOCUSED):
+                inner = accessible
+        if inner is not None:
+            print(line_of(inner))
+            return 0
+    return 1
+
+
 def describe(name):
     for window in windows():
         if not window.get_state_set().contains(Atspi.StateType.ACTIVE):
@@ -89,8 +104,8 @@ def main(arguments):
     if command == "watch" and len(arguments) == 3:
         watch(arguments[2])
         return 0
-    if command == "ready":
-        return 0 if Atspi.get_desktop(0) is not None else 1
+    if command == "focused":
+        return focused()
     if command == "describe" and len(arguments) == 3:
         return describe(arguments[2])
     if command == "shows" and len(arguments) == 3:

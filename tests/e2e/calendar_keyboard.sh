@@ -2,13 +2,14 @@
 # The real calendar used with the keyboard alone, on a real X server (Xvfb with openbox) with an
 # accessibility bus, on which the script hears what a screen reader hears: every object that
 # gains the focus, with its role, name and description. Keys only, no clicks:
-#   1. Tab to the month grid (today's cell has the focus), Right: tomorrow's cell has it.
-#   2. Tab to OPTIONS, Space: the Options window; Tab to its grid, Right to tomorrow; Tab to the
-#      period " day ", Space; the picture box takes the focus: a title typed chooses a picture;
+#   1. Shift+Tab to the month grid (today's cell has the focus), Right: tomorrow's cell has it.
+#   2. Tab to OPTIONS, Space: the Options window; Tab to its grid, Right to tomorrow; Tab and the
+#      arrows to the period " day ", Space; the picture box takes the focus: a title typed
+#      chooses a picture;
 #      Tab to ALLOCATE, Space: tomorrow's cell tells of the picture. Escape closes the window,
 #      and the main window's picture title names the picture.
-#   3. Tab to NOTES, Space: the side panel; to the telephone book, then to Add, Space: the entry
-#      dialog; a name, Tab, a number, Tab to OK, Enter.
+#   3. Tab to NOTES, Space: the side panel; Tab to the telephone book, Shift+Tab round to Add,
+#      Space: the entry dialog; a name, Tab, a number, Tab to OK, Enter.
 #   4. Escape ends the calendar: the data file holds the entry, and dovrinctl finds the picture
 #      on tomorrow.
 # The demo folder is the program folder. Each step waits for what it needs: the focus to reach
@@ -85,10 +86,11 @@ focus_reached_since() {
 focus_moved_since() { [ "$(focus_count)" -gt "$1" ]; }
 # True when the object that gained the focus last has the role and name.
 focused_is() { focus_reached_since "$(($(focus_count) - 1))" "$1" "$2"; }
-# Presses the key (Tab or shift+Tab) until an object with the role and name gains the focus;
-# each press waits until the focus has moved.
+# Presses the key (Tab, shift+Tab, an arrow) until an object with the role and name gains the
+# focus, unless it has it; each press waits until the focus has moved.
 move_focus_to() {  # key role name
     local key=$1 role=$2 name=$3 before
+    focused_is "$role" "$name" && return 0
     for _ in $(seq 60); do
         before=$(focus_count)
         xdotool key "$key"
@@ -101,7 +103,7 @@ move_focus_to() {  # key role name
 await_focus() {  # role name what-brought-it
     wait_for 10 focused_is "$1" "$2" || fail "$3 did not bring the focus to $1 \"$2\"; last: $(focused)"
 }
-month_table='^[A-Z][a-z]+ [0-9]{4}$'
+month_table='^[A-Z][a-z]+ [0-9]+$'
 exactly() { echo "^$1\$"; }
 
 options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
@@ -113,9 +115,19 @@ dump() { "$dovrinctl" db dump; }
 
 # --- 1. the grid: today, then the day the keys go to ------------------------------------------
 start_calendar keyboard
-move_focus_to Tab '^table$' "$month_table"
+# The text of the day opens over the picture with the focus; a key closes it, and the focus goes
+# back to the telephone book, where the window starts.
+telephone_book_focused() { atspi focused | cut -f1 | grep -q '^tree'; }
+for _ in 1 2 3; do
+    wait_for 10 telephone_book_focused && break
+    xdotool key shift
+done
+telephone_book_focused || fail "the telephone book does not have the focus: $(atspi focused)"
+# The telephone book has the focus at the start; backwards from it the grid comes before the
+# side panel's other controls.
+move_focus_to shift+Tab '^table$' "$month_table"
 await_focus '^table cell$' "$(exactly "$today_name")" Tab
-step "Tab: the grid, today's cell ($today_name)"
+step "Shift+Tab: the grid, today's cell ($today_name)"
 for _ in $(seq "$moves"); do xdotool key Right; done
 await_focus '^table cell$' "$(exactly "$target_name")" Right
 step "Right: $target_name"
@@ -133,7 +145,9 @@ await_focus '^table cell$' "$(exactly "$today_name")" Tab
 for _ in $(seq "$moves"); do xdotool key Right; done
 await_focus '^table cell$' "$(exactly "$target_name")" Right
 step "Options: Right to $target_name ($(atspi describe "$target_name"))"
-move_focus_to Tab '^radio button$' '^ *day *$'
+# One button of the period group is in the Tab order; the arrows go to the others.
+move_focus_to Tab '^radio button$' ''
+move_focus_to Right '^radio button$' '^ *day *$'
 xdotool key space
 await_focus '^combo box$' '' "Space on the period \"day\""
 xdotool type --delay 40 "Dunes"

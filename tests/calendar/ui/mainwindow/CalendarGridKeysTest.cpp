@@ -116,6 +116,22 @@ TEST_F(CalendarGridKeysTest, AKeyMoveShowsThePictureOfTheNewDate)
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), newYear);
 }
 
+// Each day's text shows over the picture without taking the focus: the next key moves on.
+TEST_F(CalendarGridKeysTest, TheTextOfTheDayLeavesTheFocusInTheGrid)
+{
+    folder_.AddText("350.TXT", "The sixteenth\r\n");  // 16 December 2026
+    folder_.AddText("351.TXT", "The seventeenth\r\n");
+    CCalendarGrid& grid = StartWithGridFocused(QDate(2026, 12, 15));
+    Press(Qt::Key_Right);
+    EXPECT_TRUE(Window().TextPopup().IsOpen());
+    EXPECT_EQ(Window().TextPopup().Text(), "The sixteenth\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Window().DisplayedDate(), Day(QDate(2026, 12, 17)));
+    EXPECT_EQ(Window().TextPopup().Text(), "The seventeenth\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+}
+
 TEST_F(CalendarGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
 {
     StartWithGridFocused(QDate(2026, 12, 15));
