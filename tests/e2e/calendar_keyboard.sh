@@ -5,9 +5,8 @@
 #   1. Shift+Tab to the month grid (today's cell has the focus), Right: tomorrow's cell has it.
 #   2. Tab to OPTIONS, Space: the Options window; Tab to its grid, Right to tomorrow; Tab and the
 #      arrows to the period " day ", Space; the picture box takes the focus: a title typed
-#      chooses a picture;
-#      Tab to ALLOCATE, Space: tomorrow's cell tells of the picture. Escape closes the window,
-#      and the main window's picture title names the picture.
+#      chooses a picture; Tab to ALLOCATE, Space: tomorrow's cell tells of the picture. Escape
+#      closes the window, and the main window's picture title names the picture.
 #   3. Tab to NOTES, Space: the side panel; Tab to the telephone book, Shift+Tab round to Add,
 #      Space: the entry dialog; a name, Tab, a number, Tab to OK, Enter.
 #   4. Escape ends the calendar: the data file holds the entry, and dovrinctl finds the picture
