@@ -10,9 +10,9 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
-  dbus-daemon
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   qt6-wayland sway grim wtype
-  python3 python3-pyatspi at-spi2-core
+  python3 python3-pyatspi
   libarchive-dev liblzma-dev
   desktop-file-utils appstream dpkg-dev file
 )

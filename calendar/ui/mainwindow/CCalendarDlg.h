@@ -206,6 +206,7 @@ private:
     CalendarDateTime displayedDate_;
     int displayedYear_ = 0;
     int displayedMonth_ = 0;
+    bool keyMoveInGrid_ = false;  // a key of the grid is moving the date
 
     CPicturePanel picturePanel_;
     std::string lastLoadedName_;  // the still the panel holds

@@ -2,6 +2,7 @@
 // and Today, each ending in the picture of the day for the new date.
 
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
@@ -85,6 +86,7 @@ void CCalendarDlg::SelectDay(int day)
 
 void CCalendarDlg::GoToDate(int year, int month, int day)
 {
+    const QScopedValueRollback keys(keyMoveInGrid_, true);
     if (year == displayedYear_ && month == displayedMonth_ + 1) return SelectDay(day);
     if (year < kFirstShownYear || year > kLastShownYear) return Beep();
     displayedYear_ = year;

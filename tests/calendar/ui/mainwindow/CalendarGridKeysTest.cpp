@@ -26,6 +26,7 @@ protected:
     // Starts the window on the date and gives its grid the focus, as Tab does.
     CCalendarGrid& StartWithGridFocused(const QDate& date)
     {
+        window_.reset();  // it borrows the application object that StartAt makes anew
         StartAt(date.year(), date.month(), date.day());
         Window().show();
         QApplication::setActiveWindow(&Window());
@@ -96,21 +97,39 @@ TEST_F(CalendarGridKeysTest, KeysMoveTheDateAcrossMonthEndsWithinTheShownYears)
 
 TEST_F(CalendarGridKeysTest, AKeyMoveShowsThePictureOfTheNewDate)
 {
+    const std::string fifteenth = DayStillName("Fifteenth", 2026, 12, 15);
     const std::string sixteenth = DayStillName("Sixteenth", 2026, 12, 16);
     const std::string newYear = DayStillName("New Year", 2027, 1, 1);
-    folder_.AddStill(UnallocatedStillName("Other"), Qt::green);
+    folder_.AddStill(fifteenth, Qt::green);
     folder_.AddStill(sixteenth, Qt::red);
     folder_.AddStill(newYear, Qt::blue);
 
     StartWithGridFocused(QDate(2026, 12, 15));
-    ASSERT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
+    ASSERT_EQ(Window().PictureOfDay().CurrentStill(), fifteenth);
     Press(Qt::Key_Right);
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), sixteenth);
+    Press(Qt::Key_Left);
+    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), fifteenth);
     Press(Qt::Key_End);
-    EXPECT_EQ(Window().PictureOfDay().CurrentStill(), UnallocatedStillName("Other"));
     Press(Qt::Key_Right);
     EXPECT_EQ(Window().DisplayedDate(), Day(QDate(2027, 1, 1)));
     EXPECT_EQ(Window().PictureOfDay().CurrentStill(), newYear);
+}
+
+// Each day's text shows over the picture without taking the focus: the next key moves on.
+TEST_F(CalendarGridKeysTest, TheTextOfTheDayLeavesTheFocusInTheGrid)
+{
+    folder_.AddText("350.TXT", "The sixteenth\r\n");  // 16 December 2026
+    folder_.AddText("351.TXT", "The seventeenth\r\n");
+    CCalendarGrid& grid = StartWithGridFocused(QDate(2026, 12, 15));
+    Press(Qt::Key_Right);
+    EXPECT_TRUE(Window().TextPopup().IsOpen());
+    EXPECT_EQ(Window().TextPopup().Text(), "The sixteenth\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Window().DisplayedDate(), Day(QDate(2026, 12, 17)));
+    EXPECT_EQ(Window().TextPopup().Text(), "The seventeenth\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), &grid);
 }
 
 TEST_F(CalendarGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
