@@ -58,14 +58,28 @@ menu_window() {
     done
     return 1
 }
+# The menu's top-left corner, "x y"; a menu with no room below would open upwards instead.
+menu_corner() {
+    xdotool getwindowgeometry "$(menu_window)" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+}
+near() {  # "x y" "x y": within a pixel
+    local ax ay bx by
+    read -r ax ay <<<"$1"
+    read -r bx by <<<"$2"
+    [ $((ax - bx)) -ge -1 ] && [ $((ax - bx)) -le 1 ] && [ $((ay - by)) -ge -1 ] && [ $((ay - by)) -le 1 ]
+}
 for key in shift+F10 Menu; do
     check focus Dovrin '^ [A-Z]' 'push button' Today || fail "Today did not take the focus"
     take_focus "$window" || fail "the calendar window did not take the focus"
+    today=$(check centre Dovrin '^ [A-Z]' 'push button' Today) || fail "Today is not on the screen"
     xdotool key "$key"
-    check menu Dovrin Options || fail "$key opened no context menu"
+    wait_for 10 prints_something menu_window || fail "$key opened no context menu"
+    near "$(menu_corner)" "$today" || fail "$key opened the menu at $(menu_corner), not at Today ($today)"
+    step "$key: the context menu at Today ($today)"
     xdotool key Escape
     wait_for 10 prints_nothing menu_window || fail "the context menu of $key did not close"
 done
+
 check press Dovrin '^ [A-Z]' 'Notes' || fail "Notes could not be pressed"
 # A telephone entry and a note, added through the panel's buttons pressed on the bus: the rows
 # read as the name with the number, and the note's header.

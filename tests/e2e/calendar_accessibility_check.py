@@ -4,7 +4,7 @@
     calendar_accessibility_check.py main | side-panel | options | adder PICTURE_NAME
     calendar_accessibility_check.py press APPLICATION WINDOW_TITLE_REGEX BUTTON_NAME
     calendar_accessibility_check.py focus APPLICATION WINDOW_TITLE_REGEX ROLE NAME
-    calendar_accessibility_check.py menu APPLICATION ITEM
+    calendar_accessibility_check.py centre APPLICATION WINDOW_TITLE_REGEX ROLE NAME
     calendar_accessibility_check.py announced APPLICATION WINDOW_TITLE_REGEX SPIN_NAME
     calendar_accessibility_check.py message APPLICATION TEXT
 
@@ -16,7 +16,7 @@ prints its tree (atspi_tree.py's lines) and then checks it against the tables be
     no two push buttons have names that differ only in letter case);
   - the month grid is a table whose cells are named by full dates.
 `press` presses a push button through the accessibility bus, as an assistive tool does; `focus`
-gives an object the focus that way; `menu` waits for an open popup menu holding the item;
+gives an object the focus that way; `centre` prints where an object's centre is on the screen;
 `announced` steps a spin box up through the bus until a listener hears the picture renamed and
 the spin box's new value; `message` checks the message box showing a text.
 Exits 1 with the failed checks listed, 0 when all hold.
@@ -252,19 +252,18 @@ def focus(application, title, role, name, seconds=20.0):
         time.sleep(0.2)
 
 
-def menu(application, item, seconds=20.0):
-    """Waits for an open popup menu of the application holding the item; prints its items."""
+def centre(application, title, role, name, seconds=20.0):
+    """Prints the centre of the object on the screen, "x y", as the window system counts."""
     deadline = time.monotonic() + seconds
     while True:
-        for window in atspi_tree.windows(application):
-            nodes = atspi_tree.walk(window)
-            items = [node.name for node in nodes if node.role in ("menu item", "check menu item")]
-            if nodes[0].role in ("popup menu", "menu", "window") and item in items \
-                    and "showing" in nodes[0].states:
-                print("== menu: " + ", ".join(items))
-                return 0
+        for window in atspi_tree.windows(application, title):
+            for node in atspi_tree.walk(window):
+                if node.role == role and node.name == name:
+                    box = node.accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    print("%d %d" % (box.x + (box.width - 1) // 2, box.y + (box.height - 1) // 2))
+                    return 0
         if time.monotonic() >= deadline:
-            print("FAIL: no open menu of %s with %r" % (application, item))
+            print("FAIL: no %s %r in %s" % (role, name, application), file=sys.stderr)
             return 1
         time.sleep(0.2)
 
@@ -358,8 +357,8 @@ def main(argv):
         return press(argv[2], argv[3], argv[4])
     if what == "focus" and len(argv) > 5:
         return focus(argv[2], argv[3], argv[4], argv[5])
-    if what == "menu" and len(argv) > 3:
-        return menu(argv[2], argv[3])
+    if what == "centre" and len(argv) > 5:
+        return centre(argv[2], argv[3], argv[4], argv[5])
     if what == "announced" and len(argv) > 4:
         return announced(argv[2], argv[3], argv[4])
     if what == "message" and len(argv) > 3:

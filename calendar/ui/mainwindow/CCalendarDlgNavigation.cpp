@@ -47,10 +47,11 @@ void CCalendarDlg::ShowDate(bool goToToday)
     setWindowTitle(WindowTitleForDate(displayedDate_));
 
     setUpdatesEnabled(false);
-    grid_->SetDate(displayedDate_);
-    grid_->InvalidateForNewMonth(day);
+    // The fields first: a listener hears the spins' new values, then the grid's focused day.
     monthField_->setText(EnglishMonthName(displayedMonth_));
     yearField_->setText(QString::number(displayedYear_));
+    grid_->SetDate(displayedDate_);
+    grid_->InvalidateForNewMonth(day);
     setUpdatesEnabled(true);
 
     ShowChoice(pictureOfDay_.ForDate(displayedDate_));
