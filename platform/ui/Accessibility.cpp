@@ -6,8 +6,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "platform/ui/AccessibleUpdate.h"
-
 namespace {
 
 constexpr char kRoleProperty[] = "dovrinAccessibleRole";
@@ -53,15 +51,14 @@ private:
         return shown;
     }
 
-    // A window also leaves out what it does not show: children hidden for now, and those
-    // outside its area (the side panel of the narrow calendar).
+    // Children hidden for now (a text over the picture that has closed) are left out too.
+    // Those outside the parent's area stay: the calendar's telephone list takes the focus at
+    // the start while the side panel lies outside the narrow window, and a focused object
+    // must be in the tree.
     bool IsShown(const QObject* child) const
     {
         if (IsHiddenFromAccessibility(child)) return false;
-        const QWidget* self = widget();
-        if (!self->isWindow() || !child || !child->isWidgetType()) return true;
-        const auto* control = static_cast<const QWidget*>(child);
-        return !control->isHidden() && self->rect().intersects(control->geometry());
+        return !child || !child->isWidgetType() || !static_cast<const QWidget*>(child)->isHidden();
     }
 };
 
@@ -83,12 +80,6 @@ void InstallRoleFactory()
     static_cast<void>(installed);
 }
 
-void Announce(QWidget* widget, QAccessible::Event change)
-{
-    QAccessibleEvent event(widget, change);
-    UpdateAccessibility(event);
-}
-
 }  // namespace
 
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role)
@@ -108,14 +99,6 @@ void HideFromAccessibility(QWidget* widget) { widget->setProperty(kHiddenPropert
 bool IsHiddenFromAccessibility(const QObject* object)
 {
     return object && object->property(kHiddenProperty).toBool();
-}
-
-void AnnounceChildrenChanged(QWidget* parent, const std::vector<QWidget*>& changed, bool shown)
-{
-    for (QWidget* child : changed) {
-        Announce(child, shown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-    }
-    Announce(parent, QAccessible::ObjectReorder);
 }
 
 void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description)

@@ -8,7 +8,6 @@
 
 #include <QAccessible>
 #include <QString>
-#include <vector>
 
 class QWidget;
 
@@ -18,13 +17,9 @@ class QWidget;
 void SetAccessibleRole(QWidget* widget, QAccessible::Role role);
 
 // Leaves the widget out of the accessible tree of its parent, where the parent has a role set
-// with SetAccessibleRole. Such a window also leaves out the children it does not show: hidden
-// ones and those outside its area.
+// with SetAccessibleRole. Such a parent also leaves out its children hidden for now.
 void HideFromAccessibility(QWidget* widget);
 bool IsHiddenFromAccessibility(const QObject* object);
-
-// Tells assistive tools that these children of `parent` have come into view (or gone).
-void AnnounceChildrenChanged(QWidget* parent, const std::vector<QWidget*>& changed, bool shown);
 
 // Sets the accessible name and description; assistive tools are told of each that changes.
 void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description);

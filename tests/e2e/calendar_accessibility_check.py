@@ -34,8 +34,9 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July", "Augus
           "September", "October", "November", "December"]
 
 # Rows are (role, name, expected): the name a string (exact) or a compiled pattern; expected
-# SHOWN (there and showing) or ABSENT (not in the tree at all).
-SHOWN, ABSENT = "shown", "absent"
+# SHOWN (there and showing) or THERE (in the tree; Qt reports controls outside the window as
+# showing all the same).
+SHOWN, THERE = "shown", "there"
 ANY_NAME = re.compile(r".+")
 MAIN_WINDOW = [
     ("dialog", re.compile(r"^ (%s) \d{1,2}, \d{4}$" % "|".join(MONTHS)), SHOWN),
@@ -45,10 +46,11 @@ MAIN_WINDOW = [
     ("push button", "Today", SHOWN),
     ("push button", "Options", SHOWN),
     ("push button", "Notes", SHOWN),
-    # The side panel lies outside the narrow window: none of it is read.
-    ("tree", "Telephone book", ABSENT),
-    ("list", "Notes", ABSENT),
-    ("push button", "XYZ", ABSENT),
+    # The side panel lies outside the narrow window, but the telephone list has the focus at
+    # the start: it is read.
+    ("tree", "Telephone book", THERE),
+    ("list", "Notes", THERE),
+    ("push button", "XYZ", THERE),
 ]
 SIDE_PANEL = [
     ("tree", "Telephone book", SHOWN),
@@ -118,12 +120,9 @@ def check_rows(nodes, rows):
     for role, name, expected in rows:
         found = [node for node in nodes if matches(node, role, name)]
         label = "%s %r" % (role, name if isinstance(name, str) else name.pattern)
-        if expected == ABSENT:
-            if found:
-                problems.append("read although not shown: " + label)
-        elif not found:
+        if not found:
             problems.append("missing: " + label)
-        elif not any("showing" in node.states for node in found):
+        elif expected == SHOWN and not any("showing" in node.states for node in found):
             problems.append("not showing: " + label)
     return problems
 

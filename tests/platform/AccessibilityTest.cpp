@@ -1,6 +1,6 @@
-// What assistive tools learn beyond Qt's own reading: roles given, decoration and what a window
-// does not show left out of its tree, children coming into view announced; and the keyboard's
-// context menu request delivered to the focused control.
+// What assistive tools learn beyond Qt's own reading: roles given, decoration and hidden
+// children left out of a window's tree; and the keyboard's context menu request delivered to the
+// focused control.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/PopupMenu.h"
-#include "tests/support/ui/ScopedAccessibleRecorder.h"
 #include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
@@ -53,7 +52,7 @@ TEST(AccessibilityTest, AGivenRoleIsReadWithTheWidgetsNameOrTheLabelsText)
     }
 }
 
-TEST(AccessibilityTest, AWindowLeavesOutDecorationAndWhatItDoesNotShow)
+TEST(AccessibilityTest, AWindowLeavesOutDecorationAndHiddenChildren)
 {
     QDialog window;
     SetAccessibleRole(&window, QAccessible::Dialog);
@@ -66,43 +65,24 @@ TEST(AccessibilityTest, AWindowLeavesOutDecorationAndWhatItDoesNotShow)
     auto* hidden = new QPushButton("Later", &window);
     hidden->setGeometry(70, 10, 50, 20);
     hidden->hide();
+    // Outside the window's area, as the side panel of the narrow calendar: still read, since
+    // it may hold the focus.
     auto* outside = new QPushButton("Panel", &window);
     outside->setGeometry(210, 10, 50, 20);
-    auto* edge = new QPushButton("Edge", &window);
-    edge->setGeometry(190, 80, 50, 50);  // partly inside: read
 
     QAccessibleInterface* tree = Accessible(&window);
     EXPECT_EQ(tree->role(), QAccessible::Dialog);
     ASSERT_EQ(tree->childCount(), 2);
     EXPECT_EQ(tree->child(0)->object(), shown);
-    EXPECT_EQ(tree->child(1)->object(), edge);
-    EXPECT_EQ(tree->indexOfChild(Accessible(edge)), 1);
+    EXPECT_EQ(tree->child(1)->object(), outside);
+    EXPECT_EQ(tree->indexOfChild(Accessible(outside)), 1);
     EXPECT_EQ(tree->indexOfChild(Accessible(caption)), -1);
+    EXPECT_EQ(tree->indexOfChild(Accessible(hidden)), -1);
     EXPECT_EQ(tree->child(2), nullptr);
 
-    // Grown to show the panel, the window reads it.
-    window.resize(300, 100);
-    EXPECT_EQ(tree->childCount(), 3);
-    EXPECT_EQ(tree->child(1)->object(), outside);
     hidden->show();
-    EXPECT_EQ(tree->childCount(), 4);
-}
-
-TEST(AccessibilityTest, ChildrenComingIntoViewAreAnnouncedWithTheirParentsNewOrder)
-{
-    QWidget window;
-    auto* first = new QLabel("Anna", &window);
-    auto* second = new QLabel("Notes", &window);
-    for (const bool shown : {true, false}) {
-        ScopedAccessibleRecorder recorder;
-        AnnounceChildrenChanged(&window, {first, second}, shown);
-        const auto changed = recorder.OfType(shown ? QAccessible::ObjectShow
-                                                   : QAccessible::ObjectHide);
-        ASSERT_EQ(changed.size(), 2u);
-        EXPECT_EQ(changed[0].name, "Anna");
-        EXPECT_EQ(changed[1].name, "Notes");
-        EXPECT_EQ(recorder.OfType(QAccessible::ObjectReorder).size(), 1u);
-    }
+    ASSERT_EQ(tree->childCount(), 3);
+    EXPECT_EQ(tree->child(1)->object(), hidden);
 }
 
 TEST(AccessibilityTest, OnlyShiftF10IsTheContextMenuShortcut)

@@ -11,7 +11,6 @@
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
-#include "resources/layouts/CalendarMainLayout.h"
 #include "shared/controls/CBitmapButton.h"
 #include "shared/controls/CUrlStatic.h"
 
@@ -77,12 +76,4 @@ void CCalendarDlg::ToggleNotes()
     // or shrinks on the right, the side of the panel.
     if (ClientPlacesWindows()) setGeometry(target);
     update();
-    std::vector<QWidget*> panelControls;
-    for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
-        QWidget* control = Control(row.id);
-        if (control && row.x >= CalendarMainLayout::kSidePanelLeft) {
-            panelControls.push_back(control);
-        }
-    }
-    AnnounceChildrenChanged(this, panelControls, sidePanelShown_);
 }

@@ -1,6 +1,7 @@
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
@@ -206,7 +207,7 @@ bool SidePanelLists::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == phoneList_) OnPhoneListFocus();
-        if (watched == notesList_) OnNotesListFocus();
+        if (watched == notesList_) OnNotesListFocus(static_cast<QFocusEvent*>(event)->reason());
     }
     return QObject::eventFilter(watched, event);
 }
@@ -217,12 +218,14 @@ void SidePanelLists::OnPhoneListFocus()
     notesList_->selectionModel()->clearSelection();
 }
 
-void SidePanelLists::OnNotesListFocus()
+void SidePanelLists::OnNotesListFocus(Qt::FocusReason reason)
 {
     SetTarget(Target::Notes);
+    const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     if (notesModel_->rowCount() == 0) {
-        // Nothing to choose here: the focus goes on to the switch, the target stays.
-        switch_->setFocus(Qt::OtherFocusReason);
+        // Nothing to choose here: the focus goes on to the switch, the target stays. Tab goes
+        // on from the empty list instead: sent back to the switch, it would circle there.
+        if (!byTab) switch_->setFocus(Qt::OtherFocusReason);
     } else if (!SelectedRow(notesList_)) {
         SelectRow(notesList_, 0);
     }

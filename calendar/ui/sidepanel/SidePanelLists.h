@@ -88,7 +88,7 @@ private:
     void SetUpNotesList();
     void SetTarget(Target target);
     void OnPhoneListFocus();
-    void OnNotesListFocus();
+    void OnNotesListFocus(Qt::FocusReason reason);
 
     EditedList ListOf(Target target) const;
     void Add(Target target);

@@ -141,30 +141,23 @@ TEST_F(CalendarAccessibilityTest, ControlsAreReadByRoleNameAndValue)
     EXPECT_EQ(month->text(0, month->characterCount()), "March");
 }
 
-TEST_F(CalendarAccessibilityTest, CaptionsFieldsAndTheHiddenSidePanelAreNotRead)
+TEST_F(CalendarAccessibilityTest, CaptionsAndFieldsAreNotReadTwice)
 {
     StartWithPictures();
     ShowActive();
-    for (int id : {kOptionsCaption, kNotesCaption, kTodayCaption, kMonthField, kYearField,
-                   kPictureTextFrame}) {
-        EXPECT_FALSE(InTree(Window(), Control(id))) << id;
-    }
-    for (int id : {kMonthSpin, kYearSpin, kTodayButton, kOptionsButton, kNotesButton,
-                   kPictureFrame}) {
-        EXPECT_TRUE(InTree(Window(), Control(id))) << id;
-    }
-    // The side panel lies outside the narrow window.
-    for (int id : {kPhoneList, kNotesList, kTargetSwitch, kAddButton, kPictureLink}) {
-        EXPECT_FALSE(InTree(Window(), Control(id))) << id;
-    }
-
-    ShowSidePanel();
-    for (int id : {kPhoneList, kNotesList, kTargetSwitch, kAddButton, kPictureLink,
-                   kLetterButtons[0]}) {
-        EXPECT_TRUE(InTree(Window(), Control(id))) << id;
-    }
-    for (int id : {kOptionsCaption, kNotesCaption, kTodayCaption, kPictureTextFrame}) {
-        EXPECT_FALSE(InTree(Window(), Control(id))) << id;
+    for (const bool wide : {false, true}) {
+        if (wide) ShowSidePanel();
+        for (int id : {kOptionsCaption, kNotesCaption, kTodayCaption, kMonthField, kYearField,
+                       kPictureTextFrame}) {
+            EXPECT_FALSE(InTree(Window(), Control(id))) << id;
+        }
+        // The side panel is read also while it lies outside the narrow window: the telephone
+        // list has the focus at the start.
+        for (int id : {kMonthSpin, kYearSpin, kTodayButton, kOptionsButton, kNotesButton,
+                       kPictureFrame, kPhoneList, kNotesList, kTargetSwitch, kAddButton,
+                       kPictureLink, kLetterButtons[0]}) {
+            EXPECT_TRUE(InTree(Window(), Control(id))) << id;
+        }
     }
     // No two buttons whose names differ only in letter case (a caption beside its button).
     std::set<QString> folded;

@@ -351,7 +351,20 @@ TEST_F(SidePanelTest, FocusMovesTheTargetAndAnEmptyNotesListPassesItToTheSwitch)
     EXPECT_EQ(lists_->EditTarget(), Target::Notes);
 }
 
-// The focus comes back to the notes list when a dialog opened from it closes; a renamed note
+// Tab and Shift+Tab stop at an empty notes list (the target becomes the notes): sent on to the
+// switch, the keyboard would circle between the two and never leave the side panel.
+TEST_F(SidePanelTest, TabStopsAtAnEmptyNotesListInsteadOfCirclingToTheSwitch)
+{
+    Build();
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason}) {
+        Phones()->setFocus(Qt::MouseFocusReason);
+        Notes()->setFocus(reason);
+        EXPECT_EQ(QApplication::focusWidget(), Notes()) << reason;
+        EXPECT_EQ(lists_->EditTarget(), Target::Notes) << reason;
+    }
+}
+
+
 // is still selected then, so Edit and Delete act on it and not on the first note.
 TEST_F(SidePanelTest, ANoteRenamedByDoubleClickStaysSelectedWhenTheListGetsTheFocusBack)
 {
