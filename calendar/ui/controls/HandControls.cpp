@@ -18,6 +18,14 @@ CHandButton::CHandButton(const QString& text, QWidget* parent) : QPushButton(tex
     setCursor(HandCursor());
 }
 
+void CHandButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    if (!isFlat() || !hasFocus()) return;
+    QPainter painter(this);
+    DrawFocusRect(painter, rect().adjusted(1, 1, -1, -1));
+}
+
 CHandRadioButton::CHandRadioButton(const QString& text, QWidget* parent)
     : QRadioButton(text, parent)
 {

@@ -12,11 +12,16 @@
 
 #include "shared/controls/CBitmapButton.h"
 
+// A flat one (the side panel's, whose faces the artwork draws) shows the keyboard focus as a
+// dotted frame inside its edge, which the style would not draw.
 class CHandButton : public QPushButton {
     Q_OBJECT
 
 public:
     explicit CHandButton(const QString& text = QString(), QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The option-button form of CHandButton (the Options window's period buttons).

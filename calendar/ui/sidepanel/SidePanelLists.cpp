@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
+#include <QPainter>
 #include <QTreeView>
 #include <algorithm>
 #include <iterator>
@@ -18,12 +19,40 @@
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "shared/controls/EdgeDrawing.h"
 
 using namespace CalendarIds;
 
 namespace {
 
 constexpr QRgb kListBackground = qRgb(233, 233, 233);
+
+// A list that shows the keyboard focus as a dotted frame inside its border, also while it is
+// empty (the style shows it only on a current row).
+template <typename View>
+class FocusFramedView : public View {
+public:
+    using View::View;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        View::paintEvent(event);
+        if (!this->hasFocus()) return;
+        QPainter painter(this->viewport());
+        DrawFocusRect(painter, this->viewport()->rect().adjusted(1, 1, -1, -1));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        View::focusInEvent(event);
+        this->viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        View::focusOutEvent(event);
+        this->viewport()->update();
+    }
+};
 
 void UseListBackground(QWidget* list)
 {
@@ -79,11 +108,11 @@ QWidget* SidePanelLists::CreateControl(const DialogControl& row)
 {
     switch (row.id) {
     case kPhoneList:
-        phoneList_ = new QTreeView(window_);
+        phoneList_ = new FocusFramedView<QTreeView>(window_);
         SetUpPhoneList();
         return phoneList_;
     case kNotesList:
-        notesList_ = new QListView(window_);
+        notesList_ = new FocusFramedView<QListView>(window_);
         SetUpNotesList();
         return notesList_;
     case kTargetSwitch:

@@ -28,6 +28,11 @@ using Target = SidePanelLists::Target;
 
 namespace {
 
+QImage Shot(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QImage BitmapResource(int id)
 {
     QImage image;
@@ -349,6 +354,25 @@ TEST_F(SidePanelTest, FocusMovesTheTargetAndAnEmptyNotesListPassesItToTheSwitch)
     Notes()->setFocus(Qt::MouseFocusReason);
     EXPECT_EQ(QApplication::focusWidget(), lists_->TargetSwitch());
     EXPECT_EQ(lists_->EditTarget(), Target::Notes);
+}
+
+// The focus shows on a list even while it is empty, and on the flat buttons below it: a dotted
+// frame that goes with the focus.
+TEST_F(SidePanelTest, TheFocusShowsOnTheListsAndTheFlatButtons)
+{
+    Build();
+    QWidget* const focusable[] = {Phones(), Notes(), controls_.at(kAddButton)};
+    for (QWidget* control : focusable) {
+        QWidget* painted = control;
+        if (auto* view = qobject_cast<QAbstractItemView*>(control)) painted = view->viewport();
+        lists_->TargetSwitch()->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = Shot(painted);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+        EXPECT_NE(Shot(painted), unfocused) << control->objectName().toStdString();
+        lists_->TargetSwitch()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Shot(painted), unfocused) << control->objectName().toStdString();
+    }
 }
 
 // Tab and Shift+Tab stop at an empty notes list (the target becomes the notes): sent on to the
