@@ -28,8 +28,10 @@ accessibility_bus_answers() {
 
 # Sets $atspi_python and DBUS_SESSION_BUS_ADDRESS, and the variables that make Qt talk to it.
 start_accessibility_bus() {
-    [ -x "$atspi_bus_launcher" ] || fail "$atspi_bus_launcher is missing (at-spi2-core, tools/install-deps.sh)"
-    atspi_python=$(find_atspi_python) || fail "no python3 with pyatspi (python3-pyatspi, tools/install-deps.sh)"
+    [ -x "$atspi_bus_launcher" ] \
+        || fail "$atspi_bus_launcher is missing (at-spi2-core, tools/install-deps.sh)"
+    atspi_python=$(find_atspi_python) \
+        || fail "no python3 with pyatspi (python3-pyatspi, tools/install-deps.sh)"
     cat >"$work/session-bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">

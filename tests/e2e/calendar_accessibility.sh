@@ -5,8 +5,10 @@
 # with the side panel shown), of its Options window (opened through the accessibility bus's
 # press action of the Options button) and of the picture adder, started on the same folder with
 # a JPEG picked through its file dialog, are read through pyatspi and checked against the
-# table in calendar_accessibility_check.py. Each tree is printed, so the log shows what a
-# listener is told.
+# tables in calendar_accessibility_check.py. Each tree is printed, so the log shows what a
+# listener is told. Besides: Shift+F10 and the Menu key open the context menu at the focused
+# button; a listener hears the picture renamed and the month spin's new value when the month
+# steps; a message box is read as an alert with its text and its button focused.
 # Each step waits for what it needs: a window on the accessibility bus, a name or a state there.
 #
 #   calendar_accessibility.sh DOVRIN FOTAVEL DOVRIN_DEMO
@@ -60,13 +62,15 @@ menu_window() {
 }
 # The menu's top-left corner, "x y"; a menu with no room below would open upwards instead.
 menu_corner() {
-    xdotool getwindowgeometry "$(menu_window)" | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
+    xdotool getwindowgeometry "$(menu_window)" \
+        | sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p'
 }
 near() {  # "x y" "x y": within a pixel
     local ax ay bx by
     read -r ax ay <<<"$1"
     read -r bx by <<<"$2"
-    [ $((ax - bx)) -ge -1 ] && [ $((ax - bx)) -le 1 ] && [ $((ay - by)) -ge -1 ] && [ $((ay - by)) -le 1 ]
+    [ $((ax - bx)) -ge -1 ] && [ $((ax - bx)) -le 1 ] &&
+        [ $((ay - by)) -ge -1 ] && [ $((ay - by)) -le 1 ]
 }
 for key in shift+F10 Menu; do
     check focus Dovrin '^ [A-Z]' 'push button' Today || fail "Today did not take the focus"
@@ -74,7 +78,8 @@ for key in shift+F10 Menu; do
     today=$(check centre Dovrin '^ [A-Z]' 'push button' Today) || fail "Today is not on the screen"
     xdotool key "$key"
     wait_for 10 prints_something menu_window || fail "$key opened no context menu"
-    near "$(menu_corner)" "$today" || fail "$key opened the menu at $(menu_corner), not at Today ($today)"
+    near "$(menu_corner)" "$today" \
+        || fail "$key opened the menu at $(menu_corner), not at Today ($today)"
     step "$key: the context menu at Today ($today)"
     xdotool key Escape
     wait_for 10 prints_nothing menu_window || fail "the context menu of $key did not close"
@@ -95,7 +100,8 @@ add_entry() {  # first field, second field
     wait_for 20 prints_nothing entry_dialog || fail "the entry dialog did not close with OK"
 }
 add_entry "Anna Smith" "555 1234"
-check press Dovrin '^ [A-Z]' 'Buttons act on: Telephone book' || fail "the switch could not be pressed"
+check press Dovrin '^ [A-Z]' 'Buttons act on: Telephone book' \
+    || fail "the switch could not be pressed"
 add_entry "Dentist" "Tuesday at nine"
 check side-panel || fail "the side panel's tree"
 
