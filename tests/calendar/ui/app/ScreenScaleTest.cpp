@@ -195,31 +195,6 @@ TEST_F(ScreenScaleTest, MainWindowPictureAndTextAreDrawnAtDevicePixels)
     }
 }
 
-TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
-{
-    StillCollection stills(folder_.Folders().stills);
-    stills.ScanStills();
-    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
-    dialog.open();
-    ASSERT_TRUE(dialog.BackgroundLoaded());
-    struct Label {
-        int control;
-        int bitmap;
-    };
-    const Label labels[] = {
-        {CalendarIds::kAllocateLabel, CalendarIds::kAllocateLabelBitmap},
-        {CalendarIds::kAddPackLabel, CalendarIds::kAddLabelBitmap},
-        {CalendarIds::kDownloadLabel, CalendarIds::kDownloadLabelBitmap},
-    };
-    for (const Label& l : labels) {
-        SCOPED_TRACE(l.bitmap);
-        // The label's control is a little wider than its picture, drawn from its left edge.
-        const QImage artwork = Artwork("calendar", l.bitmap);
-        EXPECT_TRUE(SamePixels(Shot(*dialog.Control(l.control)).copy(artwork.rect()), artwork));
-    }
-    dialog.reject();
-}
-
 // The keyboard focus in the month grid: a dotted line one device pixel wide, at every ratio.
 TEST_F(ScreenScaleTest, TheGridsFocusFrameIsDrawnInDevicePixels)
 {
@@ -259,6 +234,31 @@ TEST_F(ScreenScaleTest, TheGridsFocusFrameIsDrawnInDevicePixels)
     EXPECT_EQ(column(line - 1).light, 0);
     EXPECT_EQ(column(line + 1).dark, 0);
     EXPECT_EQ(column(line + 1).light, 0);
+}
+
+TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
+{
+    StillCollection stills(folder_.Folders().stills);
+    stills.ScanStills();
+    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
+    dialog.open();
+    ASSERT_TRUE(dialog.BackgroundLoaded());
+    struct Label {
+        int control;
+        int bitmap;
+    };
+    const Label labels[] = {
+        {CalendarIds::kAllocateLabel, CalendarIds::kAllocateLabelBitmap},
+        {CalendarIds::kAddPackLabel, CalendarIds::kAddLabelBitmap},
+        {CalendarIds::kDownloadLabel, CalendarIds::kDownloadLabelBitmap},
+    };
+    for (const Label& l : labels) {
+        SCOPED_TRACE(l.bitmap);
+        // The label's control is a little wider than its picture, drawn from its left edge.
+        const QImage artwork = Artwork("calendar", l.bitmap);
+        EXPECT_TRUE(SamePixels(Shot(*dialog.Control(l.control)).copy(artwork.rect()), artwork));
+    }
+    dialog.reject();
 }
 
 TEST_F(ScreenScaleTest, AdderBackgroundIsTheArtworkOfTheRatio)
