@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
-  dbus-daemon
+  dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   qt6-wayland sway grim wtype
   python3
   libarchive-dev liblzma-dev

@@ -47,7 +47,7 @@ CTextPopup::CTextPopup(QWidget* owner, TextPopupVariant variant)
     hide();
 }
 
-void CTextPopup::Show(QWidget* frame, const QString& text, int lifetimeMs)
+void CTextPopup::Show(QWidget* frame, const QString& text, int lifetimeMs, Focus focus)
 {
     Close();
     text_ = variant_.maxCharacters >= 0 ? text.left(variant_.maxCharacters) : text;
@@ -57,7 +57,7 @@ void CTextPopup::Show(QWidget* frame, const QString& text, int lifetimeMs)
     open_ = true;
     show();
     raise();
-    setFocus(Qt::OtherFocusReason);
+    if (focus == Focus::Take) setFocus(Qt::OtherFocusReason);
     lifetime_->start(lifetimeMs);
 }
 

@@ -39,8 +39,11 @@ class CTextPopup : public QWidget {
 public:
     explicit CTextPopup(QWidget* owner, TextPopupVariant variant = TextPopupVariant::Calendar());
 
+    // Whether the popup takes the focus when it opens (and gives it back when it closes), or
+    // leaves it where the user is working with the keys: then keys never reach the popup.
+    enum class Focus { Take, Leave };
     // Closes a popup still open, then opens over `frame` and starts the lifetime.
-    void Show(QWidget* frame, const QString& text, int lifetimeMs);
+    void Show(QWidget* frame, const QString& text, int lifetimeMs, Focus focus = Focus::Take);
     // Moves an open popup back over `frame`.
     void Reposition(QWidget* frame);
     void Close();

@@ -1,9 +1,16 @@
 #include "calendar/ui/controls/CCalendarGrid.h"
 
+#include <QDate>
 #include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
+#include <algorithm>
 
+#include "calendar/ui/controls/CalendarGridAccessible.h"
+#include "platform/ui/AccessibleUpdate.h"
 #include "platform/ui/DialogUnits.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/controls/EdgeDrawing.h"
@@ -35,6 +42,15 @@ void DrawTextAt(QPainter& painter, const QPoint& topLeft, const QString& text)
 
 int DaysInMonth(int year, int month) { return CalendarDateTime::DaysInMonth(year, month); }
 
+// The names assistive tools read are English, as the month field is, whatever the locale.
+QString EnglishDate(const QDate& date, const QString& format)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, format);
+}
+
+// The accessible child of day cell `index`: the header cells come first.
+int DayChild(int index) { return CCalendarGrid::kHeaderCellCount + index; }
+
 }  // namespace
 
 CCalendarGrid::CCalendarGrid(Mode mode, QWidget* owner)
@@ -45,7 +61,10 @@ CCalendarGrid::CCalendarGrid(Mode mode, QWidget* owner)
       dayFont_(mode == Mode::Compact ? FontWithCellHeight(QStringLiteral("Sans Serif"), 8)
                                      : FontWithCellHeight(QStringLiteral("Arial"), 14))
 {
-    SetDate(1900, 1, 1);
+    // 1 January 1900 until the owner sets its date (the members' defaults).
+    selectedDay_ = 1;
+    setFocusPolicy(Qt::StrongFocus);
+    QAccessible::installFactory(CalendarGridAccessibleFactory);
 }
 
 void CCalendarGrid::AttachCells(const std::vector<QRect>& headerCells,
@@ -98,9 +117,12 @@ void CCalendarGrid::SetDate(int year, int month, int day)
     selectedDay_ = day;
     if (newMonth) {
         update();
+        AnnounceNewMonth();
+        AnnounceSelection(oldDay == day ? -1 : oldDay - 1, day - 1);
     } else if (oldDay != day) {
         InvalidateCell(oldDay - 1);
         InvalidateCell(day - 1);
+        AnnounceSelection(oldDay - 1, day - 1);
     }
 }
 
@@ -109,6 +131,7 @@ void CCalendarGrid::MoveSelection(int newIndex, int oldIndex)
     selectedDay_ = newIndex + 1;
     if (oldIndex >= 0) InvalidateCell(oldIndex);
     if (newIndex >= 0) InvalidateCell(newIndex);
+    AnnounceSelection(oldIndex, newIndex);
 }
 
 QRect CCalendarGrid::Local(const QRect& ownerRect) const { return ownerRect.translated(-pos()); }
@@ -158,6 +181,137 @@ QString CCalendarGrid::DayCellText(int index, int monthLength)
     const int number = index < monthLength ? index + 1 : index - monthLength + 1;
     return QString::number(number) + u' ';
 }
+
+CalendarDateTime CCalendarGrid::CellDate(int index) const
+{
+    if (index < 0 || index >= kDayCellCount) return CalendarDateTime::Invalid();
+    if (index < monthLength_) return CalendarDateTime::FromParts(year_, month_, index + 1);
+    const bool december = month_ == 12;
+    return CalendarDateTime::FromParts(december ? year_ + 1 : year_, december ? 1 : month_ + 1,
+                                       index - monthLength_ + 1);
+}
+
+QString CCalendarGrid::CellName(int index) const
+{
+    const CalendarDateTime date = CellDate(index);
+    if (!date.IsValid()) return QString();
+    return EnglishDate(QDate(date.Year(), date.Month(), date.Day()),
+                       QStringLiteral("dddd, MMMM d, yyyy"));
+}
+
+QString CCalendarGrid::CellDescription(int index) const
+{
+    const CalendarDateTime date = CellDate(index);
+    if (!date.IsValid()) return QString();
+    QStringList parts;
+    if (index >= monthLength_) parts << tr("Next month");
+    if (describe_) {
+        if (const QString owners = describe_(date); !owners.isEmpty()) parts << owners;
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString CCalendarGrid::HeaderName(int column) const
+{
+    // The column's days fall on one weekday; its first one is day column + 1.
+    if (column < 0 || column >= kHeaderCellCount) return QString();
+    return EnglishDate(QDate(year_, month_, column + 1), QStringLiteral("dddd"));
+}
+
+QString CCalendarGrid::AccessibleMonthName() const
+{
+    return EnglishDate(QDate(year_, month_, 1), QStringLiteral("MMMM yyyy"));
+}
+
+void CCalendarGrid::SetCellDescription(std::function<QString(const CalendarDateTime&)> describe)
+{
+    describe_ = std::move(describe);
+}
+
+void CCalendarGrid::CellDescriptionsChanged()
+{
+    for (int index = 0; index < kDayCellCount; ++index) {
+        Announce(QAccessible::DescriptionChanged, DayChild(index));
+    }
+}
+
+void CCalendarGrid::Announce(QAccessible::Event type, int child)
+{
+    QAccessibleEvent event(this, type);
+    event.setChild(child);
+    UpdateAccessibility(event);
+}
+
+// Every cell and header has another date or weekday now, and the table another month.
+void CCalendarGrid::AnnounceNewMonth()
+{
+    Announce(QAccessible::NameChanged);
+    for (int column = 0; column < kHeaderCellCount; ++column) {
+        Announce(QAccessible::NameChanged, column);
+    }
+    for (int index = 0; index < kDayCellCount; ++index) {
+        Announce(QAccessible::NameChanged, DayChild(index));
+        Announce(QAccessible::DescriptionChanged, DayChild(index));
+    }
+}
+
+// The focus moves with the selection while the grid has it, so that a screen reader reads the
+// new date.
+void CCalendarGrid::AnnounceSelection(int oldIndex, int newIndex)
+{
+    if (oldIndex >= 0 && oldIndex < kDayCellCount && oldIndex != newIndex) {
+        Announce(QAccessible::SelectionRemove, DayChild(oldIndex));
+    }
+    if (newIndex < 0 || newIndex >= kDayCellCount) return;
+    Announce(QAccessible::Selection, DayChild(newIndex));
+    if (hasFocus()) Announce(QAccessible::Focus, DayChild(newIndex));
+}
+
+void CCalendarGrid::AnnounceFocusedCell()
+{
+    const int index = selectedDay_ - 1;
+    if (hasFocus() && index >= 0 && index < kDayCellCount) {
+        Announce(QAccessible::Focus, DayChild(index));
+    }
+}
+
+void CCalendarGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QDate selected(year_, month_, std::clamp(selectedDay_, 1, monthLength_));
+    const Qt::KeyboardModifiers held = event->modifiers() & ~Qt::KeypadModifier;
+    QDate wanted;
+    if (held == Qt::NoModifier) {
+        switch (event->key()) {
+        case Qt::Key_Left: wanted = selected.addDays(-1); break;
+        case Qt::Key_Right: wanted = selected.addDays(1); break;
+        case Qt::Key_Up: wanted = selected.addDays(-7); break;
+        case Qt::Key_Down: wanted = selected.addDays(7); break;
+        case Qt::Key_Home: wanted = QDate(year_, month_, 1); break;
+        case Qt::Key_End: wanted = QDate(year_, month_, monthLength_); break;
+        // QDate keeps the day, or takes the last day of a shorter month.
+        case Qt::Key_PageUp: wanted = selected.addMonths(-1); break;
+        case Qt::Key_PageDown: wanted = selected.addMonths(1); break;
+        default: break;
+        }
+    } else if (held == Qt::ShiftModifier) {
+        if (event->key() == Qt::Key_PageUp) wanted = selected.addYears(-1);
+        if (event->key() == Qt::Key_PageDown) wanted = selected.addYears(1);
+    }
+    // Enter, Escape, Space and every other key go on to the owner window.
+    if (!wanted.isValid()) return QWidget::keyPressEvent(event);
+    event->accept();
+    emit dateRequested(wanted.year(), wanted.month(), wanted.day());
+}
+
+void CCalendarGrid::focusInEvent(QFocusEvent*)
+{
+    InvalidateCell(selectedDay_ - 1);
+    // Qt tells assistive tools of the grid's own focus once this handler is done; the selected
+    // cell's focus follows it, so that the date is what they read last.
+    QMetaObject::invokeMethod(this, &CCalendarGrid::AnnounceFocusedCell, Qt::QueuedConnection);
+}
+
+void CCalendarGrid::focusOutEvent(QFocusEvent*) { InvalidateCell(selectedDay_ - 1); }
 
 void CCalendarGrid::mousePressEvent(QMouseEvent* event)
 {
@@ -240,15 +394,34 @@ void CCalendarGrid::PaintDay(QPainter& painter, int index)
         }
         painter.setPen(selected ? QColor(Qt::white) : nextMonth ? kNextMonthText : Qt::black);
         DrawTextAt(painter, cell.topLeft() + QPoint(6, 4), text);
-        return;
+    } else {
+        const QPoint topLeft = cell.topLeft() + QPoint(2, 2);
+        if (!nextMonth) {
+            // The number sits in its own small box, as an opaque text background draws it.
+            const QFontMetrics metrics(dayFont_);
+            painter.fillRect(
+                QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())),
+                selected ? Qt::black : Qt::white);
+        }
+        painter.setPen(selected ? Qt::white : Qt::black);
+        DrawTextAt(painter, topLeft, text);
     }
-    const QPoint topLeft = cell.topLeft() + QPoint(2, 2);
-    if (!nextMonth) {
-        // The number sits in its own small box, as an opaque text background draws it.
-        const QFontMetrics metrics(dayFont_);
-        painter.fillRect(QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())),
-                         selected ? Qt::black : Qt::white);
-    }
-    painter.setPen(selected ? Qt::white : Qt::black);
-    DrawTextAt(painter, topLeft, text);
+    if (selected && hasFocus()) PaintFocusFrame(painter, cell);
+}
+
+// Dots of one device pixel, black between white, just inside the selection's sunken edge (full
+// size) or the cell's frame (compact): they show on the selection's grey, on the black number box
+// and on any thumbnail.
+void CCalendarGrid::PaintFocusFrame(QPainter& painter, const QRect& cell)
+{
+    const int inset = mode_ == Mode::FullSize ? 4 : 2;
+    painter.save();
+    QPen dots(Qt::black, 1, Qt::DotLine);
+    dots.setCosmetic(true);
+    painter.setPen(dots);
+    painter.setBrush(Qt::NoBrush);
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(Qt::white);
+    painter.drawRect(cell.adjusted(inset, inset, -inset - 1, -inset - 1));
+    painter.restore();
 }

@@ -6,12 +6,17 @@
 //
 // The grid is a transparent child of its owner window that covers the cells, so the owner's
 // background (and anything the owner paints into the cells) shows around the text. It reports
-// clicks and leaves navigation to its owner.
+// clicks and the dates the keys ask for, and leaves navigation to its owner. It takes the focus
+// (Tab or a click) and draws it as a dotted frame inside the selected cell. Assistive tools see
+// it as a table of dated cells under weekday column headers (CalendarGridAccessible).
 
+#include <QAccessible>
 #include <QFont>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/base/CalendarDateTime.h"
@@ -62,16 +67,41 @@ public:
     // Full size reports a click on release of the button, compact on the press.
     void SetClickOnPress(bool onPress) { clickOnPress_ = onPress; }
 
+    // What assistive tools read. The date of day cell `index` (0..34): a day of the month set
+    // last or, in the grey cells, of the month after it.
+    CalendarDateTime CellDate(int index) const;
+    // "Tuesday, December 15, 2026"; English whatever the locale, as the month field is.
+    QString CellName(int index) const;
+    // "Next month" for a grey cell, then what the owner tells of the date (see
+    // SetCellDescription), separated by a comma.
+    QString CellDescription(int index) const;
+    // The full weekday name of header column `column`, "Tuesday".
+    QString HeaderName(int column) const;
+    // The month and year shown, "December 2026": the table's name.
+    QString AccessibleMonthName() const;
+    // The owner's words for a date, such as the picture allocated to it; empty for nothing.
+    void SetCellDescription(std::function<QString(const CalendarDateTime& date)> describe);
+    // The owner's words for some cells changed: assistive tools read them again.
+    void CellDescriptionsChanged();
+
 signals:
     // A day of the month, 1..month length.
     void dayClicked(int day, Qt::KeyboardModifiers modifiers);
     // A grey cell showing the next month's days: the cell's number, month length + 1 .. 35.
     void nextMonthCellClicked(int cellNumber, Qt::KeyboardModifiers modifiers);
+    // A key asks for another date (month 1..12), possibly in another month or past the years
+    // the owner shows: Left and Right a day, Up and Down a week, Home and End the first and last
+    // day of the month, Page Up and Page Down a month and with Shift a year, the day kept (the
+    // last day of a shorter month). The owner applies it as it applies a click, or refuses it.
+    void dateRequested(int year, int month, int day);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QRect Local(const QRect& ownerRect) const;
@@ -79,6 +109,12 @@ private:
     void PaintHeaders(QPainter& painter);
     void PaintDay(QPainter& painter, int index);
     void PaintFrames(QPainter& painter);
+    void PaintFocusFrame(QPainter& painter, const QRect& cell);
+    // Assistive tools: `type` for the table (cell -1) or for day cell `cell`.
+    void Announce(QAccessible::Event type, int cell = -1);
+    void AnnounceSelection(int oldIndex, int newIndex);
+    void AnnounceNewMonth();
+    void AnnounceFocusedCell();
 
     Mode mode_;
     bool clickOnPress_;
@@ -91,4 +127,5 @@ private:
     int selectedDay_ = 0;
     int firstWeekday_ = 2;
     int monthLength_ = 31;
+    std::function<QString(const CalendarDateTime&)> describe_;
 };

@@ -134,6 +134,10 @@ private:
     void StepYear(int direction);
     // A day of the month grid was clicked.
     void SelectDay(int day);
+    // The grid's keys ask for a date (month 1..12): a day of the displayed month is selected as
+    // a click selects it; another month is shown with that day, unless it lies past 1900 or
+    // 2100 (a beep, and nothing changes).
+    void GoToDate(int year, int month, int day);
     // Today: with Ctrl held the year document; else today, or today's picture drawn again.
     void OnToday(bool controlHeld);
     // Opens the month picker directly below a spin arrow, for the displayed year and month.
@@ -193,6 +197,7 @@ private:
     CalendarDateTime displayedDate_;
     int displayedYear_ = 0;
     int displayedMonth_ = 0;
+    bool keyMoveInGrid_ = false;  // a key of the grid is moving the date
 
     CPicturePanel picturePanel_;
     std::string lastLoadedName_;  // the still the panel holds

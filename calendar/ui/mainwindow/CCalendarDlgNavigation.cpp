@@ -2,6 +2,7 @@
 // and Today, each ending in the picture of the day for the new date.
 
 #include <QGuiApplication>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
@@ -19,6 +20,8 @@ void CCalendarDlg::ConnectNavigation()
 {
     connect(grid_, &CCalendarGrid::dayClicked, this, [this](int day) { SelectDay(day); });
     connect(grid_, &CCalendarGrid::nextMonthCellClicked, this, [this] { StepMonth(+1); });
+    connect(grid_, &CCalendarGrid::dateRequested, this,
+            [this](int year, int month, int day) { GoToDate(year, month, day); });
     connect(monthSpin_, &CHandScrollBar::lineUp, this, [this] { StepMonth(+1); });
     connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
     connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });
@@ -75,6 +78,17 @@ void CCalendarDlg::SelectDay(int day)
     displayedDate_ = date;
     grid_->MoveSelection(day - 1, oldDay - 1);
     ShowChoice(pictureOfDay_.ForDate(displayedDate_));
+}
+
+void CCalendarDlg::GoToDate(int year, int month, int day)
+{
+    const QScopedValueRollback keys(keyMoveInGrid_, true);
+    if (year == displayedYear_ && month == displayedMonth_ + 1) return SelectDay(day);
+    if (year < kFirstShownYear || year > kLastShownYear) return Beep();
+    displayedYear_ = year;
+    displayedMonth_ = month - 1;
+    displayedDate_ = CalendarDateTime::FromParts(year, month, day);
+    ShowDate(false);
 }
 
 bool CCalendarDlg::DisplaysToday() const

@@ -138,6 +138,11 @@ private:
     void EnableAllocateFor(const AllocationEntry* entry);
     bool IsInWindow(const QWidget* widget) const;
     void TakeInstalledPictures();
+    // The grid's keys ask for a date (month 1..12): applied as a plain click, or as the spin
+    // arrows show another month; the focus stays in the grid for the next key.
+    void OnDateRequested(int year, int month, int day);
+    // What assistive tools read of a day cell: the picture the date shows, "Picture: <title>".
+    QString DescribeAllocation(const CalendarDateTime& date) const;
 
     std::unique_ptr<CPicturePanel> previewPanel_;
     StillCollection& stills_;
@@ -151,6 +156,7 @@ private:
     bool backgroundPending_ = true;
     bool previewShown_ = false;  // the panel holds the selected title's picture
     bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued
+    bool keyMoveInGrid_ = false;  // a key of the focused grid is being applied
     CalendarDateTime currentDate_;
     ArtworkBitmap background_;
     int allocateLabelBitmap_ = 0;

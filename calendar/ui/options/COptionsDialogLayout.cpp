@@ -73,6 +73,8 @@ void COptionsDialog::CreateControls()
     grid_ = new CCalendarGrid(CCalendarGrid::Mode::Compact, this);
     grid_->AttachCells(OptionsLayout::kLayout, CalendarIds::kFirstHeaderCell,
                        CalendarIds::kFirstDayCell);
+    grid_->SetCellDescription(
+        [this](const CalendarDateTime& date) { return DescribeAllocation(date); });
     for (const DialogControl& row : OptionsLayout::kLayout.controls) {
         QWidget* control = CreateControl(row);
         if (!control) continue;
@@ -141,6 +143,8 @@ void COptionsDialog::ConnectControls()
         OnDayClick(day, keys.testFlag(Qt::ControlModifier));
     });
     connect(grid_, &CCalendarGrid::nextMonthCellClicked, this, [this] { OnNextMonthCellClick(); });
+    connect(grid_, &CCalendarGrid::dateRequested, this,
+            [this](int year, int month, int day) { OnDateRequested(year, month, day); });
     connect(monthSpin_, &CHandScrollBar::lineUp, this, [this] { StepMonth(+1); });
     connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
     connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });

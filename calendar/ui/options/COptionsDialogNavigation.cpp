@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QScopedValueRollback>
 #include <algorithm>
 
 #include "calendar/core/media/StillCollection.h"
@@ -43,6 +44,18 @@ void COptionsDialog::ShowMonth(bool resetToToday)
         SetMode(AllocationKind::Day);
         FocusPictureBox();
     }
+}
+
+// The allocation the date shows, found as SelectAllocationAt finds it.
+QString COptionsDialog::DescribeAllocation(const CalendarDateTime& date) const
+{
+    for (const AllocationKind kind :
+         {AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month}) {
+        if (const AllocationEntry* entry = allocations_.FindAllocation(date, kind)) {
+            return tr("Picture: %1").arg(QString::fromStdString(entry->title));
+        }
+    }
+    return tr("No picture");
 }
 
 const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<AllocationKind> kind)
@@ -117,7 +130,11 @@ void COptionsDialog::ShowAllocateLabel(int bitmap)
     allocateLabel_->update();
 }
 
-void COptionsDialog::FocusPictureBox() { pictureBox_->setFocus(Qt::OtherFocusReason); }
+// A key that moved the date in the grid leaves the focus there, for the next key.
+void COptionsDialog::FocusPictureBox()
+{
+    if (!keyMoveInGrid_) pictureBox_->setFocus(Qt::OtherFocusReason);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Navigation
@@ -153,6 +170,17 @@ void COptionsDialog::OnDayClick(int day, bool controlHeld)
 }
 
 void COptionsDialog::OnNextMonthCellClick() { StepMonth(+1); }
+
+void COptionsDialog::OnDateRequested(int year, int month, int day)
+{
+    const QScopedValueRollback keepFocus(keyMoveInGrid_, grid_->hasFocus());
+    if (year == shownYear_ && month == shownMonth_ + 1) return OnDayClick(day, false);
+    if (year < kFirstShownYear || year > kLastShownYear) return Beep();
+    shownYear_ = year;
+    shownMonth_ = month - 1;
+    currentDate_ = CalendarDateTime::FromParts(year, month, day);
+    ShowMonth(false);
+}
 
 void COptionsDialog::OnPeriodButton(AllocationKind kind)
 {

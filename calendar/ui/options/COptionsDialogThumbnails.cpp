@@ -36,6 +36,8 @@ void COptionsDialog::DrawAllocations()
     }
     UpdateWaitCursor();
     update(grid_->geometry());
+    // Allocations changed, or the month: the cells tell of other pictures.
+    grid_->CellDescriptionsChanged();
 }
 
 // Rows of cells may differ by a pixel; one thumbnail serves a picture in every cell.

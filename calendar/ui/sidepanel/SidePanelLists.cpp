@@ -104,7 +104,9 @@ QWidget* SidePanelLists::CreateButton(const DialogControl& row)
     button->setAccessibleName(QString::fromUtf8(row.text));
     button->setFlat(true);
     button->setAutoDefault(false);
-    button->setFocusPolicy(Qt::ClickFocus);
+    // Add, Edit and Delete are reached with Tab too; the letters have the lists' own search.
+    const bool tabStop = row.id == kAddButton || row.id == kEditButton || row.id == kDeleteButton;
+    button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
     const int id = row.id;
     connect(button, &QAbstractButton::clicked, this, [this, id] {
         switch (id) {

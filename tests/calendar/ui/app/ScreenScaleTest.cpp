@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "adder/CPictureAdderDlg.h"
@@ -209,6 +210,47 @@ TEST_F(ScreenScaleTest, MainWindowPictureAndTextAreDrawnAtDevicePixels)
     if (ScreenRatio() > 1) {
         EXPECT_TRUE(HasDetailFinerThanAWindowPixel(text));
     }
+}
+
+// The keyboard focus in the month grid: a dotted line one device pixel wide, at every ratio.
+TEST_F(ScreenScaleTest, TheGridsFocusFrameIsDrawnInDevicePixels)
+{
+    StartCalendar();
+    QApplication::setActiveWindow(window_.get());
+    auto* grid = window_->findChild<CCalendarGrid*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(grid->hasFocus());
+
+    const int ratio = ScreenRatio();
+    const QImage shot = Shot(*window_);
+    const QRect cell = grid->DayCellRect(4);  // 5 March 2000, the selected day
+    // Dark and light pixels of a device column, down the middle of the cell's height, and the
+    // longest run of dark ones.
+    struct Column {
+        int dark = 0, light = 0, longestDark = 0;
+    };
+    auto column = [&](int x) {
+        Column found;
+        int run = 0;
+        for (int y = (cell.top() + 5) * ratio; y < (cell.bottom() - 5) * ratio; ++y) {
+            const int grey = qGray(shot.pixel(x, y));
+            run = grey < 60 ? run + 1 : 0;
+            found.dark += grey < 60 ? 1 : 0;
+            found.light += grey > 200 ? 1 : 0;
+            found.longestDark = std::max(found.longestDark, run);
+        }
+        return found;
+    };
+    // Inside the selection's sunken edge: dots of one device pixel, black between white, with
+    // the edge (no white in it) on the left and the grey fill on the right.
+    const int line = (cell.left() + 4) * ratio;
+    EXPECT_GE(column(line).dark, 3);
+    EXPECT_GE(column(line).light, 3);
+    EXPECT_EQ(column(line).longestDark, 1);
+    EXPECT_EQ(column(line - 1).light, 0);
+    EXPECT_EQ(column(line + 1).dark, 0);
+    EXPECT_EQ(column(line + 1).light, 0);
 }
 
 TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)

@@ -1,0 +1,207 @@
+#include "calendar/ui/controls/CalendarGridAccessible.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace {
+
+constexpr int kHeaders = CCalendarGrid::kHeaderCellCount;
+
+// A rectangle of the grid's owner on the screen.
+QRect OnScreen(const CCalendarGrid& grid, const QRect& ownerRect)
+{
+    return QRect(grid.mapToGlobal(ownerRect.topLeft() - grid.pos()), ownerRect.size());
+}
+
+}  // namespace
+
+QAccessibleInterface* CalendarGridAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("CCalendarGrid") || !object || !object->isWidgetType()) {
+        return nullptr;
+    }
+    return new CalendarGridAccessible(static_cast<CCalendarGrid*>(object));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table
+
+CalendarGridAccessible::CalendarGridAccessible(CCalendarGrid* grid)
+    : QAccessibleWidget(grid, QAccessible::Table)
+{
+}
+
+CalendarGridAccessible::~CalendarGridAccessible()
+{
+    for (const QAccessible::Id id : childIds_) {
+        if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+}
+
+CCalendarGrid* CalendarGridAccessible::Grid() const
+{
+    return static_cast<CCalendarGrid*>(widget());
+}
+
+void* CalendarGridAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QString CalendarGridAccessible::text(QAccessible::Text type) const
+{
+    if (type == QAccessible::Name && Grid()->accessibleName().isEmpty()) {
+        return Grid()->AccessibleMonthName();
+    }
+    return QAccessibleWidget::text(type);
+}
+
+int CalendarGridAccessible::childCount() const { return kChildCount; }
+
+QAccessibleInterface* CalendarGridAccessible::child(int index) const
+{
+    if (index < 0 || index >= kChildCount) return nullptr;
+    QAccessible::Id& id = childIds_[static_cast<std::size_t>(index)];
+    if (id == 0) {
+        auto* cell = new CalendarGridCellAccessible(Grid(), index);
+        id = QAccessible::registerAccessibleInterface(cell);
+    }
+    return QAccessible::accessibleInterface(id);
+}
+
+int CalendarGridAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    for (int index = 0; index < kChildCount; ++index) {
+        const QAccessible::Id id = childIds_[static_cast<std::size_t>(index)];
+        if (id != 0 && QAccessible::accessibleInterface(id) == child) return index;
+    }
+    return -1;
+}
+
+QAccessibleInterface* CalendarGridAccessible::childAt(int x, int y) const
+{
+    const CCalendarGrid& grid = *Grid();
+    const QPoint ownerPoint = grid.mapFromGlobal(QPoint(x, y)) + grid.pos();
+    for (int column = 0; column < kHeaders; ++column) {
+        if (grid.HeaderCellRect(column).contains(ownerPoint)) return child(column);
+    }
+    const int cell = grid.HitTest(ownerPoint);
+    return cell > 0 ? child(kHeaders + cell - 1) : nullptr;
+}
+
+QAccessibleInterface* CalendarGridAccessible::focusChild() const
+{
+    if (!Grid()->hasFocus()) return nullptr;
+    const QList<QAccessibleInterface*> selected = selectedCells();
+    return selected.isEmpty() ? nullptr : selected.front();
+}
+
+QAccessibleInterface* CalendarGridAccessible::cellAt(int row, int column) const
+{
+    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
+    return child(kHeaders + row * kColumns + column);
+}
+
+int CalendarGridAccessible::selectedCellCount() const
+{
+    return static_cast<int>(selectedCells().size());
+}
+
+QList<QAccessibleInterface*> CalendarGridAccessible::selectedCells() const
+{
+    const int index = Grid()->SelectedDay() - 1;
+    if (index < 0 || index >= CCalendarGrid::kDayCellCount) return {};
+    return {child(kHeaders + index)};
+}
+
+QString CalendarGridAccessible::columnDescription(int column) const
+{
+    return Grid()->HeaderName(column);
+}
+
+// ---------------------------------------------------------------------------------------------
+// A header or a day cell
+
+CalendarGridCellAccessible::CalendarGridCellAccessible(CCalendarGrid* grid, int childIndex)
+    : grid_(grid), child_(childIndex)
+{
+}
+
+void* CalendarGridCellAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::TableCellInterface && !IsHeader()) {
+        return static_cast<QAccessibleTableCellInterface*>(this);
+    }
+    return nullptr;
+}
+
+QWindow* CalendarGridCellAccessible::window() const
+{
+    return grid_ ? grid_->window()->windowHandle() : nullptr;
+}
+
+QAccessibleInterface* CalendarGridCellAccessible::parent() const
+{
+    return grid_ ? QAccessible::queryAccessibleInterface(grid_.data()) : nullptr;
+}
+
+QString CalendarGridCellAccessible::text(QAccessible::Text type) const
+{
+    if (!grid_) return QString();
+    if (type == QAccessible::Name) {
+        return IsHeader() ? grid_->HeaderName(child_) : grid_->CellName(DayIndex());
+    }
+    if (type == QAccessible::Description && !IsHeader()) return grid_->CellDescription(DayIndex());
+    return QString();
+}
+
+QRect CalendarGridCellAccessible::rect() const
+{
+    if (!grid_) return QRect();
+    return OnScreen(*grid_, IsHeader() ? grid_->HeaderCellRect(child_)
+                                       : grid_->DayCellRect(DayIndex()));
+}
+
+QAccessible::Role CalendarGridCellAccessible::role() const
+{
+    return IsHeader() ? QAccessible::ColumnHeader : QAccessible::Cell;
+}
+
+QAccessible::State CalendarGridCellAccessible::state() const
+{
+    QAccessible::State result;
+    if (!grid_) {
+        result.invalid = true;
+        return result;
+    }
+    result.invisible = !grid_->isVisible();
+    if (IsHeader()) return result;
+    result.selectable = true;
+    result.focusable = true;
+    result.selected = isSelected();
+    result.focused = result.selected && grid_->hasFocus();
+    return result;
+}
+
+bool CalendarGridCellAccessible::isSelected() const
+{
+    return grid_ && !IsHeader() && grid_->SelectedDay() - 1 == DayIndex();
+}
+
+QList<QAccessibleInterface*> CalendarGridCellAccessible::columnHeaderCells() const
+{
+    QAccessibleInterface* owner = parent();
+    if (!owner || IsHeader()) return {};
+    return {owner->child(columnIndex())};
+}
+
+int CalendarGridCellAccessible::columnIndex() const
+{
+    return IsHeader() ? child_ : DayIndex() % CCalendarGrid::kHeaderCellCount;
+}
+
+int CalendarGridCellAccessible::rowIndex() const
+{
+    return IsHeader() ? -1 : DayIndex() / CCalendarGrid::kHeaderCellCount;
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+// Tells assistive tools (a screen reader over AT-SPI) what changed in a window: the focus moved
+// to another cell, a name or a selection changed. Qt passes the update on only while such a tool
+// listens; tests watch the updates through the seam instead, since no tool listens to them.
+
+#include <QAccessibleEvent>
+
+#include "platform/base/Seam.h"
+
+struct AccessibleUpdateTag;
+using AccessibleUpdateSeam = Seam<AccessibleUpdateTag, void(QAccessibleEvent&)>;
+
+void UpdateAccessibility(QAccessibleEvent& event);

@@ -1,0 +1,161 @@
+// The Options window's grid by the keyboard and for assistive tools: the keys move the date as a
+// plain click or a spin arrow does, within the years 1900 to 2100, and leave the focus in the
+// grid; each cell tells which picture its date shows.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QDate>
+#include <QTest>
+
+#include "tests/calendar/ui/options/OptionsDialogFixture.h"
+#include "tests/support/ui/ScopedAccessibleRecorder.h"
+
+using namespace options_test;
+
+namespace {
+
+class OptionsGridKeysTest : public OptionsDialogTest {
+protected:
+    // Opens the window on the date and gives its grid the focus, as Tab does.
+    COptionsDialog& OpenWithGridFocused(const QDate& date)
+    {
+        if (dialog_) dialog_->reject();
+        COptionsDialog& dialog = OpenOn(date.year(), date.month(), date.day());
+        QApplication::setActiveWindow(&dialog);
+        dialog.Grid().setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), &dialog.Grid());
+        return dialog;
+    }
+    void Press(int key, Qt::KeyboardModifiers held = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), held);
+    }
+    // A title chosen in the picture box as the user chooses it.
+    void ChooseInBox(const QString& title)
+    {
+        const int index = Box().findText(title, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        Box().setCurrentIndex(index);
+        emit Box().activated(index);
+    }
+    QAccessibleInterface* Cell(int row, int column)
+    {
+        return QAccessible::queryAccessibleInterface(&dialog_->Grid())
+            ->tableInterface()
+            ->cellAt(row, column);
+    }
+    static QString Description(QAccessibleInterface* cell)
+    {
+        return cell->text(QAccessible::Description);
+    }
+};
+
+TEST_F(OptionsGridKeysTest, KeysMoveTheDateAcrossMonthEndsAndKeepTheFocusInTheGrid)
+{
+    struct Case {
+        QDate start;
+        int key;
+        QDate expected;
+        bool beeps;
+        const char* month;
+    };
+    const Case cases[] = {
+        {QDate(2026, 12, 15), Qt::Key_Right, QDate(2026, 12, 16), false, "December"},
+        {QDate(2026, 12, 15), Qt::Key_Down, QDate(2026, 12, 22), false, "December"},
+        {QDate(2026, 12, 15), Qt::Key_Home, QDate(2026, 12, 1), false, "December"},
+        {QDate(2026, 12, 15), Qt::Key_End, QDate(2026, 12, 31), false, "December"},
+        {QDate(2026, 12, 31), Qt::Key_Right, QDate(2027, 1, 1), false, "January"},
+        {QDate(2024, 3, 1), Qt::Key_Left, QDate(2024, 2, 29), false, "February"},
+        {QDate(2023, 3, 1), Qt::Key_Left, QDate(2023, 2, 28), false, "February"},
+        {QDate(2026, 1, 31), Qt::Key_Down, QDate(2026, 2, 7), false, "February"},
+        {QDate(2024, 1, 31), Qt::Key_PageDown, QDate(2024, 2, 29), false, "February"},
+        {QDate(2100, 12, 31), Qt::Key_Right, QDate(2100, 12, 31), true, "December"},
+        {QDate(2100, 12, 15), Qt::Key_PageDown, QDate(2100, 12, 15), true, "December"},
+        {QDate(1900, 1, 1), Qt::Key_Left, QDate(1900, 1, 1), true, "January"},
+        {QDate(1900, 1, 3), Qt::Key_Up, QDate(1900, 1, 3), true, "January"},
+    };
+    AddStill(UnallocatedStillName("Moon"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start.toString(Qt::ISODate).toStdString() + " key " +
+                     std::to_string(c.key));
+        COptionsDialog& dialog = OpenWithGridFocused(c.start);
+        const int beepsBefore = beeps_.Count();
+        Press(c.key);
+        EXPECT_EQ(beeps_.Count() - beepsBefore, c.beeps ? 1 : 0);
+        EXPECT_EQ(dialog.CurrentDate(),
+                  Date(c.expected.year(), c.expected.month(), c.expected.day()));
+        EXPECT_EQ(dialog.ShownYear(), c.expected.year());
+        EXPECT_EQ(dialog.ShownMonth(), c.expected.month() - 1);
+        EXPECT_EQ(dialog.Grid().SelectedDay(), c.expected.day());
+        EXPECT_EQ(Field(CalendarIds::kMonthField), c.month);
+        EXPECT_EQ(Field(CalendarIds::kYearField), QString::number(c.expected.year()));
+        EXPECT_EQ(QApplication::focusWidget(), &dialog.Grid());
+    }
+}
+
+TEST_F(OptionsGridKeysTest, AKeyMoveSelectsTheAllocationOfTheNewDateAsAClickDoes)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(UnallocatedStillName("Sun"));
+    Allocate(Entry(kDay, Date(2026, 12, 16), Date(2026, 12, 16), "Sun"));
+    Allocate(Entry(kMonth, Date(2027, 1, 1), Date(2027, 1, 31), "Moon"));
+    COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 15));
+    ASSERT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kAllocateLabelBitmap);
+
+    Press(Qt::Key_Right);
+    EXPECT_EQ(dialog.SelectedTitle(), "Sun");
+    EXPECT_EQ(Box().currentText(), "Sun");
+    EXPECT_EQ(dialog.Mode(), kDay);
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+
+    Press(Qt::Key_End);
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kAllocateLabelBitmap);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2027, 1, 1));
+    EXPECT_EQ(dialog.Mode(), kMonth);
+    EXPECT_EQ(dialog.SelectedTitle(), "Moon");
+    EXPECT_TRUE(Checked(CalendarIds::kMonthRadio));
+    EXPECT_EQ(QApplication::focusWidget(), &dialog.Grid());
+
+    // A click still hands the focus to the picture box.
+    PressCell(9);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2027, 1, 10));
+    EXPECT_EQ(QApplication::focusWidget(), &Box());
+}
+
+TEST_F(OptionsGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
+{
+    COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 15));
+    Press(Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+
+    OpenWithGridFocused(QDate(2026, 12, 15));
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(OptionsGridKeysTest, EachCellTellsThePictureItsDateShows)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(UnallocatedStillName("Sun"));
+    Allocate(Entry(kDay, Date(2026, 12, 16), Date(2026, 12, 16), "Sun"));
+    Allocate(Entry(kMonth, Date(2027, 1, 1), Date(2027, 1, 31), "Moon"));
+    OpenWithGridFocused(QDate(2026, 12, 15));
+    // December 2026 begins on a Tuesday; its four grey cells are 1 to 4 January 2027.
+    EXPECT_EQ(Cell(2, 1)->text(QAccessible::Name), "Wednesday, December 16, 2026");
+    EXPECT_EQ(Description(Cell(2, 1)), "Picture: Sun");
+    EXPECT_EQ(Description(Cell(2, 0)), "No picture");
+    EXPECT_EQ(Description(Cell(4, 3)), "Next month, Picture: Moon");
+
+    // Allocating by the button tells the tools that the cells changed.
+    ScopedAccessibleRecorder told;
+    ChooseInBox("Moon");
+    static_cast<QAbstractButton&>(Button()).click();
+    EXPECT_EQ(Description(Cell(2, 0)), "Picture: Moon");
+    EXPECT_EQ(told.OfType(QAccessible::DescriptionChanged).size(), 35u);
+}
+
+}  // namespace
