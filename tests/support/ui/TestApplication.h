@@ -8,4 +8,7 @@
 
 inline ::testing::Environment* const kTestApplication = RegisterTestApplication<QApplication>();
 
-inline QApplication& TestApp() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+inline QApplication& TestApp()
+{
+    return *qobject_cast<QApplication*>(QCoreApplication::instance());
+}
