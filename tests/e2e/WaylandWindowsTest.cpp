@@ -39,6 +39,7 @@
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
@@ -264,12 +265,8 @@ TEST_F(WaylandWindowsTest, OptionsOpensAndAllocatesAPicture)
     ASSERT_TRUE(WaitUntil([&] { return CompositorWindow(options.windowTitle()).has_value(); }))
         << "the compositor shows no Options window";
 
-    // Today gets the spare picture in place of its own.
-    auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
-    const int spare = box->findText("Spare");
-    ASSERT_GE(spare, 0);
-    box->setCurrentIndex(spare);
-    options.OnPictureChosen(spare);  // allocates it to the selected day, today
+    // Today gets the spare picture in place of its own: chosen in the box with the keyboard.
+    ChooseInBox(*FindControl<QComboBox>(options, CalendarIds::kPictureBox), "Spare");
     options.reject();
     ASSERT_TRUE(WaitUntil([&] { return !CompositorWindow(options.windowTitle()).has_value(); }));
     EXPECT_EQ(window_->PictureOfDay().CurrentStill(), UnallocatedStillName("Spare"));

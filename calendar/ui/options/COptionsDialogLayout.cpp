@@ -62,12 +62,6 @@ AllocationKind PeriodOf(int radioId)
 
 }  // namespace
 
-QWidget* COptionsDialog::Control(int id) const
-{
-    const auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
-}
-
 void COptionsDialog::CreateControls()
 {
     grid_ = new CCalendarGrid(CCalendarGrid::Mode::Compact, this);
@@ -88,7 +82,6 @@ void COptionsDialog::CreateControls()
             rect.setWidth(std::max(rect.width(), control->sizeHint().width()));
         }
         control->setGeometry(rect);
-        controls_[row.id] = control;
     }
     // The grid's cells come first in the template; the grid stays above the window's own
     // drawing of thumbnails, below nothing else.

@@ -56,8 +56,9 @@ public:
     QTreeView* PhoneList() const { return phoneList_; }
     QListView* NotesList() const { return notesList_; }
     CHandBitmapButton* TargetSwitch() const { return switch_; }
-    EntryPairsModel& PhoneModel() const { return *phoneModel_; }
-    EntryPairsModel& NotesModel() const { return *notesModel_; }
+    // What the lists show, to look at; they change only through the buttons and dialogs.
+    const EntryPairsModel& PhoneModel() const { return *phoneModel_; }
+    const EntryPairsModel& NotesModel() const { return *notesModel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

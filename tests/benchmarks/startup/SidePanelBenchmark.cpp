@@ -64,7 +64,11 @@ public:
     }
 
     SidePanelLists& Lists() { return *lists_; }
-    EntryPairsModel& Model() { return lists_->PhoneModel(); }
+    // The model behind the telephone list, changed directly to time the model's own work.
+    EntryPairsModel& Model()
+    {
+        return *qobject_cast<EntryPairsModel*>(lists_->PhoneList()->model());
+    }
 
 private:
     void Update()

@@ -32,6 +32,7 @@
 #include "tests/support/core/ScopedClockOverride.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
@@ -273,7 +274,8 @@ TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
         SCOPED_TRACE(l.bitmap);
         // The label's control is a little wider than its picture, drawn from its left edge.
         const QImage artwork = Artwork("calendar", l.bitmap);
-        EXPECT_TRUE(SamePixels(Shot(*dialog.Control(l.control)).copy(artwork.rect()), artwork));
+        const QImage shown = Shot(*FindControl(dialog, l.control));
+        EXPECT_TRUE(SamePixels(shown.copy(artwork.rect()), artwork));
     }
     dialog.reject();
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -615,10 +616,11 @@ TEST_F(CalendarDlgTest, ClosingOptionsShowsTheDatesNewAllocation)
     static_cast<QAbstractButton*>(Window().Control(CalendarIds::kOptionsButton))->click();
     auto* options = Window().findChild<COptionsDialog*>();
     ASSERT_TRUE(options != nullptr && options->isVisible());
-    AllocationEntry* entry = options->Allocations().FindAllocation(
+    ChooseInBox(*FindControl<QComboBox>(*options, CalendarIds::kPictureBox), "Other");
+    const AllocationEntry* entry = options->Allocations().FindAllocation(
         CalendarDateTime::FromParts(2000, 3, 5), AllocationKind::Day);
     ASSERT_NE(entry, nullptr);
-    entry->title = "Other";
+    ASSERT_EQ(entry->title, "Other");
     EXPECT_EQ(StillShown(), dayStill);
 
     options->reject();

@@ -10,15 +10,13 @@
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/PopupMenu.h"
 #include "resources/ResourceIds.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/TestApplication.h"
 #include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
 class SystemTrayTest : public ::testing::Test {
 protected:
-    // The test program's one application, which ends before the exit handlers run.
-    void SetUp() override { calendar_test::TestApplication(); }
     QIcon DayIcon() const
     {
         QPixmap pixmap(16, 16);

@@ -12,9 +12,8 @@
 #include "calendar/ui/sidepanel/CNoteEntryDlg.h"
 #include "calendar/ui/sidepanel/CPhoneEntryDlg.h"
 #include "resources/ResourceIds.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/TestApplication.h"
 
-using namespace calendar_test;
 using namespace CalendarIds;
 
 namespace {
@@ -38,7 +37,6 @@ void Press(CEntryDlg& dialog, int button)
 
 TEST(EntryDialogTest, OkWithAnEmptyFieldKeepsTheDialogOpenAndNamesTheField)
 {
-    TestApplication();
     struct Case {
         const char* name;
         const char* number;
@@ -80,7 +78,6 @@ TEST(EntryDialogTest, OkWithAnEmptyFieldKeepsTheDialogOpenAndNamesTheField)
 
 TEST(EntryDialogTest, EnterInTheMessageStartsANewLineAndLinesAreKept)
 {
-    TestApplication();
     CNoteEntryDlg dialog("Shopping", "milk\r\nbread");
     dialog.show();
     auto* message = static_cast<QPlainTextEdit*>(dialog.Control(kNoteMessageEdit));
@@ -99,7 +96,6 @@ TEST(EntryDialogTest, EnterInTheMessageStartsANewLineAndLinesAreKept)
 // or typed.
 TEST(EntryDialogTest, TextsComeBackUnchanged)
 {
-    TestApplication();
     const std::string longText = std::string(40000, 'x') + "end";
     struct Case {
         const char* what;
@@ -143,7 +139,6 @@ TEST(EntryDialogTest, TextsComeBackUnchanged)
 // maximise.
 TEST(EntryDialogTest, TheFrameHasATitleAndACloseButtonOnly)
 {
-    TestApplication();
     CPhoneEntryDlg phone("", "");
     CNoteEntryDlg note("", "");
     for (const CEntryDlg* dialog : {static_cast<const CEntryDlg*>(&phone),

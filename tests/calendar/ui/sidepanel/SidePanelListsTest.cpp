@@ -17,12 +17,12 @@
 #include "platform/ui/MessageBox.h"
 #include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/TestApplication.h"
 
-using namespace calendar_test;
 using namespace CalendarIds;
+using calendar_test::ScopedEntryDialogAnswers;
 using Names = std::vector<std::string>;
 using Target = SidePanelLists::Target;
 
@@ -37,8 +37,6 @@ QImage BitmapResource(int id)
 
 class SidePanelTest : public ::testing::Test {
 protected:
-    SidePanelTest() { TestApplication(); }
-
     // The side panel's controls on a window of their own, placed as in template 102.
     void Build()
     {
