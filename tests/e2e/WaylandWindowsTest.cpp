@@ -194,7 +194,7 @@ protected:
             << "the compositor shows no window titled " << window_->windowTitle().toStdString();
     }
     QRect Shown() { return CompositorWindow(window_->windowTitle()).value_or(QRect()); }
-    QWidget& Control(int id) { return *window_->Control(id); }
+    QWidget& Control(int id) { return *FindControl(*window_, id); }
     void Click(QWidget& button) { static_cast<QAbstractButton&>(button).click(); }
 
     CalendarTestFolder folder_;
@@ -287,9 +287,9 @@ TEST_F(WaylandWindowsTest, AdderAddsAPicture)
     EXPECT_EQ(CompositorWindow(adder.windowTitle())->size(), QSize(351, 470));
     {
         const ScopedSeam<FileDialogSeam> dialog([&](const FileDialogRequest&) { return picture; });
-        static_cast<QAbstractButton*>(adder.ControlAs<QAbstractButton>(AdderIds::kPickButton))->click();
+        static_cast<QAbstractButton*>(FindControl<QAbstractButton>(adder, AdderIds::kPickButton))->click();
     }
-    adder.ControlAs<QAbstractButton>(AdderIds::kAddButton)->click();
+    FindControl<QAbstractButton>(adder, AdderIds::kAddButton)->click();
     const QStringList added = QDir(program + "Media/Stills").entryList(QDir::Files);
     ASSERT_EQ(added.size(), 1);
     EXPECT_TRUE(added.first().startsWith("^Harbour^")) << added.first().toStdString();

@@ -53,9 +53,6 @@ public:
     void ToggleTarget();
 
     Target EditTarget() const { return target_; }
-    QTreeView* PhoneList() const { return phoneList_; }
-    QListView* NotesList() const { return notesList_; }
-    CHandBitmapButton* TargetSwitch() const { return switch_; }
     // What the lists show, to look at; they change only through the buttons and dialogs.
     const EntryPairsModel& PhoneModel() const { return *phoneModel_; }
     const EntryPairsModel& NotesModel() const { return *notesModel_; }

@@ -143,7 +143,7 @@ protected:
         window_ = std::make_unique<CCalendarDlg>(*app_);
         window_->show();
     }
-    QWidget& Control(int id) { return *window_->Control(id); }
+    QWidget& Control(int id) { return *FindControl(*window_, id); }
 
     CalendarTestFolder folder_;
     ScopedMessageBoxResponder boxes_;

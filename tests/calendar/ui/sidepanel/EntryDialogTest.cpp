@@ -13,6 +13,7 @@
 #include "calendar/ui/sidepanel/CPhoneEntryDlg.h"
 #include "resources/ResourceIds.h"
 #include "tests/support/ui/TestApplication.h"
+#include "tests/support/ui/WindowProbes.h"
 
 using namespace CalendarIds;
 
@@ -20,7 +21,7 @@ namespace {
 
 void Press(CEntryDlg& dialog, int button)
 {
-    static_cast<QPushButton*>(dialog.Control(button))->click();
+    static_cast<QPushButton*>(FindControl(dialog, button))->click();
 }
 
 // Texts compared without printing tens of thousands of characters when they differ.
@@ -54,7 +55,7 @@ TEST(EntryDialogTest, OkWithAnEmptyFieldKeepsTheDialogOpenAndNamesTheField)
         EXPECT_EQ(dialog.MissingFieldText(), c.missing);
         EXPECT_EQ(dialog.Name(), c.name);
         EXPECT_EQ(dialog.Number(), c.number);
-        EXPECT_EQ(dialog.focusWidget(), dialog.Control(c.emptyField));
+        EXPECT_EQ(dialog.focusWidget(), FindControl(dialog, c.emptyField));
 
         dialog.SetFieldText(c.emptyField, "filled");
         Press(dialog, CommonIds::kOk);
@@ -80,7 +81,7 @@ TEST(EntryDialogTest, EnterInTheMessageStartsANewLineAndLinesAreKept)
 {
     CNoteEntryDlg dialog("Shopping", "milk\r\nbread");
     dialog.show();
-    auto* message = static_cast<QPlainTextEdit*>(dialog.Control(kNoteMessageEdit));
+    auto* message = static_cast<QPlainTextEdit*>(FindControl(dialog, kNoteMessageEdit));
     EXPECT_EQ(message->toPlainText(), "milk\nbread");
     message->setFocus();
     message->moveCursor(QTextCursor::End);
@@ -125,12 +126,12 @@ TEST(EntryDialogTest, TextsComeBackUnchanged)
 
     // Typed (or pasted) into empty fields: all of it is kept.
     CPhoneEntryDlg typed("", "");
-    static_cast<QLineEdit*>(typed.Control(kPhoneNameEdit))->insert(QString::fromStdString(longText));
-    static_cast<QLineEdit*>(typed.Control(kPhoneNumberEdit))->insert(QStringLiteral("1\u00A02"));
+    static_cast<QLineEdit*>(FindControl(typed, kPhoneNameEdit))->insert(QString::fromStdString(longText));
+    static_cast<QLineEdit*>(FindControl(typed, kPhoneNumberEdit))->insert(QStringLiteral("1\u00A02"));
     EXPECT_TRUE(Same(typed.Name(), longText));
     EXPECT_EQ(typed.Number(), "1\u00A02");
     CNoteEntryDlg typedNote("", "");
-    auto* message = static_cast<QPlainTextEdit*>(typedNote.Control(kNoteMessageEdit));
+    auto* message = static_cast<QPlainTextEdit*>(FindControl(typedNote, kNoteMessageEdit));
     message->insertPlainText(QStringLiteral("a\u00A0b\nc"));
     EXPECT_EQ(typedNote.Message(), "a\u00A0b\r\nc");
 }
