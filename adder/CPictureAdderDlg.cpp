@@ -118,7 +118,9 @@ void CPictureAdderDlg::CreateControls()
         QWidget* control = CreateControl(row);
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
         if (!row.Has(ControlFlag::kTabStop)) control->setFocusPolicy(Qt::NoFocus);
-        if (row.id != CommonIds::kStatic) controls_.insert(row.id, control);
+        if (row.id == CommonIds::kStatic) continue;
+        control->setObjectName(QString::number(row.id));
+        controls_.insert(row.id, control);
     }
     for (const SpokenControl& spoken : kSpokenControls) {
         Control(spoken.id)->setAccessibleName(QString::fromUtf8(spoken.name));

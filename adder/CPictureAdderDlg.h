@@ -30,13 +30,6 @@ public:
     explicit CPictureAdderDlg(AdderFolders folders, QWidget* parent = nullptr);
     ~CPictureAdderDlg() override;
 
-    // The control of template 102 with number `id`, or nullptr.
-    QWidget* Control(int id) const { return controls_.value(id); }
-    template <typename T>
-    T* ControlAs(int id) const
-    {
-        return qobject_cast<T*>(Control(id));
-    }
 
     // What the window holds, to look at.
     const AdderForm& Held() const { return held_; }
@@ -50,6 +43,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The control of template 102 with number `id`, or nullptr.
+    QWidget* Control(int id) const { return controls_.value(id); }
+    template <typename T>
+    T* ControlAs(int id) const
+    {
+        return qobject_cast<T*>(Control(id));
+    }
     void OnPickPicture();
     void OnAddPicture();
     void OnPeriodClicked(int period);

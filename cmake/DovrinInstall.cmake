@@ -2,7 +2,8 @@
 #   bin/                       dovrin, fotavel, dovrinctl
 #   share/applications/        the menu entries of both programs
 #   share/metainfo/            the calendar's AppStream description
-#   share/icons/hicolor/       both programs' icons at the theme's sizes and as SVG (tools/artwork)
+#   share/icons/hicolor/       both programs' icons at the theme's sizes, also in the @2 folders,
+#                              and as SVG (tools/artwork)
 #   share/dovrin/              the media every user's program folder starts with (Media/Text,
 #                              Media/Html, Media/New Stills/Default.jpg) and the autostart entry
 include(GNUInstallDirs)

@@ -115,7 +115,7 @@ std::unique_ptr<BackgroundWay> DesktopWay(Desktop desktop, bool wayland,
             tools);
     case Desktop::Other:
         if (wayland) {
-            return std::make_unique<UnavailableBackground>(
+            return std::make_unique<CommandBackground>(
                 QStringLiteral("feh"), QStringLiteral("feh"),
                 QStringLiteral("feh paints only the X root window, which this Wayland desktop "
                                "does not show"));

@@ -28,21 +28,26 @@ CommandBackground::CommandBackground(QString id, QString name, Plan plan,
 {
 }
 
+CommandBackground::CommandBackground(QString id, QString name, QString unavailableReason)
+    : id_(std::move(id)),
+      name_(std::move(name)),
+      unavailableReason_(std::move(unavailableReason)),
+      runs_({}, 0)
+{
+}
+
 void CommandBackground::Apply(const QString& file, WayDone done)
 {
+    if (!plan_) {
+        // Answered from the event loop all the same, as a way must never answer inside Apply.
+        QTimer::singleShot(0, [done = std::move(done), reason = unavailableReason_] {
+            done(reason);
+        });
+        return;
+    }
     runs_.Run(plan_(file), [done = std::move(done)](const ToolRunsResult& result) {
         done(result.failure);
     });
-}
-
-UnavailableBackground::UnavailableBackground(QString id, QString name, QString reason)
-    : id_(std::move(id)), name_(std::move(name)), reason_(std::move(reason))
-{
-}
-
-void UnavailableBackground::Apply(const QString&, WayDone done)
-{
-    QTimer::singleShot(0, [done = std::move(done), reason = reason_] { done(reason); });
 }
 
 XfceBackground::XfceBackground(const ToolSettings& tools)

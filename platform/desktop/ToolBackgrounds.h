@@ -17,12 +17,15 @@ struct ToolSettings {
     int waitLimitMs = 0;     // how long one run may take
 };
 
+// A way through a tool with a fixed list of runs; or, made with a reason instead, a way this
+// session does not have, which fails at once with that reason.
 class CommandBackground : public BackgroundWay {
 public:
     // The runs that hand this file to the desktop.
     using Plan = std::function<std::vector<ToolRun>(const QString& file)>;
 
     CommandBackground(QString id, QString name, Plan plan, const ToolSettings& tools);
+    CommandBackground(QString id, QString name, QString unavailableReason);
 
     QString Id() const override { return id_; }
     QString Name() const override { return name_; }
@@ -31,7 +34,8 @@ public:
 private:
     QString id_;
     QString name_;
-    Plan plan_;
+    Plan plan_;  // empty where the way is unavailable
+    QString unavailableReason_;
     ToolRuns runs_;
 };
 
@@ -48,21 +52,6 @@ public:
 
 private:
     ToolRuns runs_;
-};
-
-// A way this session does not have, and why: it fails at once.
-class UnavailableBackground : public BackgroundWay {
-public:
-    UnavailableBackground(QString id, QString name, QString reason);
-
-    QString Id() const override { return id_; }
-    QString Name() const override { return name_; }
-    void Apply(const QString& file, WayDone done) override;
-
-private:
-    QString id_;
-    QString name_;
-    QString reason_;
 };
 
 // A string as GVariant text, which gsettings reads: in single quotes, with '\' and '\''

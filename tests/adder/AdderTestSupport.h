@@ -10,14 +10,11 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <ostream>
 #include <string>
 
 #include "platform/base/SecondsTime.h"
+#include "tests/support/QtTestApplication.h"
 #include "tests/support/core/ScopedTimeZone.h"
-
-// Readable texts in test failures.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 inline std::int64_t Local(int year, int month, int day, int hour = 0, int minute = 0)
 {

@@ -53,9 +53,9 @@ public:
             AdderFolders::ForProgramFolder(folder_.Program()));
     }
 
-    QLineEdit* Edit(int id) const { return dialog_->ControlAs<QLineEdit>(id); }
-    CDatePicker* Picker(int id) const { return dialog_->ControlAs<CDatePicker>(id); }
-    QAbstractButton* Button(int id) const { return dialog_->ControlAs<QAbstractButton>(id); }
+    QLineEdit* Edit(int id) const { return FindControl<QLineEdit>(*dialog_, id); }
+    CDatePicker* Picker(int id) const { return FindControl<CDatePicker>(*dialog_, id); }
+    QAbstractButton* Button(int id) const { return FindControl<QAbstractButton>(*dialog_, id); }
     void Click(int id) const { Button(id)->click(); }
 
     // A picture in New Stills, picked through the file dialog.
@@ -89,9 +89,9 @@ TEST_F(AdderWindowTest, OpensWithTheTemplatesLayoutAndAnEmptyForm)
 {
     EXPECT_EQ(dialog_->windowTitle(), "Fotavel");
     EXPECT_EQ(dialog_->size(), QSize(351, 470));
-    EXPECT_EQ(dialog_->Control(kFileEdit)->geometry(), DluRect(92, 160, 120, 12));
-    EXPECT_EQ(dialog_->Control(kEndPicker)->geometry(), DluRect(163, 248, 59, 12));
-    EXPECT_EQ(dialog_->Control(kPreviewFrame)->contentsRect().size(), QSize(324, 244));
+    EXPECT_EQ(FindControl(*dialog_, kFileEdit)->geometry(), DluRect(92, 160, 120, 12));
+    EXPECT_EQ(FindControl(*dialog_, kEndPicker)->geometry(), DluRect(163, 248, 59, 12));
+    EXPECT_EQ(FindControl(*dialog_, kPreviewFrame)->contentsRect().size(), QSize(324, 244));
     EXPECT_EQ(Button(kMonthRadio)->text(), " month ");
     EXPECT_FALSE(dialog_->windowIcon().isNull());
     // A modal frame: caption, system menu and close button, nothing to minimise or maximise.
@@ -102,7 +102,7 @@ TEST_F(AdderWindowTest, OpensWithTheTemplatesLayoutAndAnEmptyForm)
 
     EXPECT_TRUE(Button(kNoneRadio)->isChecked());
     for (int id : {kLockedCheck, kBeginPicker, kEndPicker}) {
-        EXPECT_TRUE(dialog_->Control(id)->isEnabled()) << id;
+        EXPECT_TRUE(FindControl(*dialog_, id)->isEnabled()) << id;
     }
     EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 3, 15, 10, 20));
     EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 3, 15, 10, 20));
@@ -174,9 +174,9 @@ TEST_F(AdderWindowTest, MonthTakesTheWholeMonthOfBegin)
     Click(kMonthRadio);
     EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 3, 1));
     EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 3, 31));
-    EXPECT_FALSE(dialog_->Control(kEndPicker)->isEnabled());
-    EXPECT_TRUE(dialog_->Control(kBeginPicker)->isEnabled());
-    EXPECT_TRUE(dialog_->Control(kLockedCheck)->isEnabled());
+    EXPECT_FALSE(FindControl(*dialog_, kEndPicker)->isEnabled());
+    EXPECT_TRUE(FindControl(*dialog_, kBeginPicker)->isEnabled());
+    EXPECT_TRUE(FindControl(*dialog_, kLockedCheck)->isEnabled());
 
     // Choosing another begin date keeps the month rule.
     Picker(kBeginPicker)->setDate(QDate(2001, 12, 20));
@@ -189,7 +189,7 @@ TEST_F(AdderWindowTest, UserDefinedLastsAtLeastADay)
     SetBegin(Local(2001, 5, 10, 14, 30));
     Click(kUserDefinedRadio);
     EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 5, 11, 14, 30));
-    EXPECT_TRUE(dialog_->Control(kEndPicker)->isEnabled());
+    EXPECT_TRUE(FindControl(*dialog_, kEndPicker)->isEnabled());
 
     Picker(kEndPicker)->setDate(QDate(2001, 5, 10));
     EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 5, 11, 14, 30));
@@ -203,13 +203,13 @@ TEST_F(AdderWindowTest, DayEndFollowsBeginAndNoneClearsTheLock)
     Picker(kBeginPicker)->setDate(QDate(2001, 7, 4));
     EXPECT_EQ(Picker(kBeginPicker)->Seconds(), Local(2001, 7, 4, 10, 20));
     EXPECT_EQ(Picker(kEndPicker)->Seconds(), Local(2001, 7, 4, 10, 20));
-    EXPECT_FALSE(dialog_->Control(kEndPicker)->isEnabled());
+    EXPECT_FALSE(FindControl(*dialog_, kEndPicker)->isEnabled());
 
     Click(kLockedCheck);
     Click(kNoneRadio);
     EXPECT_FALSE(Button(kLockedCheck)->isChecked());
     for (int id : {kLockedCheck, kBeginPicker, kEndPicker}) {
-        EXPECT_FALSE(dialog_->Control(id)->isEnabled()) << id;
+        EXPECT_FALSE(FindControl(*dialog_, id)->isEnabled()) << id;
     }
 }
 
@@ -301,7 +301,7 @@ TEST_F(AdderWindowTest, SuccessShowsFiveLinesForThreeSecondsAndEmptiesTheForm)
     ASSERT_TRUE(popup.IsOpen());
     // The adder's popup: 320 x 240, 5 pixels into the preview frame.
     EXPECT_EQ(popup.size(), QSize(320, 240));
-    EXPECT_EQ(popup.pos(), dialog_->Control(kPreviewFrame)->pos() + QPoint(5, 5));
+    EXPECT_EQ(popup.pos(), FindControl(*dialog_, kPreviewFrame)->pos() + QPoint(5, 5));
     std::vector<QString> lines;
     for (const TextPopupLine& line : LayoutTextPopupLines(popup.Text(), 240, 16)) {
         lines.push_back(line.text);
@@ -330,7 +330,7 @@ TEST_F(AdderWindowTest, SuccessShowsFiveLinesForThreeSecondsAndEmptiesTheForm)
     EXPECT_EQ(dialog_->ShownPicture(), folder_.NewStills() + "Default.jpg");
     EXPECT_EQ(dialog_->Preview().Width(), 160);
     // The enabled state stays as the last period rule left it.
-    EXPECT_FALSE(dialog_->Control(kEndPicker)->isEnabled());
+    EXPECT_FALSE(FindControl(*dialog_, kEndPicker)->isEnabled());
 }
 
 // A refused add says why, writes nothing and leaves the form as the user left it.
@@ -446,8 +446,8 @@ TEST_F(AdderWindowTest, TabWalksTheFieldsInOrder)
     dialog_->show();
     QApplication::setActiveWindow(dialog_.get());
     Click(kUserDefinedRadio);
-    dialog_->Control(kFileEdit)->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), dialog_->Control(kFileEdit));
+    FindControl(*dialog_, kFileEdit)->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), FindControl(*dialog_, kFileEdit));
 
     const int order[] = {kPickButton,  kTitleEdit, kInfoEdit,    kLinkEdit,
                          kUserDefinedRadio, kBeginPicker, kEndPicker, kLockedCheck,
@@ -455,7 +455,7 @@ TEST_F(AdderWindowTest, TabWalksTheFieldsInOrder)
     for (int id : order) {
         QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
         QApplication::sendEvent(QApplication::focusWidget(), &tab);
-        EXPECT_EQ(QApplication::focusWidget(), dialog_->Control(id)) << id;
+        EXPECT_EQ(QApplication::focusWidget(), FindControl(*dialog_, id)) << id;
     }
 }
 

@@ -39,6 +39,7 @@
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
@@ -193,7 +194,7 @@ protected:
             << "the compositor shows no window titled " << window_->windowTitle().toStdString();
     }
     QRect Shown() { return CompositorWindow(window_->windowTitle()).value_or(QRect()); }
-    QWidget& Control(int id) { return *window_->Control(id); }
+    QWidget& Control(int id) { return *FindControl(*window_, id); }
     void Click(QWidget& button) { static_cast<QAbstractButton&>(button).click(); }
 
     CalendarTestFolder folder_;
@@ -264,12 +265,8 @@ TEST_F(WaylandWindowsTest, OptionsOpensAndAllocatesAPicture)
     ASSERT_TRUE(WaitUntil([&] { return CompositorWindow(options.windowTitle()).has_value(); }))
         << "the compositor shows no Options window";
 
-    // Today gets the spare picture in place of its own.
-    auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
-    const int spare = box->findText("Spare");
-    ASSERT_GE(spare, 0);
-    box->setCurrentIndex(spare);
-    options.OnPictureChosen(spare);  // allocates it to the selected day, today
+    // Today gets the spare picture in place of its own: chosen in the box with the keyboard.
+    ChooseInBox(*FindControl<QComboBox>(options, CalendarIds::kPictureBox), "Spare");
     options.reject();
     ASSERT_TRUE(WaitUntil([&] { return !CompositorWindow(options.windowTitle()).has_value(); }));
     EXPECT_EQ(window_->PictureOfDay().CurrentStill(), UnallocatedStillName("Spare"));
@@ -290,9 +287,9 @@ TEST_F(WaylandWindowsTest, AdderAddsAPicture)
     EXPECT_EQ(CompositorWindow(adder.windowTitle())->size(), QSize(351, 470));
     {
         const ScopedSeam<FileDialogSeam> dialog([&](const FileDialogRequest&) { return picture; });
-        static_cast<QAbstractButton*>(adder.ControlAs<QAbstractButton>(AdderIds::kPickButton))->click();
+        static_cast<QAbstractButton*>(FindControl<QAbstractButton>(adder, AdderIds::kPickButton))->click();
     }
-    adder.ControlAs<QAbstractButton>(AdderIds::kAddButton)->click();
+    FindControl<QAbstractButton>(adder, AdderIds::kAddButton)->click();
     const QStringList added = QDir(program + "Media/Stills").entryList(QDir::Files);
     ASSERT_EQ(added.size(), 1);
     EXPECT_TRUE(added.first().startsWith("^Harbour^")) << added.first().toStdString();

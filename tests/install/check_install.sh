@@ -93,12 +93,15 @@ check_icons() {
             description=$(file -b "$prefix/share/icons/hicolor/${size}x${size}/apps/$name.png")
             [[ "$description" == "PNG image data, $size x $size, "* ]] \
                 || fail "$name at ${size}x${size} is $description"
+            description=$(file -b "$prefix/share/icons/hicolor/${size}x${size}@2/apps/$name.png")
+            [[ "$description" == "PNG image data, $((2 * size)) x $((2 * size)), "* ]] \
+                || fail "$name at ${size}x${size}@2 is $description"
         done
         description=$(file -b "$prefix/share/icons/hicolor/scalable/apps/$name.svg")
         [[ "$description" == "SVG Scalable Vector Graphics image"* ]] \
             || fail "the scalable $name icon is $description"
     done
-    echo "-- icons at ${icon_sizes[*]} and scalable"
+    echo "-- icons at ${icon_sizes[*]}, each also @2, and scalable"
 }
 
 check_media() {

@@ -15,7 +15,10 @@ expected_files() {
     for name in "${desktop_entries[@]}"; do echo "share/applications/$name"; done
     echo "share/metainfo/$metainfo"
     for name in "${icon_names[@]}"; do
-        for size in "${icon_sizes[@]}"; do echo "share/icons/hicolor/${size}x${size}/apps/$name.png"; done
+        for size in "${icon_sizes[@]}"; do
+            echo "share/icons/hicolor/${size}x${size}/apps/$name.png"
+            echo "share/icons/hicolor/${size}x${size}@2/apps/$name.png"
+        done
         echo "share/icons/hicolor/scalable/apps/$name.svg"
     done
     for name in "${help_pages[@]}"; do echo "share/dovrin/Media/Html/$name"; done

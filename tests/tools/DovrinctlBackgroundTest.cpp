@@ -3,40 +3,22 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <memory>
-#include <ostream>
 
 #include "calendar/core/datafile/DataFile.h"
 #include "tests/platform/desktop/PrivateSessionBus.h"
 #include "tests/platform/desktop/StandInTools.h"
+#include "tests/support/CoreTestApplication.h"
 #include "tests/support/EndToEnd.h"
 
 using desktop_test::PrivateSessionBus;
 using desktop_test::StandInTools;
 
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
-
-class CoreApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "dovrinctl-tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> application_;
-};
-::testing::Environment* const kApplication =
-    ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
 
 struct CtlRun {
     int exitCode = -1;

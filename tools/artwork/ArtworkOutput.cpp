@@ -103,11 +103,12 @@ bool ArtworkOutput::WriteIcon(ArtworkSet set, int id, const QImage& image)
                  png);
 }
 
-bool ArtworkOutput::WriteDesktopIcon(const QString& name, const QImage& image)
+bool ArtworkOutput::WriteDesktopIcon(const QString& name, int size, int scale, const QImage& image)
 {
     const QByteArray png = EncodePng(image);
-    return !png.isEmpty() &&
-           WriteFile(QStringLiteral("hicolor/%1x%1/apps/%2.png").arg(image.width()).arg(name), png);
+    const QString folder = scale == 1 ? QStringLiteral("%1x%1").arg(size)
+                                      : QStringLiteral("%1x%1@%2").arg(size).arg(scale);
+    return !png.isEmpty() && WriteFile(QStringLiteral("hicolor/%1/apps/%2.png").arg(folder, name), png);
 }
 
 bool ArtworkOutput::WriteScalableDesktopIcon(const QString& name, const QByteArray& svg)

@@ -6,7 +6,7 @@
 //   calendar/icons/<id>/<size>.png, and the same under adder/.
 // The desktop icons that the install puts into the icon theme are written beside them, in the
 // theme's own layout, and are not listed:
-//   hicolor/<size>x<size>/apps/<name>.png, hicolor/scalable/apps/<name>.svg.
+//   hicolor/<size>x<size>[@2]/apps/<name>.png, hicolor/scalable/apps/<name>.svg.
 
 #include <QImage>
 #include <QString>
@@ -21,7 +21,8 @@ public:
     // Stores `image` as an uncompressed 24-bit Windows bitmap.
     bool WriteBitmap(ArtworkSet set, int id, const QImage& image);
     bool WriteIcon(ArtworkSet set, int id, const QImage& image);
-    bool WriteDesktopIcon(const QString& name, const QImage& image);
+    // The icon of a theme size for screens of scale 1 or 2 (then the image is twice the size).
+    bool WriteDesktopIcon(const QString& name, int size, int scale, const QImage& image);
     bool WriteScalableDesktopIcon(const QString& name, const QByteArray& svg);
     bool WriteQrc() const;
 

@@ -22,8 +22,8 @@ namespace {
 // Every size a window, a tray or a task bar asks for, and each of them doubled for 2x screens;
 // each is drawn afresh at its own pixels.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 44, 48, 64, 96, 128, 256};
-// The sizes desktops look for in the hicolor icon theme; the scalable icon is drawn at the
-// largest of them.
+// The sizes desktops look for in the hicolor icon theme, each also in the theme's folder for 2x
+// screens (<size>x<size>@2); the scalable icon is drawn at the largest of them.
 constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 constexpr int kScalableIconSize = 256;
 
@@ -134,7 +134,8 @@ bool WriteDesktopIcons(ArtworkOutput& out)
     for (const DesktopIcon& icon : kDesktopIcons) {
         const QString name = QString::fromLatin1(icon.name);
         for (int size : kDesktopIconSizes) {
-            ok = out.WriteDesktopIcon(name, icon.draw(size)) && ok;
+            ok = out.WriteDesktopIcon(name, size, 1, icon.draw(size)) && ok;
+            ok = out.WriteDesktopIcon(name, size, 2, icon.draw(2 * size)) && ok;
         }
         ok = out.WriteScalableDesktopIcon(name, DrawScalableIcon(icon)) && ok;
     }

@@ -60,10 +60,6 @@ public:
     // Writes the data file, unless closing the window did (done()).
     ~CCalendarDlg() override;
 
-    // The control of template 102 with this id, or nullptr (buttons whose commands are not
-    // part of this window yet are not created).
-    QWidget* Control(int id) const;
-
     // Commands of the buttons, the context menu and the tray menu, by their numbers
     // (CCalendarDlgCommands.cpp).
     void OnCommand(int commandId);
@@ -113,6 +109,9 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The control of template 102 with this id, or nullptr (buttons whose commands are not
+    // part of this window yet are not created).
+    QWidget* Control(int id) const;
     void OnInitDialog();
     // Timer 0: the day icon and a late notification area; 1 and up: the timed pictures.
     void OnTimer(int id);

@@ -7,6 +7,7 @@
 
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/WindowSystem.h"
 #include "resources/Resources.h"
 
 CSystemTray::CSystemTray(QObject* parent) : QObject(parent) {}
@@ -34,6 +35,16 @@ void CSystemTray::ShowIcon()
 {
     trayIcon_ = std::make_unique<QSystemTrayIcon>(icon_, this);
     trayIcon_->setToolTip(tip_);
+    // Under Wayland the calendar knows neither where the pointer is nor where the icon sits, so
+    // the panel draws the menu itself, at the icon, from the menu given here.
+    if (!ClientPlacesWindows()) {
+        hostMenu_ = BuildMenu();
+        if (hostMenu_) {
+            connect(hostMenu_.get(), &QMenu::aboutToShow, this,
+                    [this] { emit menuOpening(hostMenu_.get()); });
+            trayIcon_->setContextMenu(hostMenu_.get());
+        }
+    }
     connect(trayIcon_.get(), &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 switch (reason) {
@@ -73,6 +84,7 @@ void CSystemTray::DeleteIcon()
     DiscardPopupMenu(openMenu_);
     trayIcon_->hide();
     trayIcon_.reset();
+    hostMenu_.reset();
     enabled_ = false;
 }
 
@@ -90,18 +102,24 @@ int CSystemTray::HandleNotification(int id, Event event)
     return 1;
 }
 
-void CSystemTray::ShowMenu()
+std::unique_ptr<QMenu> CSystemTray::BuildMenu()
 {
     const auto items = LoadMenuResource(id_);
-    if (items.empty()) return;
+    if (items.empty()) return nullptr;
+    auto menu = BuildPopupMenu(items, nullptr, [this](int command) { emit commandChosen(command); });
+    // The first item is the default one, whatever the table says.
+    const auto actions = menu->actions();
+    if (!actions.isEmpty()) menu->setDefaultAction(actions.first());
+    return menu;
+}
+
+void CSystemTray::ShowMenu()
+{
     // A right-click can come while a command of the previous menu still runs (the About box it
     // opened is modal): that menu closes now and goes once its handler has returned.
     DiscardPopupMenu(openMenu_);
-    openMenu_ = BuildPopupMenu(items, nullptr,
-                               [this](int command) { emit commandChosen(command); });
-    // The first item is the default one, whatever the table says.
-    const auto actions = openMenu_->actions();
-    if (!actions.isEmpty()) openMenu_->setDefaultAction(actions.first());
+    openMenu_ = BuildMenu();
+    if (!openMenu_) return;
     emit menuOpening(openMenu_.get());
     if (owner_) owner_->activateWindow();
     openMenu_->popup(QCursor::pos());

@@ -34,7 +34,8 @@ public:
     void DeleteIcon();
 
     // 0 when the notification is not for this icon, else 1. A right-button release opens the
-    // icon's menu at the pointer; a click or a double-click shows and restores the owner.
+    // icon's menu at the pointer (under Wayland the panel draws the menu itself, and a
+    // right-button release reaches the calendar only from a panel that cannot); a click or a double-click shows and restores the owner.
     int HandleNotification(int id, Event event);
 
     // The icon is in a notification area at this moment, so it can bring the owner back: the
@@ -53,10 +54,13 @@ private:
     // A mouse event over the icon, as the desktop reports it: notified(), then the handling.
     void Notify(Event event);
     void ShowIcon();
+    std::unique_ptr<QMenu> BuildMenu();
     void ShowMenu();
     void ShowOwner();
 
     QWidget* owner_ = nullptr;
+    // The menu the panel draws (under Wayland); it outlives the icon that refers to it.
+    std::unique_ptr<QMenu> hostMenu_;
     // A child of this object while enabled, so the desktop's icon can be found among them.
     std::unique_ptr<QSystemTrayIcon> trayIcon_;
     std::unique_ptr<QMenu> openMenu_;

@@ -38,7 +38,6 @@ class CHandButton;
 class CHandRadioButton;
 class CHandScrollBar;
 class CInertEdit;
-class CMonthPicker;
 class CPicturePanel;
 class QComboBox;
 class QFrame;
@@ -56,6 +55,8 @@ public:
                    ThumbnailDecodeFunction decodeThumbnail = {});
     ~COptionsDialog() override;
 
+    // The list the window edits in place; the main window hands it the data file's allocations
+    // and takes them back to save.
     AllocationList& Allocations() { return allocations_; }
     const AllocationList& Allocations() const { return allocations_; }
 
@@ -63,33 +64,7 @@ public:
     int exec() override;
     void open() override;
 
-    // Brings the window to the shown year and month; with resetToToday, to today first.
-    void ShowMonth(bool resetToToday);
-    // The allocation of the current date, of `kind` or (nullopt) of any kind in the order day,
-    // user defined, month, with the window brought in line with it; nullptr when there is none.
-    const AllocationEntry* SelectAllocationAt(std::optional<AllocationKind> kind);
-    // Loads the selected title's picture into the preview unless it is there already.
-    void UpdatePreview();
-    // Draws the allocations that begin in the shown month into the day cells.
-    void DrawAllocations();
-
-    // Navigation and editing, as the controls report them.
-    void StepMonth(int direction);
-    void StepYear(int direction);
-    void OnDayClick(int day, bool controlHeld);
-    void OnNextMonthCellClick();
-    void OnPeriodButton(AllocationKind kind);
-    void OnControlKey();
-    void OnAllocateOrClear();
-    void OnPictureChosen(int boxIndex);
-    void OnRangeClick(int day);
-    CMonthPicker* OpenMonthPicker(QWidget* spinArrow);
-    // Buttons 1024 and 1025: choose and install an image pack; open the page that offers them.
-    void OnAddPack();
-    void OnDownload();
-
-    QWidget* Control(int id) const;
-    CCalendarGrid& Grid() { return *grid_; }
+    // What the window shows, to look at; it changes only through the user's input.
     AllocationKind Mode() const { return mode_; }
     const CalendarDateTime& CurrentDate() const { return currentDate_; }
     int ShownYear() const { return shownYear_; }
@@ -118,6 +93,31 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Brings the window to the shown year and month; with resetToToday, to today first.
+    void ShowMonth(bool resetToToday);
+    // The allocation of the current date, of `kind` or (nullopt) of any kind in the order day,
+    // user defined, month, with the window brought in line with it; nullptr when there is none.
+    const AllocationEntry* SelectAllocationAt(std::optional<AllocationKind> kind);
+    // Loads the selected title's picture into the preview unless it is there already.
+    void UpdatePreview();
+    // Draws the allocations that begin in the shown month into the day cells.
+    void DrawAllocations();
+
+    // Navigation and editing, as the controls report them.
+    void StepMonth(int direction);
+    void StepYear(int direction);
+    void OnDayClick(int day, bool controlHeld);
+    void OnNextMonthCellClick();
+    void OnPeriodButton(AllocationKind kind);
+    void OnControlKey();
+    void OnAllocateOrClear();
+    void OnPictureChosen(int boxIndex);
+    void OnRangeClick(int day);
+    void OpenMonthPicker(QWidget* spinArrow);
+    // Buttons 1024 and 1025: choose and install an image pack; open the page that offers them.
+    void OnAddPack();
+    void OnDownload();
+
     void CreateControls();
     QWidget* CreateControl(const DialogControl& row);
     void ConnectControls();
@@ -162,7 +162,6 @@ private:
     int allocateLabelBitmap_ = 0;
 
     CCalendarGrid* grid_ = nullptr;
-    std::map<int, QWidget*> controls_;
     CInertEdit* monthField_ = nullptr;
     CInertEdit* yearField_ = nullptr;
     CHandScrollBar* monthSpin_ = nullptr;

@@ -88,12 +88,6 @@ AllocationKind PeriodOf(int radioId)
 
 }  // namespace
 
-QWidget* COptionsDialog::Control(int id) const
-{
-    const auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
-}
-
 void COptionsDialog::CreateControls()
 {
     // Before the controls: the window's accessible tree leaves out their decoration.
@@ -116,7 +110,6 @@ void COptionsDialog::CreateControls()
             rect.setWidth(std::max(rect.width(), control->sizeHint().width()));
         }
         control->setGeometry(rect);
-        controls_[row.id] = control;
     }
     // The grid's cells come first in the template; the grid stays above the window's own
     // drawing of thumbnails, below nothing else.

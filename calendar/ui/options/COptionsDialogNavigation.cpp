@@ -216,7 +216,7 @@ void COptionsDialog::OnControlKey()
     FocusPictureBox();
 }
 
-CMonthPicker* COptionsDialog::OpenMonthPicker(QWidget* spinArrow)
+void COptionsDialog::OpenMonthPicker(QWidget* spinArrow)
 {
     CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, shownYear_, shownMonth_);
     connect(picker, &CMonthPicker::monthChanged, this, [this](int year, int month) {
@@ -224,5 +224,4 @@ CMonthPicker* COptionsDialog::OpenMonthPicker(QWidget* spinArrow)
         shownMonth_ = month;
         ShowMonth(false);
     });
-    return picker;
 }

@@ -19,8 +19,6 @@ class CEntryDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // The control of the template with this id, or nullptr.
-    QWidget* Control(int id) const;
     QString FieldText(int id) const;
     void SetFieldText(int id, const QString& text);
     // The line that names an empty field; empty while nothing is missing.
@@ -40,6 +38,8 @@ protected:
     CEntryDlg(const DialogLayout& layout, std::vector<RequiredField> required, QWidget* parent);
 
 private:
+    // The control of the template with this id, or nullptr.
+    QWidget* Control(int id) const;
     QWidget* CreateControl(const DialogControl& row);
 
     std::vector<RequiredField> required_;

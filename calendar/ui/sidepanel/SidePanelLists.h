@@ -58,11 +58,9 @@ public:
     std::vector<QWidget*> TabStops() const;
 
     Target EditTarget() const { return target_; }
-    QTreeView* PhoneList() const { return phoneList_; }
-    QListView* NotesList() const { return notesList_; }
-    CHandBitmapButton* TargetSwitch() const { return switch_; }
-    EntryPairsModel& PhoneModel() const { return *phoneModel_; }
-    EntryPairsModel& NotesModel() const { return *notesModel_; }
+    // What the lists show, to look at; they change only through the buttons and dialogs.
+    const EntryPairsModel& PhoneModel() const { return *phoneModel_; }
+    const EntryPairsModel& NotesModel() const { return *notesModel_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -46,6 +46,7 @@ public:
         for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
             if (QWidget* control = lists_->CreateControl(row)) {
                 control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
+                if (row.id == CalendarIds::kPhoneList) phoneList_ = static_cast<QTreeView*>(control);
             }
         }
         lists_->Fill();
@@ -64,18 +65,23 @@ public:
     }
 
     SidePanelLists& Lists() { return *lists_; }
-    EntryPairsModel& Model() { return lists_->PhoneModel(); }
+    // The model behind the telephone list, changed directly to time the model's own work.
+    EntryPairsModel& Model()
+    {
+        return *qobject_cast<EntryPairsModel*>(phoneList_->model());
+    }
 
 private:
     void Update()
     {
         QCoreApplication::processEvents();
-        lists_->PhoneList()->viewport()->repaint();
+        phoneList_->viewport()->repaint();
     }
 
     DataFileContent data_;
     QWidget window_;
     SidePanelLists* lists_ = nullptr;
+    QTreeView* phoneList_ = nullptr;
 };
 
 }  // namespace
@@ -88,7 +94,7 @@ int RunSidePanelBenchmark(int runs)
     const ScopedSeam<EntryDialogSeam> answer([](CEntryDlg& dialog) {
         dialog.SetFieldText(CalendarIds::kPhoneNameEdit, QStringLiteral("M-new person"));
         dialog.SetFieldText(CalendarIds::kPhoneNumberEdit, QStringLiteral("555"));
-        static_cast<QPushButton*>(dialog.Control(CommonIds::kOk))->click();
+        dialog.findChild<QPushButton*>(QString::number(CommonIds::kOk))->click();
         return dialog.result() == QDialog::Accepted;
     });
 

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -12,7 +11,6 @@
 #include <QTimer>
 #include <memory>
 #include <optional>
-#include <ostream>
 
 #include "platform/base/Clock.h"
 #include "platform/base/SecondsTime.h"
@@ -21,6 +19,7 @@
 #include "platform/desktop/PortalBackground.h"
 #include "tests/platform/desktop/PrivateSessionBus.h"
 #include "tests/platform/desktop/StandInTools.h"
+#include "tests/support/CoreTestApplication.h"
 #include "tests/support/EndToEnd.h"
 #include "tests/support/core/ScopedClockOverride.h"
 
@@ -28,24 +27,7 @@ using desktop_test::PrivateSessionBus;
 using desktop_test::StandInTool;
 using desktop_test::StandInTools;
 
-// Test messages show texts as text.
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-
 namespace {
-
-class CoreApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { application_ = std::make_unique<QCoreApplication>(argc_, argv_); }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "desktop-tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QCoreApplication> application_;
-};
-::testing::Environment* const kApplication =
-    ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
 
 // A picture with every byte value in it, so that a copy that is not byte for byte shows.
 QByteArray PictureBytes()

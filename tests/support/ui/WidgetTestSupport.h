@@ -10,31 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
-#include <memory>
 
-// One QApplication for the whole test program, made before the first test (so fixtures may hold
-// widgets as members) and destroyed after the last one. Ending it before the program's exit
-// matters: a function-static application outlives Qt's own input-device registry and crashes in
-// its destructor once a test has sent a mouse event.
-class QtApplicationEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        if (QCoreApplication::instance()) return;
-        application_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    void TearDown() override { application_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[16] = "dovrin-tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QApplication> application_;
-};
-inline ::testing::Environment* const kQtApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtApplicationEnvironment);
-
-inline QApplication& TestApp() { return *qobject_cast<QApplication*>(QCoreApplication::instance()); }
+#include "tests/support/ui/TestApplication.h"
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& point,
                       Qt::MouseButton button = Qt::LeftButton,

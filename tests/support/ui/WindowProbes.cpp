@@ -2,12 +2,46 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 #include <QTimerEvent>
 #include <utility>
+
+QWidget* FindControl(const QWidget& window, int id)
+{
+    // Only the window's own children: a control's inner widgets may carry names of their own.
+    auto* control =
+        window.findChild<QWidget*>(QString::number(id), Qt::FindDirectChildrenOnly);
+    if (!control) ADD_FAILURE() << "the window has no control " << id;
+    return control;
+}
+
+void ReportControlOfOtherKind(int id, const char* kind)
+{
+    ADD_FAILURE() << "control " << id << " is not a " << kind;
+}
+
+void ChooseInBox(QComboBox& box, const QString& text)
+{
+    const int index = box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        ADD_FAILURE() << "the box has no item " << text.toStdString();
+        return;
+    }
+    QTest::keyClick(&box, Qt::Key_F4);
+    QAbstractItemView* list = box.view();
+    if (!list->isVisible()) {
+        ADD_FAILURE() << "F4 did not open the box's list";
+        return;
+    }
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int row = 0; row < index; ++row) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+}
 
 void FireTimer(QTimer& timer)
 {
@@ -45,22 +79,25 @@ constexpr std::pair<Qt::KeyboardModifier, Qt::Key> kModifierKeys[] = {
 
 }  // namespace
 
-ScopedHeldKeys::ScopedHeldKeys(Qt::KeyboardModifiers held) : held_(held)
+ScopedHeldKeys::ScopedHeldKeys(Qt::KeyboardModifiers held, QWidget* typedInto)
+    : held_(held), target_(typedInto ? typedInto : &receiver_)
 {
     Qt::KeyboardModifiers down;
     for (const auto& [modifier, key] : kModifierKeys) {
         if (!held_.testFlag(modifier)) continue;
         down |= modifier;
-        QTest::keyPress(&receiver_, key, down);
+        QTest::keyPress(target_, key, down);
     }
 }
 
 ScopedHeldKeys::~ScopedHeldKeys()
 {
+    // A window closed meanwhile takes no key: the keys still go up for the application.
+    QWidget* target = target_ ? target_.data() : &receiver_;
     Qt::KeyboardModifiers down = held_;
     for (const auto& [modifier, key] : kModifierKeys) {
         if (!held_.testFlag(modifier)) continue;
         down &= ~Qt::KeyboardModifiers(modifier);
-        QTest::keyRelease(&receiver_, key, down);
+        QTest::keyRelease(target, key, down);
     }
 }

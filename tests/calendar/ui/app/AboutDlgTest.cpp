@@ -6,13 +6,12 @@
 #include "calendar/ui/app/CAboutDlg.h"
 #include "resources/Resources.h"
 #include "shared/controls/CLinkLabel.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/TestApplication.h"
 
 namespace {
 
 TEST(AboutDlgTest, ShowsLogoVersionInFourteenPixelsAndTheWebSite)
 {
-    calendar_test::TestApplication();
     CAboutDlg about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Dovrin"));
 

@@ -76,7 +76,6 @@ private:
 
 class DisplayChecksTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestApplication(); }
     void UseScreen(int dpi, int bits)
     {
         metrics_.emplace([dpi, bits] { return DisplayMetrics{dpi, bits}; });

@@ -9,11 +9,15 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmap>
+#include <QRandomGenerator>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include "adder/CPictureAdderDlg.h"
 #include "calendar/ui/app/CCalendarApp.h"
+#include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "calendar/core/media/StillCollection.h"
@@ -28,6 +32,7 @@
 #include "tests/support/core/ScopedClockOverride.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
@@ -107,6 +112,21 @@ bool HasDetailFinerThanAWindowPixel(const QImage& image)
     return false;
 }
 
+// The share of the blocks of ratio x ratio device pixels that hold more than one colour.
+double ShareOfWindowPixelsWithDetail(const QImage& image)
+{
+    const int ratio = ScreenRatio();
+    int blocks = 0;
+    int varied = 0;
+    for (int y = 0; y + ratio <= image.height(); y += ratio) {
+        for (int x = 0; x + ratio <= image.width(); x += ratio) {
+            ++blocks;
+            varied += HasDetailFinerThanAWindowPixel(image.copy(x, y, ratio, ratio)) ? 1 : 0;
+        }
+    }
+    return blocks == 0 ? 0.0 : static_cast<double>(varied) / blocks;
+}
+
 class ScreenScaleTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -123,7 +143,7 @@ protected:
         window_ = std::make_unique<CCalendarDlg>(*app_);
         window_->show();
     }
-    QWidget& Control(int id) { return *window_->Control(id); }
+    QWidget& Control(int id) { return *FindControl(*window_, id); }
 
     CalendarTestFolder folder_;
     ScopedMessageBoxResponder boxes_;
@@ -193,6 +213,47 @@ TEST_F(ScreenScaleTest, MainWindowPictureAndTextAreDrawnAtDevicePixels)
     }
 }
 
+// The keyboard focus in the month grid: a dotted line one device pixel wide, at every ratio.
+TEST_F(ScreenScaleTest, TheGridsFocusFrameIsDrawnInDevicePixels)
+{
+    StartCalendar();
+    QApplication::setActiveWindow(window_.get());
+    auto* grid = window_->findChild<CCalendarGrid*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(grid->hasFocus());
+
+    const int ratio = ScreenRatio();
+    const QImage shot = Shot(*window_);
+    const QRect cell = grid->DayCellRect(4);  // 5 March 2000, the selected day
+    // Dark and light pixels of a device column, down the middle of the cell's height, and the
+    // longest run of dark ones.
+    struct Column {
+        int dark = 0, light = 0, longestDark = 0;
+    };
+    auto column = [&](int x) {
+        Column found;
+        int run = 0;
+        for (int y = (cell.top() + 5) * ratio; y < (cell.bottom() - 5) * ratio; ++y) {
+            const int grey = qGray(shot.pixel(x, y));
+            run = grey < 60 ? run + 1 : 0;
+            found.dark += grey < 60 ? 1 : 0;
+            found.light += grey > 200 ? 1 : 0;
+            found.longestDark = std::max(found.longestDark, run);
+        }
+        return found;
+    };
+    // Inside the selection's sunken edge: dots of one device pixel, black between white, with
+    // the edge (no white in it) on the left and the grey fill on the right.
+    const int line = (cell.left() + 4) * ratio;
+    EXPECT_GE(column(line).dark, 3);
+    EXPECT_GE(column(line).light, 3);
+    EXPECT_EQ(column(line).longestDark, 1);
+    EXPECT_EQ(column(line - 1).light, 0);
+    EXPECT_EQ(column(line + 1).dark, 0);
+    EXPECT_EQ(column(line + 1).light, 0);
+}
+
 TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
 {
     StillCollection stills(folder_.Folders().stills);
@@ -213,7 +274,60 @@ TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
         SCOPED_TRACE(l.bitmap);
         // The label's control is a little wider than its picture, drawn from its left edge.
         const QImage artwork = Artwork("calendar", l.bitmap);
-        EXPECT_TRUE(SamePixels(Shot(*dialog.Control(l.control)).copy(artwork.rect()), artwork));
+        const QImage shown = Shot(*FindControl(dialog, l.control));
+        EXPECT_TRUE(SamePixels(shown.copy(artwork.rect()), artwork));
+    }
+    dialog.reject();
+}
+
+// A photograph of small blocks of random colours: whatever size it is made for, its neighbouring
+// pixels differ.
+void AddBusyStill(CalendarTestFolder& folder, const std::string& name)
+{
+    QImage image(1600, 1200, QImage::Format_RGB32);
+    QRandomGenerator random(7);
+    for (int y = 0; y < image.height(); y += 8) {
+        for (int x = 0; x < image.width(); x += 8) {
+            image.setPixel(x, y, random.generate() | 0xff000000u);
+        }
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, image.pixel(x & ~7, y & ~7));
+    }
+    image.save(QString::fromStdString(folder.Folders().stills + name), "JPG", 95);
+}
+
+TEST_F(ScreenScaleTest, OptionsThumbnailsAreDrawnAtDevicePixels)
+{
+    AddBusyStill(folder_, DayStillName("Busy", 2000, 3, 5));
+    StillCollection stills(folder_.Folders().stills);
+    stills.ScanStills();
+    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
+    dialog.Allocations().MergeStillAllocations(stills);
+    dialog.open();
+    QTimer bound;
+    bound.setSingleShot(true);
+    bound.start(std::chrono::seconds(60));
+    while (dialog.ThumbnailsLoading() && bound.isActive()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    ASSERT_FALSE(dialog.ThumbnailsLoading());
+
+    // The 5th sits in the fifth day cell; the number's corner is left out.
+    const auto* grid = dialog.findChild<const CCalendarGrid*>();
+    ASSERT_NE(grid, nullptr);
+    const QRect cell = grid->DayCellRect(4);
+    const QImage shown = Part(Shot(dialog), cell.adjusted(cell.width() / 2, cell.height() / 2, -3, -3));
+    const QRgb first = shown.pixel(0, 0);
+    bool varied = false;
+    for (int y = 0; y < shown.height() && !varied; ++y) {
+        for (int x = 0; x < shown.width() && !varied; ++x) varied = shown.pixel(x, y) != first;
+    }
+    EXPECT_TRUE(varied) << "no thumbnail drawn in the cell";
+    // Decoded for window pixels and enlarged, only about half the blocks would: those where the
+    // enlargement's rounding falls.
+    if (ScreenRatio() > 1) {
+        EXPECT_GT(ShareOfWindowPixelsWithDetail(shown), 0.9);
     }
     dialog.reject();
 }

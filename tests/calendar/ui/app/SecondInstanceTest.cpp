@@ -8,7 +8,7 @@
 
 #include "calendar/ui/app/RunningCopyChannel.h"
 
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/TestApplication.h"
 
 namespace {
 
@@ -37,7 +37,6 @@ bool WaitForFirstPaint(QProcess& process)
 
 TEST(SecondInstanceTest, ASecondStartEndsAtOnceWhileTheFirstRuns)
 {
-    calendar_test::TestApplication();
     QTemporaryDir home;
     QTemporaryDir runtime;
     QProcess first;
@@ -64,7 +63,6 @@ TEST(SecondInstanceTest, ASecondStartEndsAtOnceWhileTheFirstRuns)
 // bring forward; a request without a token still shows the window.
 TEST(SecondInstanceTest, TheRequestCarriesTheSecondStartsActivationToken)
 {
-    calendar_test::TestApplication();
     QTemporaryDir runtime;
     const QString path = RunningCopyChannel::PathIn(runtime.path(), QStringLiteral("dovrin"));
     RunningCopyChannel channel;

@@ -3,11 +3,11 @@
 // after the Options window. The hand-over itself is the test's (DesktopBackgroundSeam): it
 // records what the window asks for and answers as the test chooses.
 
+#include <QComboBox>
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
-#include <ostream>
 
 #include "calendar/core/allocations/AllocationList.h"
 #include "calendar/ui/mainwindow/CSystemTray.h"
@@ -19,8 +19,6 @@
 #include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
 
 using namespace calendar_test;
-
-void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -337,11 +335,13 @@ TEST_F(CalendarBackgroundTest, OptionsThatAllocateTodaysPictureChangeTheDesktop)
     Options().reject();
     EXPECT_EQ(background_.Stills(), QStringList({drawn}));
 
-    // Today gets the other picture.
+    // Today gets the other picture: chosen in the box, then allocated.
     const CalendarDateTime today = CalendarDateTime::FromParts(2026, 1, 17);
     OpenOptions();
-    Options().Allocations().Append(
-        {today, today, AllocationKind::Day, otherTitle, AllocationState::Added});
+    ChooseInBox(*FindControl<QComboBox>(Options(), CalendarIds::kPictureBox),
+                QString::fromStdString(otherTitle));
+    FindControl<QAbstractButton>(Options(), CalendarIds::kAllocateButton)->click();
+    ASSERT_NE(Options().Allocations().FindAllocation(today, AllocationKind::Day), nullptr);
     Options().reject();
     EXPECT_EQ(background_.Stills(), QStringList({drawn, other}));
 

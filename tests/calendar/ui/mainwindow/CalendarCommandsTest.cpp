@@ -148,10 +148,8 @@ TEST_F(CalendarCommandsTest, OptionsButtonOpensTheWindowAndThePictureOfTheDayFol
     static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
     COptionsDialog& options = Options();
     ASSERT_TRUE(options.isVisible());
-    auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
-    const int other = box->findText("Other");
-    box->setCurrentIndex(other);
-    options.OnPictureChosen(other);  // gives the 5th the other picture
+    // Gives the 5th the other picture.
+    ChooseInBox(*FindControl<QComboBox>(options, CalendarIds::kPictureBox), "Other");
     EXPECT_EQ(options.PreviewPanel().DecodedSize(), QSize(320, 240));
     EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
     EXPECT_TRUE(Near(FrameCentre(Window(), *Control(CalendarIds::kPictureFrame)), Qt::red));
@@ -172,14 +170,13 @@ TEST_F(CalendarCommandsTest, EachWindowShowsItsOwnPictureWhileOptionsIsOpen)
     StartAt(2000, 3, 5);
     static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
     COptionsDialog& options = Options();
-    auto* box = static_cast<QComboBox*>(options.Control(CalendarIds::kPictureBox));
-    box->setCurrentIndex(box->findText("Other"));
-    options.OnPictureChosen(box->findText("Other"));
+    ChooseInBox(*FindControl<QComboBox>(options, CalendarIds::kPictureBox), "Other");
 
     FireWindowTimer(1);
 
     EXPECT_TRUE(Near(FrameCentre(Window(), *Control(CalendarIds::kPictureFrame)), Qt::green));
-    EXPECT_TRUE(Near(FrameCentre(options, *options.Control(CalendarIds::kPreviewFrame)), Qt::blue));
+    EXPECT_TRUE(
+        Near(FrameCentre(options, *FindControl(options, CalendarIds::kPreviewFrame)), Qt::blue));
     options.reject();
 }
 
@@ -192,7 +189,7 @@ TEST_F(CalendarCommandsTest, ClearingTheShownDatesAllocationShowsWhatTheDateNowG
     StartAt(2000, 3, 5);
     static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
     COptionsDialog& options = Options();
-    options.OnAllocateOrClear();
+    FindControl<QAbstractButton>(options, CalendarIds::kAllocateButton)->click();
     ASSERT_EQ(options.Allocations().FindAllocation(Window().DisplayedDate(), AllocationKind::Day),
               nullptr);
     options.reject();
@@ -228,7 +225,7 @@ TEST_F(CalendarCommandsTest, APackInstalledInOptionsReachesTheMainWindowsTimersA
 
     static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
     COptionsDialog& options = Options();
-    static_cast<QAbstractButton*>(options.Control(CalendarIds::kAddPackButton))->click();
+    FindControl<QAbstractButton>(options, CalendarIds::kAddPackButton)->click();
     EXPECT_TRUE(Window().Timers().IsRunning(1));
     EXPECT_EQ(Window().Timers().Interval(1), 90000);
     options.reject();

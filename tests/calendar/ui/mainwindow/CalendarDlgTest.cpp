@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -65,13 +66,13 @@ protected:
     std::string StillShown() const { return window_->PictureOfDay().CurrentStill(); }
     QString FieldText(int id) const
     {
-        return static_cast<QLineEdit*>(window_->Control(id))->text();
+        return static_cast<QLineEdit*>(FindControl(*window_, id))->text();
     }
-    CHandScrollBar* Spin(int id) const { return static_cast<CHandScrollBar*>(window_->Control(id)); }
+    CHandScrollBar* Spin(int id) const { return static_cast<CHandScrollBar*>(FindControl(*window_, id)); }
     // Today, as a click without Ctrl.
     void ClickToday() const
     {
-        static_cast<QAbstractButton*>(window_->Control(CalendarIds::kTodayButton))->click();
+        static_cast<QAbstractButton*>(FindControl(*window_, CalendarIds::kTodayButton))->click();
     }
     // The timed pictures' timer runs out now.
     void FirePictureTimer() const { FireTimer(*window_, "timer 1"); }
@@ -116,8 +117,8 @@ TEST_F(CalendarDlgTest, SidePanelControlsLieOutsideTheNarrowWindow)
     StartOn(2000, 3, 5);
     for (int id : {CalendarIds::kPictureTextFrame, CalendarIds::kPictureTitle,
                    CalendarIds::kPictureLink, CalendarIds::kPhoneList, CalendarIds::kNotesList}) {
-        ASSERT_NE(Window().Control(id), nullptr) << id;
-        EXPECT_GE(Window().Control(id)->geometry().left(), Window().width()) << id;
+        ASSERT_NE(FindControl(Window(), id), nullptr) << id;
+        EXPECT_GE(FindControl(Window(), id)->geometry().left(), Window().width()) << id;
     }
 }
 
@@ -149,7 +150,7 @@ TEST_F(CalendarDlgTest, StillsAreScannedAndMergedAndTextsLoadedBeforeTodayIsShow
     EXPECT_EQ(StillShown(), dayStill);
     ASSERT_TRUE(Window().TextPopup().IsOpen());
     EXPECT_EQ(Window().TextPopup().Text(), QStringLiteral("Day sixty-five\r\n"));
-    const auto* title = static_cast<QLabel*>(Window().Control(CalendarIds::kPictureTitle));
+    const auto* title = static_cast<QLabel*>(FindControl(Window(), CalendarIds::kPictureTitle));
     EXPECT_EQ(title->text(), QStringLiteral("Harbour"));
 }
 
@@ -157,7 +158,7 @@ TEST_F(CalendarDlgTest, PictureLinkKeepsItsLineWideEnoughForTheLink)
 {
     folder_.AddStill(UnallocatedStillName("Only"), Qt::green);
     StartOn(2000, 3, 5);
-    const auto* link = static_cast<QLabel*>(Window().Control(CalendarIds::kPictureLink));
+    const auto* link = static_cast<QLabel*>(FindControl(Window(), CalendarIds::kPictureLink));
     ASSERT_EQ(link->text(), QStringLiteral("www.example.org"));
     EXPECT_GE(link->width(), link->fontMetrics().horizontalAdvance(link->text()));
     EXPECT_GE(link->height(), link->fontMetrics().height());
@@ -166,7 +167,7 @@ TEST_F(CalendarDlgTest, PictureLinkKeepsItsLineWideEnoughForTheLink)
 TEST_F(CalendarDlgTest, TelephoneBookColumnsFitTheirList)
 {
     StartOn(2000, 3, 5);
-    auto* list = static_cast<QTreeView*>(Window().Control(CalendarIds::kPhoneList));
+    auto* list = static_cast<QTreeView*>(FindControl(Window(), CalendarIds::kPhoneList));
     EXPECT_LE(list->columnWidth(0) + list->columnWidth(1), list->width() - 2 * list->frameWidth());
 }
 
@@ -280,7 +281,7 @@ TEST_F(CalendarDlgTest, ADayAllocationWithoutItsPictureGivesARandomPicture)
 
     StartOn(2000, 3, 5);
     EXPECT_NE(StillShown(), "");
-    const auto* title = static_cast<QLabel*>(Window().Control(CalendarIds::kPictureTitle));
+    const auto* title = static_cast<QLabel*>(FindControl(Window(), CalendarIds::kPictureTitle));
     EXPECT_EQ(title->text().toStdString(), DecodeStillName(StillShown()).title);
 }
 
@@ -373,7 +374,7 @@ TEST_F(CalendarDlgTest, ATimerFiringWhileADecoderErrorIsShownCannotReenterTheDec
     ASSERT_FALSE(Window().PicturePanel().IsEmpty());
     const QImage shot = Window().grab().toImage();
     const QColor centre =
-        shot.pixelColor(Window().Control(CalendarIds::kPictureFrame)->geometry().center());
+        shot.pixelColor(FindControl(Window(), CalendarIds::kPictureFrame)->geometry().center());
     EXPECT_NEAR(centre.blue(), 200, 12);
     EXPECT_NEAR(centre.red(), 30, 12);
 }
@@ -446,7 +447,7 @@ TEST_F(CalendarDlgTest, TelephoneBookComesFromTheDataFileAndGoesBackOnClose)
 
     StartOn(2000, 3, 5);
     const QAbstractItemModel* phoneBook =
-        static_cast<QTreeView*>(Window().Control(CalendarIds::kPhoneList))->model();
+        static_cast<QTreeView*>(FindControl(Window(), CalendarIds::kPhoneList))->model();
     ASSERT_EQ(phoneBook->rowCount(), 2);
     EXPECT_EQ(phoneBook->index(1, 1).data().toString(), QStringLiteral("222"));
     EXPECT_EQ(phoneBook->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
@@ -509,7 +510,7 @@ TEST_F(CalendarDlgTest, ClosingAfterAnUnreadableStartTellsThatTheChangesAreLost)
         ASSERT_EQ(boxes.Requests().size(), 1u);  // told at start
         if (c.addEntry) {
             const ScopedEntryDialogAnswers answers(std::vector<EntryAnswer>{{"Ann", "555"}});
-            static_cast<QAbstractButton*>(Window().Control(CalendarIds::kAddButton))->click();
+            static_cast<QAbstractButton*>(FindControl(Window(), CalendarIds::kAddButton))->click();
             ASSERT_EQ(answers.Opened().size(), 1u);
         }
         Window().reject();
@@ -596,7 +597,7 @@ TEST_F(CalendarDlgTest, PictureFrameShowsTheStill)
     folder_.AddStill(DayStillName("Red", 2000, 3, 5), QColor(200, 30, 30));
     StartOn(2000, 3, 5);
     const QImage shot = Window().grab().toImage();
-    const QRect frame = Window().Control(CalendarIds::kPictureFrame)->geometry();
+    const QRect frame = FindControl(Window(), CalendarIds::kPictureFrame)->geometry();
     const QColor centre = shot.pixelColor(frame.center());
     EXPECT_NEAR(centre.red(), 200, 12);
     EXPECT_NEAR(centre.green(), 30, 12);
@@ -612,13 +613,14 @@ TEST_F(CalendarDlgTest, ClosingOptionsShowsTheDatesNewAllocation)
     folder_.AddStill(UnallocatedStillName("Other"), Qt::blue);
     StartOn(2000, 3, 5);
     ASSERT_EQ(StillShown(), dayStill);
-    static_cast<QAbstractButton*>(Window().Control(CalendarIds::kOptionsButton))->click();
+    static_cast<QAbstractButton*>(FindControl(Window(), CalendarIds::kOptionsButton))->click();
     auto* options = Window().findChild<COptionsDialog*>();
     ASSERT_TRUE(options != nullptr && options->isVisible());
-    AllocationEntry* entry = options->Allocations().FindAllocation(
+    ChooseInBox(*FindControl<QComboBox>(*options, CalendarIds::kPictureBox), "Other");
+    const AllocationEntry* entry = options->Allocations().FindAllocation(
         CalendarDateTime::FromParts(2000, 3, 5), AllocationKind::Day);
     ASSERT_NE(entry, nullptr);
-    entry->title = "Other";
+    ASSERT_EQ(entry->title, "Other");
     EXPECT_EQ(StillShown(), dayStill);
 
     options->reject();

@@ -5,46 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <memory>
 #include <string>
 
 #include "calendar/core/datafile/DataFile.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/base/SecondsTime.h"
+#include "tests/support/ui/TestApplication.h"
 
 namespace calendar_test {
-
-// Window tests need one Qt application for the whole test program. It ends after the last test,
-// before the exit handlers run: Qt's own statics are gone by then.
-inline std::unique_ptr<QApplication>& TestApplicationHolder()
-{
-    static std::unique_ptr<QApplication> application;
-    return application;
-}
-
-class TestApplicationEnvironment : public ::testing::Environment {
-public:
-    void TearDown() override { TestApplicationHolder().reset(); }
-};
-
-inline ::testing::Environment* const kTestApplicationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new TestApplicationEnvironment);
-
-inline QApplication& TestApplication()
-{
-    static int argc = 1;
-    static char name[] = "dovrin-test";
-    static char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication>& application = TestApplicationHolder();
-    if (!application) application = std::make_unique<QApplication>(argc, argv);
-    return *application;
-}
 
 inline std::string Seconds(int year, int month, int day)
 {
@@ -71,7 +44,6 @@ class CalendarTestFolder {
 public:
     CalendarTestFolder()
     {
-        TestApplication();
         QDir(dir_.path()).mkpath(QStringLiteral("Media/Stills"));
         QDir(dir_.path()).mkpath(QStringLiteral("Media/Text"));
     }

@@ -15,6 +15,7 @@
 #include "tests/support/core/ScopedClockOverride.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/ScopedShellRecorder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 using namespace calendar_test;
 
@@ -80,7 +81,7 @@ protected:
 TEST_F(LinkedPictureWindowTest, DrawnCentredInItsAreaAndOpensItsLinkWhenClicked)
 {
     Start(BmpFile({100, 20}, Qt::yellow), "http://example.org/sponsor");
-    const QRect area = window_->Control(CalendarIds::kLinkedPicture)->geometry();
+    const QRect area = FindControl(*window_, CalendarIds::kLinkedPicture)->geometry();
     ASSERT_EQ(area.width(), 180);
     const QRect drawn = window_->Linked().DrawnRect();
     EXPECT_EQ(drawn, QRect(area.left() + 40, area.top() + area.height() - 21, 100, 20));
@@ -100,7 +101,7 @@ TEST_F(LinkedPictureWindowTest, BytesThatAreNoBitmapDrawNothing)
 {
     Start({'B', 'M', 1, 2, 3}, "http://example.org/");
     EXPECT_FALSE(window_->Linked().IsPresent());
-    ReleaseAt(window_->Control(CalendarIds::kLinkedPicture)->geometry().center());
+    ReleaseAt(FindControl(*window_, CalendarIds::kLinkedPicture)->geometry().center());
     EXPECT_TRUE(shell_.Opened().empty());
 }
 

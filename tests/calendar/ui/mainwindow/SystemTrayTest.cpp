@@ -7,16 +7,16 @@
 
 #include "calendar/ui/mainwindow/CSystemTray.h"
 #include "platform/ui/DisplayMetrics.h"
+#include "platform/ui/WindowSystem.h"
+#include "platform/ui/PopupMenu.h"
 #include "resources/ResourceIds.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/TestApplication.h"
 #include "tests/support/ui/WindowProbes.h"
 
 namespace {
 
 class SystemTrayTest : public ::testing::Test {
 protected:
-    // The test program's one application, which ends before the exit handlers run.
-    void SetUp() override { calendar_test::TestApplication(); }
     QIcon DayIcon() const
     {
         QPixmap pixmap(16, 16);
@@ -104,6 +104,38 @@ TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
     menu->actions().last()->trigger();
     EXPECT_EQ(chosen, CalendarIds::kBackgroundEveryDayCommand);
     menu->close();
+}
+
+// Under Wayland the panel draws the menu at the icon; under X11 the calendar opens its own at
+// the pointer, and the icon carries none.
+TEST_F(SystemTrayTest, UnderWaylandThePanelDrawsTheIconsMenu)
+{
+    ScopedSeam<TrayAvailableSeam> trayShown([] { return true; });
+    for (const bool x11 : {true, false}) {
+        ScopedSeam<ClientPlacesWindowsSeam> placement([x11] { return x11; });
+        QWidget owner;
+        CSystemTray tray;
+        ASSERT_TRUE(tray.AddIcon(&owner, "Dovrin", DayIcon(), CalendarIds::kTrayIconId));
+        ASSERT_NE(Shown(tray), nullptr);
+        QMenu* menu = Shown(tray)->contextMenu();
+        if (x11) {
+            EXPECT_EQ(menu, nullptr);
+            continue;
+        }
+        ASSERT_NE(menu, nullptr);
+        ASSERT_EQ(menu->actions().size(), 7);  // with two separators
+        ASSERT_NE(menu->defaultAction(), nullptr);
+        EXPECT_EQ(menu->defaultAction()->data().toInt(), CalendarIds::kAboutCommand);
+
+        QMenu* prepared = nullptr;
+        QObject::connect(&tray, &CSystemTray::menuOpening, [&](QMenu* m) { prepared = m; });
+        emit menu->aboutToShow();
+        EXPECT_EQ(prepared, menu);
+        int chosen = 0;
+        QObject::connect(&tray, &CSystemTray::commandChosen, [&](int command) { chosen = command; });
+        FindMenuCommand(*menu, CalendarIds::kExitCommand)->trigger();
+        EXPECT_EQ(chosen, CalendarIds::kExitCommand);
+    }
 }
 
 // As the desktop reports them: StatusNotifierItem panels send a click as a trigger and never a

@@ -5,11 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -17,8 +18,9 @@
 #include <memory>
 #include <vector>
 
-#include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/core/media/StillCollection.h"
+#include "calendar/ui/controls/CCalendarGrid.h"
+#include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Beep.h"
@@ -29,6 +31,7 @@
 #include "tests/support/core/ScopedClockOverride.h"
 #include "tests/support/ui/ScopedBeepCounter.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace options_test {
 
@@ -77,28 +80,48 @@ protected:
     }
     void Allocate(const AllocationEntry& entry) { pending_.push_back(entry); }
 
-    QComboBox& Box() { return *static_cast<QComboBox*>(dialog_->Control(CalendarIds::kPictureBox)); }
-    QWidget& Button() { return *dialog_->Control(CalendarIds::kAllocateButton); }
-    bool Checked(int radio)
+    // The window's controls, found as the user finds them: by their place in the template.
+    QComboBox& Box() { return *FindControl<QComboBox>(*dialog_, CalendarIds::kPictureBox); }
+    QAbstractButton& Button()
     {
-        return static_cast<QRadioButton*>(dialog_->Control(radio))->isChecked();
+        return *FindControl<QAbstractButton>(*dialog_, CalendarIds::kAllocateButton);
     }
-    QString Field(int id) { return static_cast<QLineEdit*>(dialog_->Control(id))->text(); }
-    void Choose(const QString& title)
+    bool Checked(int radio) { return FindControl<QRadioButton>(*dialog_, radio)->isChecked(); }
+    QString Field(int id) { return FindControl<QLineEdit>(*dialog_, id)->text(); }
+    CCalendarGrid& Grid() { return *dialog_->findChild<CCalendarGrid*>(); }
+
+    // What the user does: a picture chosen in the box with the keyboard, a period button or
+    // 1022 clicked, a spin arrow clicked (+1 the upper one, -1 the lower one).
+    void Choose(const QString& title) { ChooseInBox(Box(), title); }
+    void ClickPeriod(int radio) { FindControl<QAbstractButton>(*dialog_, radio)->click(); }
+    void ClickAllocate() { Button().click(); }
+    void StepMonth(int direction) { ClickSpin(CalendarIds::kMonthSpin, direction); }
+    void StepYear(int direction) { ClickSpin(CalendarIds::kYearSpin, direction); }
+    void ClickSpin(int spinId, int direction)
     {
-        const int index = Box().findText(title, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        Box().setCurrentIndex(index);
-        dialog_->OnPictureChosen(index);
+        auto* spin = FindControl<CHandScrollBar>(*dialog_, spinId);
+        const int y = direction > 0 ? spin->height() / 4 : spin->height() * 3 / 4;
+        QTest::mouseClick(spin, Qt::LeftButton, Qt::NoModifier, QPoint(spin->width() / 2, y));
     }
-    // A press on day cell `index` of the compact grid, as the mouse gives it.
-    void PressCell(int index, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    // A click on day cell `index` of the compact grid (the 1st is cell 0), with the modifier
+    // keys the user holds at that moment.
+    void ClickCell(int index)
     {
-        CCalendarGrid& grid = dialog_->Grid();
-        const QPointF point = grid.DayCellRect(index).center() - grid.pos();
-        QMouseEvent press(QEvent::MouseButtonPress, point, grid.mapToGlobal(point), Qt::LeftButton,
-                          Qt::LeftButton, keys);
-        QApplication::sendEvent(&grid, &press);
+        CCalendarGrid& grid = Grid();
+        const QPoint point = grid.DayCellRect(index).center() - grid.pos();
+        QTest::mouseClick(&grid, Qt::LeftButton, QGuiApplication::keyboardModifiers(), point);
     }
+    void ClickDay(int day) { ClickCell(day - 1); }
+    // Ctrl goes down in the window (its focus control takes the key), then the day is clicked.
+    void CtrlClickDay(int day)
+    {
+        const ScopedHeldKeys control(Qt::ControlModifier, TypedInto());
+        ClickDay(day);
+    }
+    // Ctrl pressed and released in the window, with nothing else.
+    void PressCtrl() { const ScopedHeldKeys control(Qt::ControlModifier, TypedInto()); }
+    QWidget* TypedInto() { return dialog_->focusWidget() ? dialog_->focusWidget() : dialog_.get(); }
+
     // Runs the event loop, as the window's own would run, until the shown month has all its
     // thumbnails; false if they do not come (the bound only keeps a broken loader from hanging
     // the test).
@@ -116,7 +139,7 @@ protected:
     QColor CellColour(int index)
     {
         EXPECT_TRUE(WaitForThumbnails());
-        const QRect cell = dialog_->Grid().DayCellRect(index);
+        const QRect cell = Grid().DayCellRect(index);
         return dialog_->grab().toImage().pixelColor(cell.bottomRight() - QPoint(5, 5));
     }
     std::string Stills() const { return folder_.Folders().stills; }

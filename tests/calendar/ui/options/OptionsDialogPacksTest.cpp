@@ -43,7 +43,7 @@ protected:
     {
         const QMetaObject::Connection counting = QObject::connect(
             dialog_.get(), &COptionsDialog::stillsRescanned, [this] { ++rescans_; });
-        static_cast<QAbstractButton*>(dialog_->Control(CalendarIds::kAddPackButton))->click();
+        FindControl<QAbstractButton>(*dialog_, CalendarIds::kAddPackButton)->click();
         QObject::disconnect(counting);
     }
 
@@ -82,8 +82,8 @@ TEST_F(OptionsDialogPacksTest, APackMakesAnEmptyCollectionUsableWithTheFirstTitl
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
     ASSERT_FALSE(Box().isEnabled());
     ASSERT_FALSE(Button().isEnabled());
-    EXPECT_TRUE(dialog.Control(CalendarIds::kAddPackButton)->isEnabled());
-    EXPECT_TRUE(dialog.Control(CalendarIds::kDownloadButton)->isEnabled());
+    EXPECT_TRUE(FindControl(dialog, CalendarIds::kAddPackButton)->isEnabled());
+    EXPECT_TRUE(FindControl(dialog, CalendarIds::kDownloadButton)->isEnabled());
 
     chosenPack_ = MakePackProgram("Dovrin-Fruit.run");
     packProgram_ = [this] {
@@ -181,7 +181,7 @@ TEST_F(OptionsDialogPacksTest, WithoutAnAllocationForTheDateThePackLeavesTheMode
     AddStill(UnallocatedStillName("Sun"));
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
     Choose("Sun");
-    dialog.OnPeriodButton(kMonth);
+    ClickPeriod(CalendarIds::kMonthRadio);
     chosenPack_ = MakePackProgram("Dovrin-Fruit.run");
     packProgram_ = [this] { AddStill(UnallocatedStillName("apple"), Qt::red); };
     PressAdd();
@@ -233,7 +233,7 @@ TEST_F(OptionsDialogPacksTest, DownloadOpensThePacksPageFromThePacksFolderAndRep
 {
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
     const ScopedShellRecorder shell(ShellOpenResult::NoOpener, false);
-    static_cast<QAbstractButton*>(dialog.Control(CalendarIds::kDownloadButton))->click();
+    FindControl<QAbstractButton>(dialog, CalendarIds::kDownloadButton)->click();
 
     ASSERT_EQ(shell.Opened().size(), 1u);
     EXPECT_EQ(shell.Opened()[0].target, PackDownloadAddress());

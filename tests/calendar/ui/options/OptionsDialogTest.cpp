@@ -3,9 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QTest>
 
+#include "calendar/ui/controls/CMonthPicker.h"
 #include "tests/calendar/ui/options/OptionsDialogFixture.h"
 
 using namespace options_test;
@@ -56,18 +59,19 @@ TEST_F(OptionsDialogTest, SelectsTheDayAllocationOverTheMonthOneAndLocksLockedOn
     EXPECT_EQ(dialog.PreviewedTitle(), "Sun");
     EXPECT_TRUE(Button().isEnabled());
 
-    dialog.OnDayClick(11, false);
+    ClickDay(11);
     EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
     EXPECT_FALSE(Button().isEnabled());
 
-    dialog.OnPeriodButton(AllocationKind::Month);  // searches months only
+    ClickPeriod(CalendarIds::kMonthRadio);  // searches months only
     EXPECT_EQ(dialog.SelectedTitle(), "Moon");
     EXPECT_TRUE(Button().isEnabled());
 }
 
 // A locked allocation is never cleared: 1022 is disabled when the window opens on it and when
-// Ctrl switches to its kind, and a press that reaches it anyway changes nothing.
+// Ctrl switches to its kind, and a press that reaches it anyway (the button enabled behind the
+// window's back) changes nothing.
 TEST_F(OptionsDialogTest, ALockedAllocationCannotBeClearedByAnyPath)
 {
     struct Case {
@@ -88,13 +92,14 @@ TEST_F(OptionsDialogTest, ALockedAllocationCannotBeClearedByAnyPath)
         if (c.controlFirst) Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Sun"));
         COptionsDialog& dialog = OpenOn(2001, 3, 10);
         if (c.controlFirst) {
-            dialog.OnPeriodButton(kMonth);
+            ClickPeriod(CalendarIds::kMonthRadio);
             ASSERT_TRUE(Button().isEnabled());
-            dialog.OnControlKey();
+            PressCtrl();
         }
         EXPECT_FALSE(Button().isEnabled());
 
-        dialog.OnAllocateOrClear();
+        Button().setEnabled(true);
+        ClickAllocate();
 
         const AllocationEntry* locked = dialog.Allocations().FindAllocation(Date(2001, 3, 10), c.kind);
         ASSERT_NE(locked, nullptr);
@@ -111,7 +116,8 @@ TEST_F(OptionsDialogTest, ButtonStaysDisabledWithoutPicturesAndCtrlNeverEnablesI
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
     EXPECT_FALSE(Box().isEnabled());
     EXPECT_FALSE(Button().isEnabled());
-    dialog.OnControlKey();
+    PressCtrl();
+    EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_FALSE(Button().isEnabled());
 
     dialog_.reset();
@@ -120,7 +126,8 @@ TEST_F(OptionsDialogTest, ButtonStaysDisabledWithoutPicturesAndCtrlNeverEnablesI
     Allocate(Entry(kDay, Date(2001, 3, 12), Date(2001, 3, 12), "Sun", Locked));
     COptionsDialog& reopened = OpenOn(2001, 3, 12);
     ASSERT_FALSE(Button().isEnabled());
-    reopened.OnControlKey();
+    PressCtrl();
+    EXPECT_EQ(reopened.Mode(), AllocationKind::UserDefined);
     EXPECT_FALSE(Button().isEnabled());
     EXPECT_EQ(reopened.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
 }
@@ -148,33 +155,77 @@ TEST_F(OptionsDialogTest, MonthStepsKeepTheDayWithinTheMonthAndBeepAtTheLimits)
     AddStill(UnallocatedStillName("Sun"));
     COptionsDialog& dialog = OpenOn(2001, 1, 31);
 
-    dialog.StepMonth(+1);
+    StepMonth(+1);
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 2, 28));
-    EXPECT_EQ(dialog.Grid().SelectedDay(), 28);
+    EXPECT_EQ(Grid().SelectedDay(), 28);
     EXPECT_EQ(Field(CalendarIds::kMonthField), "February");
 
     // A grey cell goes to the next month and keeps the day; it does not select the cell's day.
-    dialog.StepMonth(-1);
-    dialog.OnDayClick(31, false);
+    StepMonth(-1);
+    ClickDay(31);
     ASSERT_EQ(dialog.CurrentDate(), Date(2001, 1, 31));
-    PressCell(33);  // the grey 3
+    ClickCell(33);  // the grey 3
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 2, 28));
 
-    for (int year = 2001; year < 2100; ++year) dialog.StepYear(+1);
-    for (int month = 2; month < 12; ++month) dialog.StepMonth(+1);
+    for (int year = 2001; year < 2100; ++year) StepYear(+1);
+    for (int month = 2; month < 12; ++month) StepMonth(+1);
     ASSERT_EQ(dialog.CurrentDate(), Date(2100, 12, 28));
-    dialog.StepMonth(+1);
-    dialog.StepYear(+1);
+    StepMonth(+1);
+    StepYear(+1);
     EXPECT_EQ(beeps_.Count(), 2);
     EXPECT_EQ(dialog.CurrentDate(), Date(2100, 12, 28));
 
-    for (int year = 2100; year > 1900; --year) dialog.StepYear(-1);
-    for (int month = 12; month > 1; --month) dialog.StepMonth(-1);
+    for (int year = 2100; year > 1900; --year) StepYear(-1);
+    for (int month = 12; month > 1; --month) StepMonth(-1);
     ASSERT_EQ(dialog.CurrentDate(), Date(1900, 1, 28));
-    dialog.StepMonth(-1);
-    dialog.StepYear(-1);
+    StepMonth(-1);
+    StepYear(-1);
     EXPECT_EQ(beeps_.Count(), 4);
     EXPECT_EQ(dialog.CurrentDate(), Date(1900, 1, 28));
+}
+
+// A right-click on either spin arrow opens the month picker below it; the month chosen there is
+// shown with the day kept within it and the day's allocation selected.
+TEST_F(OptionsDialogTest, TheSpinArrowsOpenTheMonthPickerAndItsMonthIsShown)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    AddStill(UnallocatedStillName("Moon"));
+    Allocate(Entry(kDay, Date(2001, 6, 30), Date(2001, 6, 30), "Moon"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 31);
+    const auto openPicker = [&](int spinId) {
+        QWidget* spin = FindControl(dialog, spinId);
+        const QPoint point = spin->geometry().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, point, dialog.mapToGlobal(point));
+        QApplication::sendEvent(&dialog, &click);
+        return qobject_cast<CMonthPicker*>(OpenPopup());
+    };
+    for (int spinId : {CalendarIds::kMonthSpin, CalendarIds::kYearSpin}) {
+        SCOPED_TRACE(spinId);
+        CMonthPicker* picker = openPicker(spinId);
+        ASSERT_NE(picker, nullptr);
+        const QWidget* spin = FindControl(dialog, spinId);
+        EXPECT_EQ(picker->pos(), spin->mapToGlobal(QPoint(0, spin->height())));
+        EXPECT_EQ(picker->Year(), 2001);
+        EXPECT_EQ(picker->Month(), 2);
+        QTest::keyClick(picker, Qt::Key_Right);
+        QTest::keyClick(picker, Qt::Key_Escape);  // nothing changes
+        delete picker;
+        EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 31));
+    }
+
+    CMonthPicker* picker = openPicker(CalendarIds::kMonthSpin);
+    ASSERT_NE(picker, nullptr);
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}) {
+        QTest::keyClick(picker, key);  // April, May, June, close
+    }
+
+    EXPECT_EQ(dialog.ShownMonth(), 5);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2001, 6, 30));
+    EXPECT_EQ(Field(CalendarIds::kMonthField), "June");
+    EXPECT_EQ(Grid().SelectedDay(), 30);
+    EXPECT_EQ(dialog.SelectedTitle(), "Moon");
+    EXPECT_EQ(Box().currentText(), "Moon");
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
 }
 
 TEST_F(OptionsDialogTest, ThumbnailsRunFromTheBeginIntoTheTrailingCellsOfThatMonthOnly)
@@ -192,7 +243,7 @@ TEST_F(OptionsDialogTest, ThumbnailsRunFromTheBeginIntoTheTrailingCellsOfThatMon
     EXPECT_FALSE(dialog.ThumbnailsLoading());
     EXPECT_NE(dialog.cursor().shape(), Qt::WaitCursor);
 
-    dialog.StepMonth(+1);
+    StepMonth(+1);
     for (int cell = 0; cell < 35; ++cell) EXPECT_FALSE(IsRed(CellColour(cell))) << cell;
 }
 
@@ -209,8 +260,8 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     ASSERT_TRUE(WaitForThumbnails());
     EXPECT_EQ(decodes_, 2);
 
-    dialog.StepMonth(+1);
-    dialog.StepMonth(-1);
+    StepMonth(+1);
+    StepMonth(-1);
     dialog.grab();
     dialog.reject();
     OpenOn(2001, 3, 12);
@@ -222,7 +273,9 @@ TEST_F(OptionsDialogTest, ThumbnailsAreDecodedOncePerFileVersion)
     const std::string moon = Stills() + UnallocatedStillName("Moon");
     std::filesystem::last_write_time(moon, std::filesystem::last_write_time(moon) +
                                                std::chrono::seconds(5));
-    dialog.DrawAllocations();
+    // The month shown again.
+    StepMonth(+1);
+    StepMonth(-1);
     ASSERT_TRUE(WaitForThumbnails());
     EXPECT_EQ(decodes_, 3);
 }
@@ -232,10 +285,11 @@ TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)
     AddStill(UnallocatedStillName("Sun"));
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
 
+    QWidget* radio = FindControl(dialog, CalendarIds::kMonthRadio);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-    QApplication::sendEvent(dialog.Control(CalendarIds::kMonthRadio), &press);
+    QApplication::sendEvent(radio, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-    QApplication::sendEvent(dialog.Control(CalendarIds::kMonthRadio), &release);
+    QApplication::sendEvent(radio, &release);
 
     EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
@@ -250,10 +304,10 @@ TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
     AddStill(UnallocatedStillName("Moon"));
     AddStill(UnallocatedStillName("Sun"));
     COptionsDialog& dialog = OpenOn(2000, 2, 15);
-    dialog.OnPeriodButton(AllocationKind::Month);
+    ClickPeriod(CalendarIds::kMonthRadio);
     Choose("Sun");
 
-    dialog.OnAllocateOrClear();
+    ClickAllocate();
 
     const std::size_t count = dialog.Allocations().Count();
     ASSERT_NE(dialog.Allocations().FindAllocation(Date(2000, 2, 15), kMonth), nullptr);
@@ -282,7 +336,7 @@ TEST_F(OptionsDialogTest, ClearingAPicturesAllocationRenamesItsFile)
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
     ASSERT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
 
-    dialog.OnAllocateOrClear();
+    ClickAllocate();
 
     EXPECT_FALSE(StillExists(name));
     EXPECT_TRUE(StillExists("07 ^Sun^Boats^harbour.htm^3^0^90-5-0-1.jpg"));
@@ -300,10 +354,10 @@ TEST_F(OptionsDialogTest, ClearingAnAllocationMadeHereTouchesNoFile)
 {
     AddStill(DayStillName("Sun", 2001, 3, 11));
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
-    dialog.OnAllocateOrClear();
+    ClickAllocate();
     ASSERT_EQ(dialog.Allocations().At(1).state, Added);
 
-    dialog.OnAllocateOrClear();
+    ClickAllocate();
 
     EXPECT_EQ(dialog.Allocations().Count(), 1u);
     EXPECT_TRUE(StillExists(DayStillName("Sun", 2001, 3, 11)));
@@ -316,7 +370,7 @@ TEST_F(OptionsDialogTest, AClearWhoseNewNameExistsStopsWithTheReasonAndKeepsTheE
     AddStill("^Sun^^^3^0");
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
 
-    dialog.OnAllocateOrClear();
+    ClickAllocate();
 
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     const MessageBoxRequest& box = boxes_.Requests()[0];
@@ -340,7 +394,7 @@ TEST_F(OptionsDialogTest, ChoosingAPictureReassignsAnUnlockedAllocationOnly)
     EXPECT_EQ(tenth->state, Reassigned);
     EXPECT_EQ(dialog.CellTitles()[9], std::vector<std::string>{"Moon"});
 
-    dialog.OnDayClick(11, false);
+    ClickDay(11);
     Choose("Moon");
     const AllocationEntry* eleventh = dialog.Allocations().FindAllocation(Date(2001, 3, 11), kDay);
     EXPECT_EQ(eleventh->title, "Sun");
@@ -352,9 +406,8 @@ TEST_F(OptionsDialogTest, ACtrlClickMakesOneUserDefinedPeriodBetweenTheTwoDays)
 {
     AddStill(UnallocatedStillName("Sun"));
     COptionsDialog& dialog = OpenOn(2001, 3, 20);
-    dialog.OnControlKey();
 
-    PressCell(4, Qt::ControlModifier);
+    CtrlClickDay(5);
 
     ASSERT_EQ(dialog.Allocations().Count(), 2u);  // the picture's own (kind none) and the range
     const AllocationEntry& range = dialog.Allocations().At(1);
@@ -362,11 +415,11 @@ TEST_F(OptionsDialogTest, ACtrlClickMakesOneUserDefinedPeriodBetweenTheTwoDays)
     EXPECT_EQ(range.begin, Date(2001, 3, 5));
     EXPECT_EQ(range.end, Date(2001, 3, 20));
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 5));
-    EXPECT_EQ(dialog.Grid().SelectedDay(), 5);
+    EXPECT_EQ(Grid().SelectedDay(), 5);
     EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
 
     // Its end days are allocated now: a second range from them adds nothing.
-    dialog.OnDayClick(25, true);
+    CtrlClickDay(25);
     EXPECT_EQ(dialog.Allocations().Count(), 2u);
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 5));
 }
@@ -379,10 +432,9 @@ TEST_F(OptionsDialogTest, NothingIsAllocatedWithoutAChosenPicture)
     ASSERT_EQ(Box().currentIndex(), -1);
     const std::size_t count = dialog.Allocations().Count();
 
-    dialog.OnPeriodButton(AllocationKind::Month);
-    dialog.OnAllocateOrClear();
-    dialog.OnControlKey();
-    dialog.OnDayClick(12, true);
+    ClickPeriod(CalendarIds::kMonthRadio);
+    ClickAllocate();
+    CtrlClickDay(12);
 
     EXPECT_EQ(dialog.Allocations().Count(), count);
     EXPECT_EQ(boxes_.Requests().size(), 2u);

@@ -24,8 +24,8 @@ protected:
         if (dialog_) dialog_->reject();
         COptionsDialog& dialog = OpenOn(date.year(), date.month(), date.day());
         QApplication::setActiveWindow(&dialog);
-        dialog.Grid().setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(QApplication::focusWidget(), &dialog.Grid());
+        Grid().setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), &Grid());
         return dialog;
     }
     void Press(int key, Qt::KeyboardModifiers held = Qt::NoModifier)
@@ -41,7 +41,7 @@ protected:
     }
     QAccessibleInterface* Cell(int row, int column)
     {
-        return QAccessible::queryAccessibleInterface(&dialog_->Grid())
+        return QAccessible::queryAccessibleInterface(&Grid())
             ->tableInterface()
             ->cellAt(row, column);
     }
@@ -87,10 +87,10 @@ TEST_F(OptionsGridKeysTest, KeysMoveTheDateAcrossMonthEndsAndKeepTheFocusInTheGr
                   Date(c.expected.year(), c.expected.month(), c.expected.day()));
         EXPECT_EQ(dialog.ShownYear(), c.expected.year());
         EXPECT_EQ(dialog.ShownMonth(), c.expected.month() - 1);
-        EXPECT_EQ(dialog.Grid().SelectedDay(), c.expected.day());
+        EXPECT_EQ(Grid().SelectedDay(), c.expected.day());
         EXPECT_EQ(Field(CalendarIds::kMonthField), c.month);
         EXPECT_EQ(Field(CalendarIds::kYearField), QString::number(c.expected.year()));
-        EXPECT_EQ(QApplication::focusWidget(), &dialog.Grid());
+        EXPECT_EQ(QApplication::focusWidget(), &Grid());
     }
 }
 
@@ -116,10 +116,10 @@ TEST_F(OptionsGridKeysTest, AKeyMoveSelectsTheAllocationOfTheNewDateAsAClickDoes
     EXPECT_EQ(dialog.Mode(), kMonth);
     EXPECT_EQ(dialog.SelectedTitle(), "Moon");
     EXPECT_TRUE(Checked(CalendarIds::kMonthRadio));
-    EXPECT_EQ(QApplication::focusWidget(), &dialog.Grid());
+    EXPECT_EQ(QApplication::focusWidget(), &Grid());
 
     // A click still hands the focus to the picture box.
-    PressCell(9);
+    ClickCell(9);
     EXPECT_EQ(dialog.CurrentDate(), Date(2027, 1, 10));
     EXPECT_EQ(QApplication::focusWidget(), &Box());
 }

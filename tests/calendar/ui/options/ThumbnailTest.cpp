@@ -7,7 +7,7 @@
 
 #include "calendar/ui/options/ThumbnailDecoder.h"
 #include "tests/calendar/core/datafile/DataFileTestSupport.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/TestApplication.h"
 #include "tests/calendar/ui/options/ExifTestPictures.h"
 
 using namespace options_test;
@@ -26,8 +26,6 @@ QImage Filled(const QSize& size, const QColor& colour)
 
 class ThumbnailTest : public ::testing::Test {
 protected:
-    void SetUp() override { calendar_test::TestApplication(); }
-
     std::string Write(const std::string& name, const QByteArray& bytes)
     {
         const std::string path = folder_.File(name);

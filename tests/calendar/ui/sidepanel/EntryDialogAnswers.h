@@ -12,6 +12,7 @@
 #include "calendar/ui/sidepanel/CNoteEntryDlg.h"
 #include "calendar/ui/sidepanel/CPhoneEntryDlg.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/ui/WindowProbes.h"
 
 namespace calendar_test {
 
@@ -51,7 +52,7 @@ private:
         dialog.SetFieldText(firstId, answer.first);
         dialog.SetFieldText(secondId, answer.second);
         const int button = answer.ok ? CommonIds::kOk : CommonIds::kCancel;
-        static_cast<QPushButton*>(dialog.Control(button))->click();
+        static_cast<QPushButton*>(FindControl(dialog, button))->click();
         return dialog.result() == QDialog::Accepted;
     }
 

@@ -13,16 +13,16 @@
 #include "calendar/ui/sidepanel/CNoteEntryDlg.h"
 #include "calendar/ui/sidepanel/CPhoneEntryDlg.h"
 #include "resources/ResourceIds.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/ui/TestApplication.h"
+#include "tests/support/ui/WindowProbes.h"
 
-using namespace calendar_test;
 using namespace CalendarIds;
 
 namespace {
 
 void Press(CEntryDlg& dialog, int button)
 {
-    static_cast<QPushButton*>(dialog.Control(button))->click();
+    static_cast<QPushButton*>(FindControl(dialog, button))->click();
 }
 
 // Texts compared without printing tens of thousands of characters when they differ.
@@ -39,7 +39,6 @@ void Press(CEntryDlg& dialog, int button)
 
 TEST(EntryDialogTest, OkWithAnEmptyFieldKeepsTheDialogOpenAndNamesTheField)
 {
-    TestApplication();
     struct Case {
         const char* name;
         const char* number;
@@ -57,7 +56,7 @@ TEST(EntryDialogTest, OkWithAnEmptyFieldKeepsTheDialogOpenAndNamesTheField)
         EXPECT_EQ(dialog.MissingFieldText(), c.missing);
         EXPECT_EQ(dialog.Name(), c.name);
         EXPECT_EQ(dialog.Number(), c.number);
-        EXPECT_EQ(dialog.focusWidget(), dialog.Control(c.emptyField));
+        EXPECT_EQ(dialog.focusWidget(), FindControl(dialog, c.emptyField));
 
         dialog.SetFieldText(c.emptyField, "filled");
         Press(dialog, CommonIds::kOk);
@@ -81,10 +80,9 @@ TEST(EntryDialogTest, OkWithAnEmptyFieldKeepsTheDialogOpenAndNamesTheField)
 
 TEST(EntryDialogTest, EnterInTheMessageStartsANewLineAndLinesAreKept)
 {
-    TestApplication();
     CNoteEntryDlg dialog("Shopping", "milk\r\nbread");
     dialog.show();
-    auto* message = static_cast<QPlainTextEdit*>(dialog.Control(kNoteMessageEdit));
+    auto* message = static_cast<QPlainTextEdit*>(FindControl(dialog, kNoteMessageEdit));
     EXPECT_EQ(message->toPlainText(), "milk\nbread");
     message->setFocus();
     message->moveCursor(QTextCursor::End);
@@ -100,7 +98,6 @@ TEST(EntryDialogTest, EnterInTheMessageStartsANewLineAndLinesAreKept)
 // or typed.
 TEST(EntryDialogTest, TextsComeBackUnchanged)
 {
-    TestApplication();
     const std::string longText = std::string(40000, 'x') + "end";
     struct Case {
         const char* what;
@@ -130,12 +127,12 @@ TEST(EntryDialogTest, TextsComeBackUnchanged)
 
     // Typed (or pasted) into empty fields: all of it is kept.
     CPhoneEntryDlg typed("", "");
-    static_cast<QLineEdit*>(typed.Control(kPhoneNameEdit))->insert(QString::fromStdString(longText));
-    static_cast<QLineEdit*>(typed.Control(kPhoneNumberEdit))->insert(QStringLiteral("1\u00A02"));
+    static_cast<QLineEdit*>(FindControl(typed, kPhoneNameEdit))->insert(QString::fromStdString(longText));
+    static_cast<QLineEdit*>(FindControl(typed, kPhoneNumberEdit))->insert(QStringLiteral("1\u00A02"));
     EXPECT_TRUE(Same(typed.Name(), longText));
     EXPECT_EQ(typed.Number(), "1\u00A02");
     CNoteEntryDlg typedNote("", "");
-    auto* message = static_cast<QPlainTextEdit*>(typedNote.Control(kNoteMessageEdit));
+    auto* message = static_cast<QPlainTextEdit*>(FindControl(typedNote, kNoteMessageEdit));
     message->insertPlainText(QStringLiteral("a\u00A0b\nc"));
     EXPECT_EQ(typedNote.Message(), "a\u00A0b\r\nc");
 }
@@ -144,7 +141,6 @@ TEST(EntryDialogTest, TextsComeBackUnchanged)
 // maximise.
 TEST(EntryDialogTest, TheFrameHasATitleAndACloseButtonOnly)
 {
-    TestApplication();
     CPhoneEntryDlg phone("", "");
     CNoteEntryDlg note("", "");
     for (const CEntryDlg* dialog : {static_cast<const CEntryDlg*>(&phone),

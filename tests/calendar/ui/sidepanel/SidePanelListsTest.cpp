@@ -17,12 +17,12 @@
 #include "platform/ui/MessageBox.h"
 #include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
+#include "tests/support/ui/TestApplication.h"
 
-using namespace calendar_test;
 using namespace CalendarIds;
+using calendar_test::ScopedEntryDialogAnswers;
 using Names = std::vector<std::string>;
 using Target = SidePanelLists::Target;
 
@@ -42,8 +42,6 @@ QImage BitmapResource(int id)
 
 class SidePanelTest : public ::testing::Test {
 protected:
-    SidePanelTest() { TestApplication(); }
-
     // The side panel's controls on a window of their own, placed as in template 102.
     void Build()
     {
@@ -122,9 +120,13 @@ protected:
         return image.pixel(image.width() / 2, image.height() - 3) & 0xFFFFFF;
     }
 
-    QTreeView* Phones() const { return lists_->PhoneList(); }
-    QListView* Notes() const { return lists_->NotesList(); }
-    QImage Lamp() const { return lists_->TargetSwitch()->CurrentPicture().toImage().convertToFormat(QImage::Format_RGB32); }
+    QTreeView* Phones() const { return static_cast<QTreeView*>(controls_.at(kPhoneList)); }
+    QListView* Notes() const { return static_cast<QListView*>(controls_.at(kNotesList)); }
+    CHandBitmapButton* TargetSwitch() const
+    {
+        return static_cast<CHandBitmapButton*>(controls_.at(kTargetSwitch));
+    }
+    QImage Lamp() const { return TargetSwitch()->CurrentPicture().toImage().convertToFormat(QImage::Format_RGB32); }
 
     DataFileContent data_;
     ScopedEntryDialogAnswers dialogs_;
@@ -208,7 +210,7 @@ TEST_F(SidePanelTest, LetterButtonsSelectTheFirstInitialOrLeaveTheFocusOnTheSwit
         Press(c.button);
         EXPECT_EQ(Selected(Phones()), c.selected);
         EXPECT_EQ(QApplication::focusWidget(),
-                  c.selected < 0 ? static_cast<QWidget*>(lists_->TargetSwitch())
+                  c.selected < 0 ? static_cast<QWidget*>(TargetSwitch())
                                  : static_cast<QWidget*>(Phones()));
         if (c.selected >= 0) {
             EXPECT_EQ(Phones()->currentIndex().row(), c.selected);
@@ -345,14 +347,14 @@ TEST_F(SidePanelTest, FocusMovesTheTargetAndAnEmptyNotesListPassesItToTheSwitch)
     Press(kTargetSwitch);
     Press(kLetterButtons[3]);
     EXPECT_EQ(Selected(Notes()), -1);
-    EXPECT_EQ(QApplication::focusWidget(), lists_->TargetSwitch());
+    EXPECT_EQ(QApplication::focusWidget(), TargetSwitch());
     EXPECT_EQ(lists_->EditTarget(), Target::Notes);
 
     data_.headers.clear();
     data_.messages.clear();
     Build();
     Notes()->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(QApplication::focusWidget(), lists_->TargetSwitch());
+    EXPECT_EQ(QApplication::focusWidget(), TargetSwitch());
     EXPECT_EQ(lists_->EditTarget(), Target::Notes);
 }
 
