@@ -535,7 +535,8 @@ TEST_F(AdderWindowTest, ControlsAreNamedByTheirLabelsAndButtonsByWhatTheyDo)
         {kCloseButton, QAccessible::Button, "Close"},
     };
     for (const Case& c : cases) {
-        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(dialog_->Control(c.id));
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(FindControl(*dialog_, c.id));
         EXPECT_EQ(read->role(), c.role) << c.id;
         EXPECT_EQ(read->text(QAccessible::Name), c.name) << c.id;
     }
@@ -552,7 +553,7 @@ TEST_F(AdderWindowTest, ControlsAreNamedByTheirLabelsAndButtonsByWhatTheyDo)
 TEST_F(AdderWindowTest, ThePreviewIsAPictureNamedByTheFileItShows)
 {
     QAccessibleInterface* preview =
-        QAccessible::queryAccessibleInterface(dialog_->Control(kPreviewFrame));
+        QAccessible::queryAccessibleInterface(FindControl(*dialog_, kPreviewFrame));
     EXPECT_EQ(preview->role(), QAccessible::Graphic);
     EXPECT_EQ(preview->text(QAccessible::Name), "Default.jpg");
     EXPECT_EQ(preview->text(QAccessible::Description), "Preview of the picture to add");
@@ -574,7 +575,7 @@ TEST_F(AdderWindowTest, ShiftF10OpensTheMenuAtTheFocusedControl)
     dialog_->show();
     QApplication::setActiveWindow(dialog_.get());
     for (int id : {kPickButton, kTitleEdit}) {
-        QWidget* control = dialog_->Control(id);
+        QWidget* control = FindControl(*dialog_, id);
         control->setFocus(Qt::TabFocusReason);
         QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
         QMenu* menu = OpenPopupMenu();

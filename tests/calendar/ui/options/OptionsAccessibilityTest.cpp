@@ -34,7 +34,7 @@ protected:
         QApplication::setActiveWindow(&dialog);
         return dialog;
     }
-    QWidget* Control(int id) { return dialog_->Control(id); }
+    QWidget* Control(int id) { return FindControl(*dialog_, id); }
     bool InTree(QWidget* control)
     {
         QAccessibleInterface* tree = Accessible(dialog_.get());
@@ -105,19 +105,17 @@ TEST_F(OptionsAccessibilityTest, CaptionPicturesAndFieldsAreNotRead)
 TEST_F(OptionsAccessibilityTest, TheAllocateButtonIsNamedByItsCaptionAndThePreviewByItsTitle)
 {
     Open();
-    PressCell(9);  // 10 March: Moon's day
+    ClickDay(10);  // Moon's day
     QAccessibleInterface* button = Accessible(Control(kAllocateButton));
     EXPECT_EQ(dialog_->AllocateLabelBitmap(), kClearLabelBitmap);
     EXPECT_EQ(button->text(QAccessible::Name), "Clear");
     EXPECT_EQ(button->text(QAccessible::Description),
               "Clears the allocation of the selected day");
 
-    PressCell(10);  // 11 March: nothing allocated
+    ClickDay(11);  // nothing allocated
     EXPECT_EQ(button->text(QAccessible::Name), "Allocate");
 
-    const int sun = Box().findText("Sun");
-    Box().setCurrentIndex(sun);
-    emit Box().activated(sun);
+    Choose("Sun");
     QAccessibleInterface* preview = Accessible(Control(kPreviewFrame));
     EXPECT_EQ(preview->text(QAccessible::Name), "Sun");
 }
@@ -127,9 +125,9 @@ TEST_F(OptionsAccessibilityTest, TheAllocateButtonIsNamedByItsCaptionAndThePrevi
 TEST_F(OptionsAccessibilityTest, TabGoesDownTheLeftSideThenDownTheRight)
 {
     Open();
-    const CCalendarGrid* grid = &dialog_->Grid();
+    const CCalendarGrid* grid = &Grid();
     for (int holding : {kDayRadio, kUserDefinedRadio}) {
-        static_cast<QAbstractButton*>(Control(holding))->click();
+        ClickPeriod(holding);
         const std::vector<const QWidget*> order = {
             Control(kYearSpin), grid, Control(holding), Control(kAllocateButton),
             Control(kPictureBox), Control(kAddPackButton), Control(kDownloadButton),

@@ -155,7 +155,6 @@ TEST(EntryDialogTest, TheFrameHasATitleAndACloseButtonOnly)
 // OK with it empty tells what is missing.
 TEST(EntryDialogTest, FieldsAreNamedByTheirLabelsAndTellWhatIsMissing)
 {
-    TestApplication();
     CPhoneEntryDlg phone("", "555");
     CNoteEntryDlg note("", "");
     struct Case {
@@ -172,13 +171,13 @@ TEST(EntryDialogTest, FieldsAreNamedByTheirLabelsAndTellWhatIsMissing)
     };
     for (const Case& c : cases) {
         QAccessibleInterface* read =
-            QAccessible::queryAccessibleInterface(c.dialog->Control(c.field));
+            QAccessible::queryAccessibleInterface(FindControl(*c.dialog, c.field));
         EXPECT_EQ(read->role(), c.role) << c.name;
         EXPECT_EQ(read->text(QAccessible::Name), c.name);
     }
     phone.show();
     Press(phone, CommonIds::kOk);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(phone.Control(kPhoneNameEdit))
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(FindControl(phone, kPhoneNameEdit))
                   ->text(QAccessible::Description),
               "Please type a name.");
 }

@@ -367,12 +367,12 @@ TEST_F(SidePanelTest, TheFocusShowsOnTheListsAndTheFlatButtons)
     for (QWidget* control : focusable) {
         QWidget* painted = control;
         if (auto* view = qobject_cast<QAbstractItemView*>(control)) painted = view->viewport();
-        lists_->TargetSwitch()->setFocus(Qt::TabFocusReason);
+        TargetSwitch()->setFocus(Qt::TabFocusReason);
         const QImage unfocused = Shot(painted);
         control->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
         EXPECT_NE(Shot(painted), unfocused) << control->objectName().toStdString();
-        lists_->TargetSwitch()->setFocus(Qt::TabFocusReason);
+        TargetSwitch()->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(Shot(painted), unfocused) << control->objectName().toStdString();
     }
 }
