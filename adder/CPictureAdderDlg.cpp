@@ -23,6 +23,7 @@
 #include "adder/PeriodRules.h"
 #include "adder/StillMover.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FileDialog.h"
@@ -46,6 +47,30 @@ void SetLimitedText(QLineEdit* edit, const QString& text, int limit)
     edit->setMaxLength(std::max(limit, static_cast<int>(text.size())));
     edit->setText(text);
 }
+
+// What a listener hears of each control: the label beside it, or what the button does (the
+// add and close buttons' labels are painted in the background, the pick button shows "...").
+struct SpokenControl {
+    int id;
+    const char* name;
+    const char* description;
+};
+constexpr SpokenControl kSpokenControls[] = {
+    {AdderIds::kFileEdit, "File", "The picture to add"},
+    {AdderIds::kPickButton, "Choose picture", "Opens the file dialog to select the picture"},
+    {AdderIds::kTitleEdit, "Title", ""},
+    {AdderIds::kInfoEdit, "Info", ""},
+    {AdderIds::kLinkEdit, "Hyperlink", ""},
+    {AdderIds::kMonthRadio, "Month", "Allocation period"},
+    {AdderIds::kUserDefinedRadio, "User defined", "Allocation period"},
+    {AdderIds::kDayRadio, "Day", "Allocation period"},
+    {AdderIds::kNoneRadio, "None", "Allocation period"},
+    {AdderIds::kBeginPicker, "Beginning with", "First day of the allocation period"},
+    {AdderIds::kEndPicker, "Ending at", "Last day of the allocation period"},
+    {AdderIds::kLockedCheck, "Locked", "The calendar's Options window cannot clear it"},
+    {AdderIds::kAddButton, "Add picture", "Adds the picture to the calendar's pictures"},
+    {AdderIds::kCloseButton, "Close", "Closes Fotavel"},
+};
 
 // A picker the user is typing into keeps its cursor when its value does not change.
 void SetPickerValue(CDatePicker* picker, std::int64_t seconds)
@@ -86,6 +111,8 @@ void CPictureAdderDlg::CreateControls()
     palette.setColor(QPalette::Disabled, QPalette::Base, kGreyBrush);
     setPalette(palette);
 
+    // Before the controls: the window's accessible tree leaves out their decoration.
+    SetAccessibleRole(this, QAccessible::Dialog);
     periods_ = new QButtonGroup(this);
     for (const DialogControl& row : AdderMainLayout::kControls) {
         QWidget* control = CreateControl(row);
@@ -95,13 +122,24 @@ void CPictureAdderDlg::CreateControls()
         control->setObjectName(QString::number(row.id));
         controls_.insert(row.id, control);
     }
+    for (const SpokenControl& spoken : kSpokenControls) {
+        Control(spoken.id)->setAccessibleName(QString::fromUtf8(spoken.name));
+        Control(spoken.id)->setAccessibleDescription(QString::fromUtf8(spoken.description));
+    }
 }
 
 QWidget* CPictureAdderDlg::CreateControl(const DialogControl& row)
 {
     const QString caption = QString::fromUtf8(row.text);
     switch (row.kind) {
-    case ControlKind::Frame: return new CPreviewFrame(preview_, this);
+    case ControlKind::Frame: {
+        // The preview is the picture, named by the file it shows (ShowPicture).
+        auto* frame = new CPreviewFrame(preview_, this);
+        SetAccessibleRole(frame, QAccessible::Graphic);
+        frame->setAccessibleName(tr("No picture"));
+        frame->setAccessibleDescription(tr("Preview of the picture to add"));
+        return frame;
+    }
     case ControlKind::Edit: return new QLineEdit(this);
     case ControlKind::DatePicker: return new CDatePicker(this);
     case ControlKind::CheckBox: return new QCheckBox(caption, this);
@@ -111,11 +149,7 @@ QWidget* CPictureAdderDlg::CreateControl(const DialogControl& row)
         return radio;
     }
     case ControlKind::PushButton: {
-        if (row.Has(ControlFlag::kNoText)) {
-            auto* button = new CEdgeButton(this);
-            button->setAccessibleName(caption);
-            return button;
-        }
+        if (row.Has(ControlFlag::kNoText)) return new CEdgeButton(this);
         auto* button = new QPushButton(caption, this);
         button->setAutoDefault(false);
         return button;
@@ -236,8 +270,14 @@ void CPictureAdderDlg::ShowPicture(const QString& path)
     if (auto* frame = Control(AdderIds::kPreviewFrame)) {
         preview_.SetTargetSize(static_cast<QFrame*>(frame)->contentsRect().size(),
                                frame->devicePixelRatioF());
-        preview_.Load(path);
+        const bool opened = preview_.Load(path);
         frame->update();
+        // A file that does not open leaves the previous picture, and its name, in the preview.
+        if (opened) {
+            SetAccessibleTexts(frame,
+                               preview_.IsEmpty() ? tr("No picture") : QFileInfo(path).fileName(),
+                               frame->accessibleDescription());
+        }
     }
     shownPicture_ = path;
 }
@@ -374,5 +414,6 @@ void CPictureAdderDlg::keyPressEvent(QKeyEvent* event)
         }
         return;
     }
+    if (IsContextMenuShortcut(*event)) return SendKeyboardContextMenu(this);
     QDialog::keyPressEvent(event);
 }

@@ -12,7 +12,7 @@ packages=(
   xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   qt6-wayland sway grim wtype
-  python3
+  python3 python3-pyatspi
   libarchive-dev liblzma-dev
   desktop-file-utils appstream dpkg-dev file
 )

@@ -1,5 +1,8 @@
 #include "platform/ui/PopupMenu.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
+
 std::unique_ptr<QMenu> BuildPopupMenu(const std::vector<MenuItemResource>& items, QWidget* parent,
                                       std::function<void(int)> onCommand)
 {
@@ -38,4 +41,18 @@ QAction* FindMenuCommand(const QMenu& menu, int commandId)
         if (!action->isSeparator() && action->data().toInt() == commandId) return action;
     }
     return nullptr;
+}
+
+bool IsContextMenuShortcut(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
+}
+
+void SendKeyboardContextMenu(QWidget* window)
+{
+    QWidget* target = window->focusWidget();
+    if (!target || target->window() != window) target = window;
+    const QPoint centre = target->rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, centre, target->mapToGlobal(centre));
+    QApplication::sendEvent(target, &request);
 }

@@ -3,6 +3,7 @@
 // A popup menu made from a menu resource: each action carries its command number as data(),
 // the default item is bold, and choosing an item calls onCommand with its number.
 
+#include <QKeyEvent>
 #include <QMenu>
 #include <functional>
 #include <memory>
@@ -19,3 +20,11 @@ void DiscardPopupMenu(std::unique_ptr<QMenu>& menu);
 
 // The action of a command in a menu made by BuildPopupMenu, or nullptr.
 QAction* FindMenuCommand(const QMenu& menu, int commandId);
+
+// Shift+F10: the keyboard's way to a context menu besides the Menu key (which the platform
+// turns into a context menu request of its own).
+bool IsContextMenuShortcut(const QKeyEvent& event);
+// The keyboard's context menu request for the focused control of `window` (the window itself
+// when no control of it has the focus), at the control's centre. Like any context menu request
+// it goes up to the window when the control takes none.
+void SendKeyboardContextMenu(QWidget* window);

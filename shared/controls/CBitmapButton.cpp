@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "shared/controls/EdgeDrawing.h"
+
 namespace {
 
 ArtworkBitmap FromPixmap(const QPixmap& pixmap)
@@ -78,4 +80,6 @@ void CBitmapButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     CurrentFace().Draw(painter, 0, 0);
+    // Without a picture of its own for the focus, the focus shows as the dotted rectangle.
+    if (hasFocus() && focused_.IsEmpty()) DrawFocusRect(painter, rect().adjusted(2, 2, -2, -2));
 }

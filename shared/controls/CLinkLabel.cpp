@@ -1,8 +1,10 @@
 #include "shared/controls/CLinkLabel.h"
 
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"
 
@@ -35,11 +37,31 @@ void CLinkLabel::RemakeFont()
     repaint();
 }
 
+void CLinkLabel::SetOpensOnClick(bool opens)
+{
+    opensOnClick_ = opens;
+    SetAccessibleRole(this, opens ? QAccessible::Link : QAccessible::StaticText);
+    setFocusPolicy(opens ? Qt::TabFocus : Qt::NoFocus);
+}
+
 void CLinkLabel::mousePressEvent(QMouseEvent* event)
 {
-    if (opensOnClick_ && event->button() == Qt::LeftButton) {
-        ScopedWaitCursor wait;
-        ShellOpen({text(), QString()}, this);
-    }
+    if (opensOnClick_ && event->button() == Qt::LeftButton) Open();
     QLabel::mousePressEvent(event);
+}
+
+void CLinkLabel::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (opensOnClick_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        event->accept();
+        return Open();
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void CLinkLabel::Open()
+{
+    ScopedWaitCursor wait;
+    ShellOpen({text(), QString()}, this);
 }

@@ -14,14 +14,17 @@ public:
 
     void SetBold(bool bold);
     void SetFontSize(int pixels);
-    // Off by default, as labels of the About boxes never take clicks.
-    void SetOpensOnClick(bool opens) { opensOnClick_ = opens; }
+    // Off by default, as labels of the About boxes never take clicks. A label that opens its text
+    // is a link for a listener; Tab reaches it, and Enter or Space open it as a click does.
+    void SetOpensOnClick(bool opens);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void RemakeFont();
+    void Open();
 
     QFont description_;
     bool opensOnClick_ = false;

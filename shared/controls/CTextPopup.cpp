@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "platform/base/MulDiv.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -39,6 +40,8 @@ std::vector<TextPopupLine> LayoutTextPopupLines(const QString& text, int height,
 CTextPopup::CTextPopup(QWidget* owner, TextPopupVariant variant)
     : QWidget(owner), variant_(variant), lifetime_(new QTimer(this))
 {
+    // It takes the focus when it opens, so a listener hears its text then.
+    SetAccessibleRole(this, QAccessible::Notification);
     lifetime_->setObjectName(QStringLiteral("lifetime"));
     lifetime_->setSingleShot(true);
     connect(lifetime_, &QTimer::timeout, this, &CTextPopup::Close);
@@ -51,6 +54,7 @@ void CTextPopup::Show(QWidget* frame, const QString& text, int lifetimeMs, Focus
 {
     Close();
     text_ = variant_.maxCharacters >= 0 ? text.left(variant_.maxCharacters) : text;
+    SetAccessibleTexts(this, QString(text_).remove(u'\r').trimmed(), QString());
     resize(variant_.size);
     PlaceOver(frame);
     focusBefore_ = window()->focusWidget();

@@ -3,14 +3,18 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QUrl>
 
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/BrowserCommand.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
+#include "shared/controls/EdgeDrawing.h"
 
 namespace {
 
@@ -67,6 +71,8 @@ CUrlStatic::CUrlStatic(QWidget* parent)
     : QLabel(parent), hoverColor_(palette().color(QPalette::Highlight))
 {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetAccessibleRole(this, QAccessible::Link);
+    setFocusPolicy(Qt::NoFocus);
     ApplyTextColor();
 }
 
@@ -80,7 +86,7 @@ void CUrlStatic::Attach()
     attached_ = true;
     FitToText();
     setCursor(HandCursor());
-    setToolTip(target_);
+    TargetChanged();
 }
 
 void CUrlStatic::SetTarget(const QString& target)
@@ -88,7 +94,15 @@ void CUrlStatic::SetTarget(const QString& target)
     target_ = target;
     if (!attached_) return;
     FitToText();
+    TargetChanged();
+}
+
+// The tooltip and a listener get the target; without one there is nothing to reach with Tab.
+void CUrlStatic::TargetChanged()
+{
     setToolTip(target_);
+    SetAccessibleTexts(this, accessibleName(), target_);
+    setFocusPolicy(target_.isEmpty() ? Qt::NoFocus : Qt::TabFocus);
 }
 
 void CUrlStatic::SetAutoSize(bool autoSize)
@@ -174,8 +188,33 @@ void CUrlStatic::mouseReleaseEvent(QMouseEvent* event)
                        rect().contains(event->position().toPoint());
     pressed_ = false;
     event->accept();
-    if (!click) return;
+    if (click) Open();
+}
+
+void CUrlStatic::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        event->accept();
+        Open();
+        return;
+    default: QLabel::keyPressEvent(event);
+    }
+}
+
+void CUrlStatic::Open()
+{
     OpenTarget(target_, [this](int result) { FinishClick(result); });
+}
+
+void CUrlStatic::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QPainter painter(this);
+    DrawFocusRect(painter, rect());
 }
 
 void CUrlStatic::FinishClick(int result)

@@ -7,6 +7,9 @@
 //
 // The owner places the label (geometry, text, alignment, font), then calls Attach(), and sets the
 // target and auto size as it needs.
+//
+// Assistive tools read it as a link named by its text and described by its target. Tab reaches
+// it while it has a target, and Enter or Space then open the target as a click does.
 
 #include <QColor>
 #include <QLabel>
@@ -57,8 +60,12 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Open();
+    void TargetChanged();
     void FitToText();
     void ApplyTextColor();
     void SetHovering(bool hovering);

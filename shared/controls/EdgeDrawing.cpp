@@ -35,3 +35,23 @@ void DrawEdge(QPainter& painter, const QRect& rect, EdgeStyle style, const QPale
         Draw3dRect(painter, inner, shadow, midlight);
     }
 }
+
+void DrawFocusRect(QPainter& painter, const QRect& rect)
+{
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setCompositionMode(QPainter::CompositionMode_Difference);
+    const int right = rect.left() + rect.width() - 1;
+    const int bottom = rect.top() + rect.height() - 1;
+    // Pixel by pixel around the edge, each corner once, so that no pixel is inverted twice.
+    int step = 0;
+    const auto dot = [&painter, &step](int x, int y) {
+        if (step++ % 2 == 0) painter.fillRect(x, y, 1, 1, Qt::white);
+    };
+    for (int x = rect.left(); x < right; ++x) dot(x, rect.top());
+    for (int y = rect.top(); y < bottom; ++y) dot(right, y);
+    for (int x = right; x > rect.left(); --x) dot(x, bottom);
+    for (int y = bottom; y > rect.top(); --y) dot(rect.left(), y);
+    painter.restore();
+}

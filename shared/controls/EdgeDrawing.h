@@ -20,6 +20,10 @@ void DrawEdge(QPainter& painter, const QRect& rect, EdgeStyle style, const QPale
 void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
                 const QColor& bottomRight);
 
+// The dotted rectangle that shows the keyboard focus along the inside of `rect`: every other
+// pixel of its edge inverted, so that it shows on any picture.
+void DrawFocusRect(QPainter& painter, const QRect& rect);
+
 // The rectangle from (left, top) up to but not including (right, bottom), as the window system
 // of the artwork measured rectangles.
 constexpr QRect RectFromEdges(int left, int top, int right, int bottom)

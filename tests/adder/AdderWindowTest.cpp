@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractEventDispatcher>
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include "adder/CAdderAboutDlg.h"
@@ -505,6 +507,87 @@ TEST_F(AdderWindowTest, ContextMenuHelpAndAbout)
     EXPECT_EQ(dialog_->findChildren<CAdderAboutDlg*>().size(), 1);
     about->reject();
     EXPECT_FALSE(about->isVisible());
+}
+
+// What a listener hears of each control: the label beside it, or what the button does (the
+// labels of the add and close buttons are only painted, the pick button shows "...").
+TEST_F(AdderWindowTest, ControlsAreNamedByTheirLabelsAndButtonsByWhatTheyDo)
+{
+    struct Case {
+        int id;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Case cases[] = {
+        {kFileEdit, QAccessible::EditableText, "File"},
+        {kPickButton, QAccessible::Button, "Choose picture"},
+        {kTitleEdit, QAccessible::EditableText, "Title"},
+        {kInfoEdit, QAccessible::EditableText, "Info"},
+        {kLinkEdit, QAccessible::EditableText, "Hyperlink"},
+        {kMonthRadio, QAccessible::RadioButton, "Month"},
+        {kUserDefinedRadio, QAccessible::RadioButton, "User defined"},
+        {kDayRadio, QAccessible::RadioButton, "Day"},
+        {kNoneRadio, QAccessible::RadioButton, "None"},
+        {kBeginPicker, QAccessible::SpinBox, "Beginning with"},
+        {kEndPicker, QAccessible::SpinBox, "Ending at"},
+        {kLockedCheck, QAccessible::CheckBox, "Locked"},
+        {kAddButton, QAccessible::Button, "Add picture"},
+        {kCloseButton, QAccessible::Button, "Close"},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(FindControl(*dialog_, c.id));
+        EXPECT_EQ(read->role(), c.role) << c.id;
+        EXPECT_EQ(read->text(QAccessible::Name), c.name) << c.id;
+    }
+    // Nothing the Tab key reaches goes without a name.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(dialog_.get());
+    EXPECT_EQ(window->role(), QAccessible::Dialog);
+    for (int i = 0; i < window->childCount(); ++i) {
+        QAccessibleInterface* child = window->child(i);
+        if (!child->state().focusable) continue;
+        EXPECT_FALSE(child->text(QAccessible::Name).trimmed().isEmpty()) << i;
+    }
+}
+
+TEST_F(AdderWindowTest, ThePreviewIsAPictureNamedByTheFileItShows)
+{
+    QAccessibleInterface* preview =
+        QAccessible::queryAccessibleInterface(FindControl(*dialog_, kPreviewFrame));
+    EXPECT_EQ(preview->role(), QAccessible::Graphic);
+    EXPECT_EQ(preview->text(QAccessible::Name), "Default.jpg");
+    EXPECT_EQ(preview->text(QAccessible::Description), "Preview of the picture to add");
+
+    Pick(QStringLiteral("Sunset.jpg"));
+    EXPECT_EQ(preview->text(QAccessible::Name), "Sunset.jpg");
+
+    // A file that does not open leaves the picture in the preview, and its name.
+    const QString missing = folder_.NewStills() + QStringLiteral("Gone.jpg");
+    const ScopedSeam<FileDialogSeam> dialog([&](const FileDialogRequest&) { return missing; });
+    Click(kPickButton);
+    EXPECT_EQ(preview->text(QAccessible::Name), "Sunset.jpg");
+}
+
+// Shift+F10 opens the context menu at the focused control, as a right-click there would: the
+// window's Help and About at a button, a field's own edit menu at the field.
+TEST_F(AdderWindowTest, ShiftF10OpensTheMenuAtTheFocusedControl)
+{
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_.get());
+    for (int id : {kPickButton, kTitleEdit}) {
+        QWidget* control = FindControl(*dialog_, id);
+        control->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(control, Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = OpenPopupMenu();
+        ASSERT_NE(menu, nullptr) << id;
+        if (id == kPickButton) {
+            EXPECT_EQ(menu->actions().size(), 2);
+        }
+        const QPoint centre = control->mapToGlobal(control->rect().center());
+        EXPECT_EQ(menu->x(), centre.x()) << id;
+        EXPECT_TRUE(menu->y() == centre.y() || menu->y() + menu->height() == centre.y()) << id;
+        menu->close();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "platform/ui/Accessibility.h"
 #include "shared/controls/EdgeDrawing.h"
 
 namespace {
@@ -42,6 +43,15 @@ CMonthPicker::CMonthPicker(QWidget* owner)
     setMouseTracking(true);
     setFixedSize(kWidth, kHeight);
     ComputeLayout();
+    SetAccessibleRole(this, QAccessible::Dialog);
+    setAccessibleDescription(tr("Choose a month: the arrow keys move, Enter or Space take it, "
+                                "Escape goes back"));
+}
+
+void CMonthPicker::NameChoice()
+{
+    SetAccessibleTexts(this, MonthName(month_) + QLatin1Char(' ') + QString::number(year_),
+                       accessibleDescription());
 }
 
 QString CMonthPicker::MonthName(int month)
@@ -53,6 +63,7 @@ void CMonthPicker::Open(const QPoint& screenTopLeft, int year, int month)
 {
     year_ = startYear_ = year;
     month_ = startMonth_ = month;
+    NameChoice();
     move(screenTopLeft);
     show();
     setFocus(Qt::PopupFocusReason);
@@ -143,6 +154,7 @@ void CMonthPicker::mousePressEvent(QMouseEvent* event)
             update(monthRects_[month_]);
             update(monthRects_[month]);
             month_ = month;
+            NameChoice();
             return;
         }
     }
@@ -164,9 +176,11 @@ void CMonthPicker::mouseReleaseEvent(QMouseEvent* event)
     if (previousBox_.contains(point)) {
         year_ = std::max(year_ - 1, kFirstShownYear);
         update(yearBox_);
+        NameChoice();
     } else if (nextBox_.contains(point)) {
         year_ = std::min(year_ + 1, kLastShownYear);
         update(yearBox_);
+        NameChoice();
     } else if (monthArea_.contains(point)) {
         close();
     }
@@ -192,6 +206,7 @@ void CMonthPicker::StepMonth(int months)
     year_ = total / 12;
     month_ = total % 12;
     update();
+    NameChoice();
 }
 
 void CMonthPicker::keyPressEvent(QKeyEvent* event)

@@ -6,7 +6,8 @@
 // and the owner refreshes (the main window shows the date, the Options window its month). It
 // closes on a click on a month, Enter, Space, Esc (which restores the values it was opened with),
 // a click outside it and the loss of the keyboard focus, and then deletes itself. It stays within
-// the years the windows show (MonthStep.h), like their spin arrows.
+// the years the windows show (MonthStep.h), like their spin arrows. A listener hears the month
+// and year chosen as the popup's name, each time they change.
 
 #include <QFont>
 #include <QRect>
@@ -58,6 +59,7 @@ protected:
 private:
     void ComputeLayout();
     void StepMonth(int months);
+    void NameChoice();
     void PaintYear(QPainter& painter);
     void PaintArrowBox(QPainter& painter, const QRect& box, const QString& text, bool hover,
                        bool pressed);

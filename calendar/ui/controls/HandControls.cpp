@@ -1,16 +1,29 @@
 #include "calendar/ui/controls/HandControls.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QStyleOptionButton>
 
+#include "calendar/ui/controls/AccessibleSpinArrows.h"
+#include "platform/ui/Accessibility.h"
+#include "platform/ui/AccessibleUpdate.h"
 #include "platform/ui/Cursors.h"
 #include "shared/controls/EdgeDrawing.h"
 
 CHandButton::CHandButton(const QString& text, QWidget* parent) : QPushButton(text, parent)
 {
     setCursor(HandCursor());
+}
+
+void CHandButton::paintEvent(QPaintEvent* event)
+{
+    QPushButton::paintEvent(event);
+    if (!isFlat() || !hasFocus()) return;
+    QPainter painter(this);
+    DrawFocusRect(painter, rect().adjusted(1, 1, -1, -1));
 }
 
 CHandRadioButton::CHandRadioButton(const QString& text, QWidget* parent)
@@ -26,8 +39,10 @@ CHandBitmapButton::CHandBitmapButton(QWidget* parent) : CBitmapButton(parent)
 
 CHandScrollBar::CHandScrollBar(QWidget* parent) : QWidget(parent)
 {
+    InstallAccessibleSpinArrows();
     setCursor(HandCursor());
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard's stop, not the mouse's: a click on an arrow leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
     repeat_.setSingleShot(false);
     connect(&repeat_, &QTimer::timeout, this, &CHandScrollBar::OnRepeatTimer);
 }
@@ -108,6 +123,48 @@ void CHandScrollBar::paintEvent(QPaintEvent*)
     const int upperHeight = height() / 2;
     DrawArrow(painter, QRect(0, 0, width(), upperHeight), Part::UpArrow);
     DrawArrow(painter, QRect(0, upperHeight, width(), height() - upperHeight), Part::DownArrow);
+    if (hasFocus()) DrawFocusRect(painter, rect().adjusted(2, 2, -2, -2));
+}
+
+void CHandScrollBar::keyPressEvent(QKeyEvent* event)
+{
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_Up:
+        if (alt) break;
+        emit lineUp();
+        return;
+    case Qt::Key_Down:
+        if (alt) {
+            emit pickerRequested();
+        } else {
+            emit lineDown();
+        }
+        return;
+    case Qt::Key_Space:
+    case Qt::Key_F4: emit pickerRequested(); return;
+    default: break;
+    }
+    // Enter, Escape and the rest are the window's.
+    QWidget::keyPressEvent(event);
+}
+
+void CHandScrollBar::SetValueField(QLineEdit* field)
+{
+    valueField_ = field;
+    announcedValue_ = field->text();
+    HideFromAccessibility(field);
+    connect(field, &QLineEdit::textChanged, this, &CHandScrollBar::AnnounceValue);
+}
+
+void CHandScrollBar::AnnounceValue(const QString& text)
+{
+    if (text == announcedValue_) return;
+    QAccessibleTextUpdateEvent textEvent(this, 0, announcedValue_, text);
+    UpdateAccessibility(textEvent);
+    QAccessibleValueChangeEvent valueEvent(this, text);
+    UpdateAccessibility(valueEvent);
+    announcedValue_ = text;
 }
 
 CInertEdit::CInertEdit(QWidget* parent) : QLineEdit(parent)

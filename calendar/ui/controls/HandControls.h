@@ -12,11 +12,16 @@
 
 #include "shared/controls/CBitmapButton.h"
 
+// A flat one (the side panel's, whose faces the artwork draws) shows the keyboard focus as a
+// dotted frame inside its edge, which the style would not draw.
 class CHandButton : public QPushButton {
     Q_OBJECT
 
 public:
     explicit CHandButton(const QString& text = QString(), QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The option-button form of CHandButton (the Options window's period buttons).
@@ -36,6 +41,10 @@ public:
 
 // A pair of spin arrows stacked one above the other. A press on the upper arrow reports lineUp(),
 // on the lower one lineDown(); holding the button repeats while the pointer stays on that arrow.
+// Tab reaches the arrows (a click does not focus them): Up and Down step as the arrows do, and
+// Space, F4 or Alt+Down ask for the month picker, as a right-click on them does. Assistive tools
+// read the arrows and the field beside them as one spin box, named by the accessible name and
+// valued by the field's text.
 class CHandScrollBar : public QWidget {
     Q_OBJECT
 
@@ -51,12 +60,20 @@ public:
     // The repeat timer's handler: reports the held arrow again while the pointer is on it.
     void OnRepeatTimer();
 
+    // The field that shows the value the arrows change; it leaves the accessible tree, and a
+    // change of its text is announced as the spin box's.
+    void SetValueField(QLineEdit* field);
+    QLineEdit* ValueField() const { return valueField_; }
+
 signals:
     void lineUp();
     void lineDown();
+    // The keyboard's (or an assistive tool's) way of the right-click: the month picker.
+    void pickerRequested();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -64,10 +81,13 @@ protected:
 private:
     void Report(Part part);
     void DrawArrow(QPainter& painter, const QRect& box, Part part) const;
+    void AnnounceValue(const QString& text);
 
     Part pressed_ = Part::None;
     bool pointerOnPressed_ = false;
     QTimer repeat_;
+    QLineEdit* valueField_ = nullptr;
+    QString announcedValue_;
 };
 
 // A read-only field whose text only the program sets: clicks neither place a caret, select text

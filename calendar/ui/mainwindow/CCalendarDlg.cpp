@@ -15,11 +15,14 @@
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/PopupMenu.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
+#include "shared/controls/EdgeDrawing.h"
 
 namespace {
 
@@ -37,6 +40,8 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
       timers_(*this, [this](int id) { OnTimer(id); }),
       pictureOfDay_(app.Stills(), options_->Allocations(), app.Texts(), app.Random(), timers_)
 {
+    // Before the controls: the window's accessible tree leaves out their decoration.
+    SetAccessibleRole(this, QAccessible::Dialog);
     const DialogLayout& layout = CalendarMainLayout::kLayout;
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
     setMouseTracking(true);
@@ -45,6 +50,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     background_ = new DesktopBackgroundKeeper(app.Stills(), options_->Allocations(), app.Random(),
                                               this);
     CreateControls();
+    OrderTabStops();
     ConnectNavigation();
     textPopup_ = new CTextPopup(this);
     OnInitDialog();
@@ -80,6 +86,7 @@ void CCalendarDlg::OnInitDialog()
     // A damaged data file has been moved aside by the reader; the window goes on with what was
     // read, so the user still gets the calendar.
     LoadDataFile();
+    SetUpLinkedPictureArea();
     setWindowIcon(LoadIconResource(CalendarIds::kWindowIcon));
     SetUpSidePanel();
     picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
@@ -132,6 +139,9 @@ void CCalendarDlg::paintEvent(QPaintEvent*)
     }
     picturePanel_.Draw(painter, ControlRect(CalendarIds::kPictureFrame));
     linkedPicture_.Draw(painter, ControlRect(CalendarIds::kLinkedPicture));
+    if (linkedPicture_.IsPresent() && Control(CalendarIds::kLinkedPicture)->hasFocus()) {
+        DrawFocusRect(painter, linkedPicture_.DrawnRect().adjusted(-2, -2, 2, 2));
+    }
     ReportFirstPaint();
 }
 
@@ -186,10 +196,45 @@ void CCalendarDlg::changeEvent(QEvent* event)
 
 void CCalendarDlg::keyPressEvent(QKeyEvent* event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The linked picture's area, reached with Tab, opens its link as a click on it does.
+    if ((enter || event->key() == Qt::Key_Space) &&
+        focusWidget() == Control(CalendarIds::kLinkedPicture)) {
+        return OpenLinkedPicture();
+    }
     // Enter presses the focused button; where no control takes it, it closes the window.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (enter) {
         if (auto* button = qobject_cast<QAbstractButton*>(focusWidget())) return button->click();
         return accept();
     }
+    if (IsContextMenuShortcut(*event)) return SendKeyboardContextMenu(this);
     QDialog::keyPressEvent(event);
+}
+
+// Tab and Shift+Tab pass by the controls outside the window: the side panel's while the window
+// is narrow (the telephone list may still hold the focus it took at the start).
+bool CCalendarDlg::focusNextPrevChild(bool next)
+{
+    QWidget* start = focusWidget() ? focusWidget() : this;
+    QWidget* candidate = start;
+    do {
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (IsReachableTabStop(candidate)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    } while (candidate && candidate != start);
+    return false;
+}
+
+bool CCalendarDlg::IsReachableTabStop(const QWidget* widget) const
+{
+    if (!widget || widget == this || widget->window() != this || widget->focusProxy()) {
+        return false;
+    }
+    if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isEnabled() ||
+        !widget->isVisibleTo(this)) {
+        return false;
+    }
+    return rect().intersects(QRect(widget->mapTo(this, QPoint(0, 0)), widget->size()));
 }

@@ -106,6 +106,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The control of template 102 with this id, or nullptr (buttons whose commands are not
@@ -121,6 +122,12 @@ private:
     void CreateControls();
     QWidget* CreateControl(const DialogControl& row);
     QWidget* CreateCommandControl(const DialogControl& row);
+    QString ButtonDescription(int id) const;
+    void OrderTabStops();
+    // A tab stop that lies inside the window as it is now (the side panel's only while shown).
+    bool IsReachableTabStop(const QWidget* widget) const;
+    // What a listener hears of the linked picture, once the data file has been read.
+    void SetUpLinkedPictureArea();
     void ConnectNavigation();
     void ConnectCommands();
     // Navigation (CCalendarDlgNavigation.cpp).
@@ -142,6 +149,8 @@ private:
     // Opens the month picker directly below a spin arrow, for the displayed year and month.
     void OpenMonthPicker(QWidget* spinArrow);
     void OnLeftButtonUp(const QPoint& point);
+    // The linked picture's link, from a click on it or Enter or Space on its focused area.
+    void OpenLinkedPicture();
     bool DisplaysToday() const;
     // Picture of the day (CCalendarDlgPicture.cpp).
     // After the Options window closed: it drew its previews with the same picture panel.

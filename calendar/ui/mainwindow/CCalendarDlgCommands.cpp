@@ -125,7 +125,10 @@ void CCalendarDlg::ShowAboutBox()
 
 void CCalendarDlg::contextMenuEvent(QContextMenuEvent* event)
 {
-    QWidget* target = childAt(event->pos());
+    // The keyboard asks for the focused control, the mouse for the one under the pointer; either
+    // way the menu opens where the event says, at the control or at the pointer.
+    QWidget* target = event->reason() == QContextMenuEvent::Keyboard ? focusWidget()
+                                                                      : childAt(event->pos());
     if (target && (target == monthSpin_ || target == yearSpin_)) {
         OpenMonthPicker(target);
     } else {

@@ -3,11 +3,13 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <vector>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/mainwindow/ControlBackground.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -25,11 +27,37 @@ CInertEdit* MakeDateField(QWidget* parent)
     return field;
 }
 
+// Tab reaches the arrows; assistive tools read them with the field as one spin box.
+CHandScrollBar* MakeSpinArrows(const QString& name, CInertEdit* field, QWidget* parent)
+{
+    auto* arrows = new CHandScrollBar(parent);
+    arrows->setAccessibleName(name);
+    arrows->SetValueField(field);
+    return arrows;
+}
+
 QFrame* MakeSunkenFrame(QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+// The frame the picture of the day is drawn into is the picture, named by its title.
+QFrame* MakePictureFrame(QWidget* parent)
+{
+    QFrame* frame = MakeSunkenFrame(parent);
+    SetAccessibleRole(frame, QAccessible::Graphic);
+    frame->setAccessibleName(QStringLiteral("Picture of the day"));
+    return frame;
+}
+
+// The frame around the picture's texts is only a line of the artwork.
+QFrame* MakeDecorativeFrame(QWidget* parent)
+{
+    QFrame* frame = MakeSunkenFrame(parent);
+    HideFromAccessibility(frame);
     return frame;
 }
 
@@ -53,12 +81,12 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     using namespace CalendarIds;
     if (QWidget* control = sidePanel_->CreateControl(row)) return control;
     switch (row.id) {
-    case kPictureFrame:
-    case kPictureTextFrame: return MakeSunkenFrame(this);
+    case kPictureFrame: return MakePictureFrame(this);
+    case kPictureTextFrame: return MakeDecorativeFrame(this);
     case kMonthField: return monthField_ = MakeDateField(this);
     case kYearField: return yearField_ = MakeDateField(this);
-    case kMonthSpin: return monthSpin_ = new CHandScrollBar(this);
-    case kYearSpin: return yearSpin_ = new CHandScrollBar(this);
+    case kMonthSpin: return monthSpin_ = MakeSpinArrows(tr("Month"), monthField_, this);
+    case kYearSpin: return yearSpin_ = MakeSpinArrows(tr("Year"), yearField_, this);
     case kLinkedPicture: {
         // Only an area: the window draws the linked picture into it and takes its clicks.
         auto* area = new QWidget(this);
@@ -76,6 +104,48 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     return CreateCommandControl(row);
 }
 
+QString CCalendarDlg::ButtonDescription(int id) const
+{
+    using namespace CalendarIds;
+    switch (id) {
+    case kTodayButton: return tr("Shows today's date and picture");
+    case kOptionsButton: return tr("Allocates pictures to days and adds image packs");
+    case kNotesButton:
+        return sidePanelShown_ ? tr("Hides the telephone book and the notes")
+                               : tr("Shows the telephone book and the notes");
+    default: return QString();
+    }
+}
+
+// Reading order: the month and year, Today beside them, the grid, the buttons below it; then
+// the side panel from its top.
+void CCalendarDlg::OrderTabStops()
+{
+    using namespace CalendarIds;
+    std::vector<QWidget*> order{monthSpin_,
+                                yearSpin_,
+                                Control(kTodayButton),
+                                grid_,
+                                Control(kOptionsButton),
+                                Control(kLinkedPicture),
+                                Control(kNotesButton),
+                                pictureLink_};
+    for (QWidget* stop : sidePanel_->TabStops()) order.push_back(stop);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void CCalendarDlg::SetUpLinkedPictureArea()
+{
+    QWidget* area = Control(CalendarIds::kLinkedPicture);
+    if (!linkedPicture_.IsPresent()) return HideFromAccessibility(area);
+    // With a link it is a link of the window, which Tab reaches and Enter or Space opens.
+    const QString link = QString::fromStdString(data_.linkedPictureLink);
+    SetAccessibleRole(area, link.isEmpty() ? QAccessible::Graphic : QAccessible::Link);
+    area->setAccessibleName(tr("Linked picture"));
+    area->setAccessibleDescription(link);
+    if (!link.isEmpty()) area->setFocusPolicy(Qt::TabFocus);
+}
+
 QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
 {
     using namespace CalendarIds;
@@ -86,6 +156,7 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
         // The caption picture above the button says what it does; the button has no text.
         auto* button = new CHandButton(QString(), this);
         button->setAccessibleName(QString::fromUtf8(row.text));
+        button->setAccessibleDescription(ButtonDescription(row.id));
         // The window presses a focused button on Enter (keyPressEvent); none is drawn as the
         // default one.
         button->setAutoDefault(false);
@@ -96,7 +167,8 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
     case kTodayCaption: {
         auto* caption = new CBitmapButton(this);
         caption->SetBitmap(row.bitmap);
-        caption->setAccessibleName(QString::fromUtf8(row.text));
+        // It only repeats the name of its button: a listener hears the button alone.
+        HideFromAccessibility(caption);
         caption->setFocusPolicy(Qt::NoFocus);
         // Only a picture: a click on it goes to the window below.
         caption->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -26,6 +26,10 @@ void CCalendarDlg::ConnectNavigation()
     connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
     connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });
     connect(yearSpin_, &CHandScrollBar::lineDown, this, [this] { StepYear(-1); });
+    connect(monthSpin_, &CHandScrollBar::pickerRequested, this,
+            [this] { OpenMonthPicker(monthSpin_); });
+    connect(yearSpin_, &CHandScrollBar::pickerRequested, this,
+            [this] { OpenMonthPicker(yearSpin_); });
 }
 
 void CCalendarDlg::ShowDate(bool goToToday)
@@ -43,10 +47,11 @@ void CCalendarDlg::ShowDate(bool goToToday)
     setWindowTitle(WindowTitleForDate(displayedDate_));
 
     setUpdatesEnabled(false);
-    grid_->SetDate(displayedDate_);
-    grid_->InvalidateForNewMonth(day);
+    // The fields first: a listener hears the spins' new values, then the grid's focused day.
     monthField_->setText(EnglishMonthName(displayedMonth_));
     yearField_->setText(QString::number(displayedYear_));
+    grid_->SetDate(displayedDate_);
+    grid_->InvalidateForNewMonth(day);
     setUpdatesEnabled(true);
 
     ShowChoice(pictureOfDay_.ForDate(displayedDate_));
@@ -122,7 +127,12 @@ void CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
 // The linked picture of the data file opens its link.
 void CCalendarDlg::OnLeftButtonUp(const QPoint& point)
 {
-    if (!linkedPicture_.Contains(point) || data_.linkedPictureLink.empty()) return;
+    if (linkedPicture_.Contains(point)) OpenLinkedPicture();
+}
+
+void CCalendarDlg::OpenLinkedPicture()
+{
+    if (!linkedPicture_.IsPresent() || data_.linkedPictureLink.empty()) return;
     const ScopedWaitCursor wait;
     ShellOpen({QString::fromStdString(data_.linkedPictureLink),
                QString::fromStdString(app_.Folders().html)});

@@ -7,6 +7,7 @@
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 #include "calendar/core/media/StillCollection.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -45,6 +46,12 @@ void CCalendarDlg::ShowRecordTexts(const std::string& name)
     };
     pictureTitle_->setText(text(&StillRecord::title));
     pictureInfo_->setText(text(&StillRecord::info));
+    // The picture is named by its title and described by its information line; a listener
+    // hears the change.
+    const QString title = text(&StillRecord::title);
+    SetAccessibleTexts(Control(CalendarIds::kPictureFrame),
+                       title.isEmpty() ? tr("Picture of the day") : title,
+                       text(&StillRecord::info));
     pictureLink_->SetAutoSize(false);
     pictureLink_->setText(text(&StillRecord::link));
     pictureLink_->SetTarget(text(&StillRecord::link));
@@ -59,6 +66,9 @@ void CCalendarDlg::ToggleNotes()
     sidePanelShown_ = !sidePanelShown_;
     notesCaption_->SetBitmap(sidePanelShown_ ? CalendarIds::kNotesShownCaptionBitmap
                                              : CalendarIds::kNotesHiddenCaptionBitmap);
+    QWidget* notes = Control(CalendarIds::kNotesButton);
+    SetAccessibleTexts(notes, notes->accessibleName(),
+                       ButtonDescription(CalendarIds::kNotesButton));
     // The client area, not the frame: the frame's size is the window manager's business.
     const QRect target = geometry().adjusted(-grow, 0, grow, 0);
     setFixedSize(target.size());

@@ -13,6 +13,7 @@
 #include "calendar/ui/controls/HandControls.h"
 #include "shared/imaging/CPicturePanel.h"
 #include "platform/ui/DialogUnits.h"
+#include "platform/ui/PopupMenu.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/OptionsLayout.h"
 
@@ -104,6 +105,7 @@ void COptionsDialog::contextMenuEvent(QContextMenuEvent* event)
 void COptionsDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    if (IsContextMenuShortcut(*event)) return SendKeyboardContextMenu(this);
     QDialog::keyPressEvent(event);
 }
 

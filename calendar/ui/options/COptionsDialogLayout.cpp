@@ -1,14 +1,17 @@
 // The Options window's controls: made from the rows of template 133, placed in dialog units, and
 // connected to the handlers that navigation, editing and packs provide.
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
 #include <algorithm>
+#include <iterator>
 
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -31,23 +34,46 @@ CInertEdit* MakeDateField(QWidget* parent)
     return field;
 }
 
-// The captions above the push buttons are only pictures: clicks on them do nothing.
+// Tab reaches the arrows; assistive tools read them with the field as one spin box.
+CHandScrollBar* MakeSpinArrows(const QString& name, CInertEdit* field, QWidget* parent)
+{
+    auto* arrows = new CHandScrollBar(parent);
+    arrows->setAccessibleName(name);
+    arrows->SetValueField(field);
+    return arrows;
+}
+
+// The captions above the push buttons are only pictures: clicks on them do nothing, and a
+// listener hears the name of the button below instead.
 CBitmapButton* MakeLabel(QWidget* parent)
 {
     auto* label = new CBitmapButton(parent);
     label->setFocusPolicy(Qt::NoFocus);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    HideFromAccessibility(label);
     return label;
 }
 
-// A push button without text below its caption picture; the template's text names it for
-// assistive tools.
-CHandButton* MakeLabelledButton(const DialogControl& row, QWidget* parent)
+// A push button without text below its caption picture, named for a listener by what it does.
+CHandButton* MakeLabelledButton(const QString& name, const QString& description,
+                                QWidget* parent)
 {
     auto* button = new CHandButton(QString(), parent);
-    button->setAccessibleName(QString::fromUtf8(row.text));
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(description);
     // Enter closes the window; no button takes it.
     button->setAutoDefault(false);
+    return button;
+}
+
+// The period buttons' texts have the blanks of the template around them.
+CHandRadioButton* MakePeriodButton(const DialogControl& row, QWidget* parent)
+{
+    auto* button = new CHandRadioButton(QString::fromUtf8(row.text), parent);
+    QString name = QString::fromUtf8(row.text).trimmed();
+    name[0] = name[0].toUpper();
+    button->setAccessibleName(name);
+    button->setAccessibleDescription(QStringLiteral("Image display period"));
     return button;
 }
 
@@ -64,6 +90,8 @@ AllocationKind PeriodOf(int radioId)
 
 void COptionsDialog::CreateControls()
 {
+    // Before the controls: the window's accessible tree leaves out their decoration.
+    SetAccessibleRole(this, QAccessible::Dialog);
     grid_ = new CCalendarGrid(CCalendarGrid::Mode::Compact, this);
     grid_->AttachCells(OptionsLayout::kLayout, CalendarIds::kFirstHeaderCell,
                        CalendarIds::kFirstDayCell);
@@ -86,6 +114,20 @@ void COptionsDialog::CreateControls()
     // The grid's cells come first in the template; the grid stays above the window's own
     // drawing of thumbnails, below nothing else.
     grid_->raise();
+    // Reading order: down the left side (month, grid, period, allocate), then down the right.
+    QWidget* const order[] = {monthSpin_,
+                               yearSpin_,
+                               grid_,
+                               periodButtons_.at(AllocationKind::Month),
+                               periodButtons_.at(AllocationKind::UserDefined),
+                               periodButtons_.at(AllocationKind::Day),
+                               allocateButton_,
+                               pictureBox_,
+                               addPackButton_,
+                               downloadButton_};
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        QWidget::setTabOrder(order[i - 1], order[i]);
+    }
 }
 
 QWidget* COptionsDialog::CreateControl(const DialogControl& row)
@@ -94,22 +136,31 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     switch (row.id) {
     case kMonthField: return monthField_ = MakeDateField(this);
     case kYearField: return yearField_ = MakeDateField(this);
-    case kMonthSpin: return monthSpin_ = new CHandScrollBar(this);
-    case kYearSpin: return yearSpin_ = new CHandScrollBar(this);
-    case kPictureBox: return pictureBox_ = new QComboBox(this);
+    case kMonthSpin: return monthSpin_ = MakeSpinArrows(tr("Month"), monthField_, this);
+    case kYearSpin: return yearSpin_ = MakeSpinArrows(tr("Year"), yearField_, this);
+    case kPictureBox: {
+        pictureBox_ = new QComboBox(this);
+        // A combo box is named by its label on this platform (its name is its text): the
+        // window has none to show, so a hidden one names it for a listener.
+        auto* label = new QLabel(tr("Picture"), this);
+        label->setBuddy(pictureBox_);
+        label->hide();
+        pictureBox_->view()->setAccessibleName(tr("Pictures"));
+        return pictureBox_;
+    }
     case kPreviewFrame: {
         previewFrame_ = new QFrame(this);
         previewFrame_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         previewFrame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        // The preview is the picture, named by the title previewed.
+        SetAccessibleRole(previewFrame_, QAccessible::Graphic);
+        previewFrame_->setAccessibleName(tr("No picture"));
+        previewFrame_->setAccessibleDescription(tr("Preview of the chosen picture"));
         return previewFrame_;
     }
     case kMonthRadio:
     case kUserDefinedRadio:
-    case kDayRadio: {
-        auto* button = new CHandRadioButton(QString::fromUtf8(row.text), this);
-        periodButtons_[PeriodOf(row.id)] = button;
-        return button;
-    }
+    case kDayRadio: return periodButtons_[PeriodOf(row.id)] = MakePeriodButton(row, this);
     case kAllocateLabel:
         allocateLabel_ = MakeLabel(this);
         ShowAllocateLabel(kAllocateLabelBitmap);
@@ -120,9 +171,16 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
         label->SetBitmap(row.bitmap);
         return label;
     }
-    case kAllocateButton: return allocateButton_ = MakeLabelledButton(row, this);
-    case kAddPackButton: return addPackButton_ = MakeLabelledButton(row, this);
-    case kDownloadButton: return downloadButton_ = MakeLabelledButton(row, this);
+    // The allocate button's name follows its caption (ALLOCATE or CLEAR, ShowAllocateLabel).
+    case kAllocateButton:
+        return allocateButton_ = MakeLabelledButton(QString::fromUtf8(row.text), QString(), this);
+    case kAddPackButton:
+        return addPackButton_ = MakeLabelledButton(
+                   tr("Add image pack"), tr("Installs the pictures of an image pack"), this);
+    case kDownloadButton:
+        return downloadButton_ = MakeLabelledButton(
+                   tr("Download image packs"), tr("Opens the page that offers image packs"),
+                   this);
     case CommonIds::kStatic: return new QLabel(QString::fromUtf8(row.text), this);
     default:
         // The day cells are the grid's.
@@ -142,6 +200,10 @@ void COptionsDialog::ConnectControls()
     connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
     connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });
     connect(yearSpin_, &CHandScrollBar::lineDown, this, [this] { StepYear(-1); });
+    connect(monthSpin_, &CHandScrollBar::pickerRequested, this,
+            [this] { OpenMonthPicker(monthSpin_); });
+    connect(yearSpin_, &CHandScrollBar::pickerRequested, this,
+            [this] { OpenMonthPicker(yearSpin_); });
     for (const auto& [kind, button] : periodButtons_) {
         connect(button, &QAbstractButton::clicked, this, [this, period = kind] {
             OnPeriodButton(period);

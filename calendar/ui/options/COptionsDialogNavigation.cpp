@@ -14,6 +14,7 @@
 #include "calendar/ui/controls/MonthStep.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
 #include "resources/ResourceIds.h"
@@ -108,6 +109,9 @@ void COptionsDialog::LoadPreview()
         // A file gone since the scan shows nothing rather than the panel's previous picture.
         previewShown_ = previewPanel_->Load(path);
     }
+    SetAccessibleTexts(previewFrame_,
+                       previewShown_ ? QString::fromStdString(selectedTitle_) : tr("No picture"),
+                       previewFrame_->accessibleDescription());
     update(previewFrame_->geometry());
 }
 
@@ -120,7 +124,11 @@ std::string COptionsDialog::StillPath(const std::string& title) const
 void COptionsDialog::SetMode(AllocationKind kind)
 {
     mode_ = kind;
-    for (const auto& [period, button] : periodButtons_) button->setChecked(period == kind);
+    for (const auto& [period, button] : periodButtons_) {
+        button->setChecked(period == kind);
+        // Tab enters the period buttons on the one that holds; the arrow keys go on from there.
+        button->setFocusPolicy(period == kind ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void COptionsDialog::ShowAllocateLabel(int bitmap)
@@ -128,6 +136,15 @@ void COptionsDialog::ShowAllocateLabel(int bitmap)
     allocateLabelBitmap_ = bitmap;
     allocateLabel_->SetBitmap(bitmap);
     allocateLabel_->update();
+    // The button below is named by the caption it has now.
+    if (!allocateButton_) return;
+    if (bitmap == CalendarIds::kClearLabelBitmap) {
+        SetAccessibleTexts(allocateButton_, tr("Clear"),
+                           tr("Clears the allocation of the selected day"));
+    } else {
+        SetAccessibleTexts(allocateButton_, tr("Allocate"),
+                           tr("Allocates the chosen picture to the selected day or period"));
+    }
 }
 
 // A key that moved the date in the grid leaves the focus there, for the next key.

@@ -27,10 +27,20 @@ CEntryDlg::CEntryDlg(const DialogLayout& layout, std::vector<RequiredField> requ
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
     setFont(DialogTemplateFont(font()));
     QWidget* previous = nullptr;
+    QLabel* label = nullptr;
     for (const DialogControl& row : layout.controls) {
         QWidget* control = CreateControl(row);
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
-        if (row.id == CommonIds::kStatic) continue;
+        if (row.id == CommonIds::kStatic) {
+            label = qobject_cast<QLabel*>(control);
+            continue;
+        }
+        // Each field is named by the label before it, for a listener.
+        if (row.kind == ControlKind::Edit && label) {
+            label->setBuddy(control);
+            control->setAccessibleName(label->text());
+        }
+        label = nullptr;
         control->setObjectName(QString::number(row.id));
         controls_[row.id] = control;
         // The fields and buttons take the focus in template order, the first field first.
@@ -114,6 +124,8 @@ void CEntryDlg::OnOk()
     for (const RequiredField& field : required_) {
         if (!FieldText(field.id).isEmpty()) continue;
         if (missingField_) missingField_->setText(field.missingText);
+        // The field that takes the focus tells a listener what is missing.
+        Control(field.id)->setAccessibleDescription(field.missingText);
         Control(field.id)->setFocus();
         return;
     }

@@ -1,9 +1,11 @@
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QListView>
+#include <QPainter>
 #include <QTreeView>
 #include <algorithm>
 #include <iterator>
@@ -13,15 +15,44 @@
 #include "calendar/ui/sidepanel/CaseInsensitive.h"
 #include "calendar/ui/sidepanel/EntryPairsModel.h"
 #include "calendar/ui/controls/HandControls.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "shared/controls/EdgeDrawing.h"
 
 using namespace CalendarIds;
 
 namespace {
 
 constexpr QRgb kListBackground = qRgb(233, 233, 233);
+
+// A list that shows the keyboard focus as a dotted frame inside its border, also while it is
+// empty (the style shows it only on a current row).
+template <typename View>
+class FocusFramedView : public View {
+public:
+    using View::View;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        View::paintEvent(event);
+        if (!this->hasFocus()) return;
+        QPainter painter(this->viewport());
+        DrawFocusRect(painter, this->viewport()->rect().adjusted(1, 1, -1, -1));
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        View::focusInEvent(event);
+        this->viewport()->update();
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        View::focusOutEvent(event);
+        this->viewport()->update();
+    }
+};
 
 void UseListBackground(QWidget* list)
 {
@@ -77,16 +108,15 @@ QWidget* SidePanelLists::CreateControl(const DialogControl& row)
 {
     switch (row.id) {
     case kPhoneList:
-        phoneList_ = new QTreeView(window_);
+        phoneList_ = new FocusFramedView<QTreeView>(window_);
         SetUpPhoneList();
         return phoneList_;
     case kNotesList:
-        notesList_ = new QListView(window_);
+        notesList_ = new FocusFramedView<QListView>(window_);
         SetUpNotesList();
         return notesList_;
     case kTargetSwitch:
         switch_ = new CHandBitmapButton(window_);
-        switch_->setAccessibleName(tr("Telephone book or notes"));
         connect(switch_, &QAbstractButton::clicked, this, &SidePanelLists::ToggleTarget);
         SetTarget(target_);
         return switch_;
@@ -99,14 +129,20 @@ QWidget* SidePanelLists::CreateControl(const DialogControl& row)
 
 QWidget* SidePanelLists::CreateButton(const DialogControl& row)
 {
-    // The side panel's picture carries the label; the button only takes the clicks.
+    // The side panel's picture carries the label; the button only takes the clicks, and the
+    // template's text names it for a listener.
     auto* button = new CHandButton(QString(), window_);
     button->setAccessibleName(QString::fromUtf8(row.text));
+    if (LetterOfButton(row.id)) {
+        button->setAccessibleDescription(tr("Goes to the first entry that begins with %1")
+                                             .arg(QString::fromUtf8(row.text)));
+    }
     button->setFlat(true);
     button->setAutoDefault(false);
     // Add, Edit and Delete are reached with Tab too; the letters have the lists' own search.
     const bool tabStop = row.id == kAddButton || row.id == kEditButton || row.id == kDeleteButton;
     button->setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (tabStop) editButtons_.push_back(button);
     const int id = row.id;
     connect(button, &QAbstractButton::clicked, this, [this, id] {
         switch (id) {
@@ -121,6 +157,7 @@ QWidget* SidePanelLists::CreateButton(const DialogControl& row)
 
 void SidePanelLists::SetUpPhoneList()
 {
+    phoneList_->setAccessibleName(tr("Telephone book"));
     phoneList_->setModel(phoneModel_);
     phoneList_->setRootIsDecorated(false);
     phoneList_->setUniformRowHeights(true);
@@ -138,6 +175,7 @@ void SidePanelLists::SetUpPhoneList()
 
 void SidePanelLists::SetUpNotesList()
 {
+    notesList_->setAccessibleName(tr("Notes"));
     notesList_->setModel(notesModel_);
     notesList_->setUniformItemSizes(true);
     notesList_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -156,9 +194,17 @@ void SidePanelLists::Fill()
     const QFontMetrics metrics(phoneList_->font());
     phoneList_->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXXX")) + 15);
     phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
-    QWidget::setTabOrder(phoneList_, switch_);
-    QWidget::setTabOrder(switch_, notesList_);
+    const std::vector<QWidget*> stops = TabStops();
+    for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
     phoneList_->setFocus();
+}
+
+std::vector<QWidget*> SidePanelLists::TabStops() const
+{
+    std::vector<QWidget*> stops{phoneList_, switch_};
+    stops.insert(stops.end(), editButtons_.begin(), editButtons_.end());
+    stops.push_back(notesList_);
+    return stops;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -169,6 +215,16 @@ void SidePanelLists::SetTarget(Target target)
     target_ = target;
     switch_->SetBitmap(target == Target::TelephoneBook ? kPhoneBookLampBitmap : kNotesLampBitmap);
     switch_->update();
+    NameTargetSwitch();
+}
+
+void SidePanelLists::NameTargetSwitch()
+{
+    SetAccessibleTexts(switch_,
+                       target_ == Target::TelephoneBook ? tr("Buttons act on: Telephone book")
+                                                        : tr("Buttons act on: Notes"),
+                       tr("Switches the list that the letter buttons, Add, Edit and Delete act "
+                          "on"));
 }
 
 void SidePanelLists::ToggleTarget()
@@ -180,7 +236,7 @@ bool SidePanelLists::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == phoneList_) OnPhoneListFocus();
-        if (watched == notesList_) OnNotesListFocus();
+        if (watched == notesList_) OnNotesListFocus(static_cast<QFocusEvent*>(event)->reason());
     }
     return QObject::eventFilter(watched, event);
 }
@@ -191,12 +247,14 @@ void SidePanelLists::OnPhoneListFocus()
     notesList_->selectionModel()->clearSelection();
 }
 
-void SidePanelLists::OnNotesListFocus()
+void SidePanelLists::OnNotesListFocus(Qt::FocusReason reason)
 {
     SetTarget(Target::Notes);
+    const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
     if (notesModel_->rowCount() == 0) {
-        // Nothing to choose here: the focus goes on to the switch, the target stays.
-        switch_->setFocus(Qt::OtherFocusReason);
+        // Nothing to choose here: the focus goes on to the switch, the target stays. Tab goes
+        // on from the empty list instead: sent back to the switch, it would circle there.
+        if (!byTab) switch_->setFocus(Qt::OtherFocusReason);
     } else if (!SelectedRow(notesList_)) {
         SelectRow(notesList_, 0);
     }

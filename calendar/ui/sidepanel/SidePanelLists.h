@@ -14,6 +14,7 @@
 #include <QObject>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calendar/core/datafile/DataFile.h"
 #include "calendar/core/entries/EntryPairs.h"
@@ -52,6 +53,10 @@ public:
     // The target switch.
     void ToggleTarget();
 
+    // The tab stops in reading order: the telephone list, the switch, Add, Edit and Delete, the
+    // notes list. The letter buttons are not: typing a letter in a list finds its entry.
+    std::vector<QWidget*> TabStops() const;
+
     Target EditTarget() const { return target_; }
     // What the lists show, to look at; they change only through the buttons and dialogs.
     const EntryPairsModel& PhoneModel() const { return *phoneModel_; }
@@ -75,11 +80,13 @@ private:
     };
 
     QWidget* CreateButton(const DialogControl& row);
+    // What the switch tells a listener: the list the buttons act on.
+    void NameTargetSwitch();
     void SetUpPhoneList();
     void SetUpNotesList();
     void SetTarget(Target target);
     void OnPhoneListFocus();
-    void OnNotesListFocus();
+    void OnNotesListFocus(Qt::FocusReason reason);
 
     EditedList ListOf(Target target) const;
     void Add(Target target);
@@ -100,4 +107,5 @@ private:
     QListView* notesList_ = nullptr;
     CHandBitmapButton* switch_ = nullptr;
     Target target_ = Target::TelephoneBook;
+    std::vector<QWidget*> editButtons_;  // Add, Edit, Delete
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontInfo>
+#include <QKeyEvent>
 
 #include "platform/ui/ShellOpen.h"
 #include "shared/controls/CLinkLabel.h"
@@ -56,6 +58,30 @@ TEST(LinkLabelTest, OpensItsTextOnlyWhenItTakesClicks)
     Click(&label, QPoint(5, 5));
     ASSERT_EQ(shell.Opened().size(), 1u);
     EXPECT_EQ(shell.Opened()[0].target, "Version 3.1");
+}
+
+// A label that opens its text is a link for a listener, which Tab reaches and Enter opens; one
+// that does not is plain text, out of the keyboard's way.
+TEST(LinkLabelTest, ALabelThatOpensIsALinkForTheKeyboardToo)
+{
+    TestApp();
+    ScopedShellRecorder shell;
+    CLinkLabel label;
+    label.setText("https://example.org");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&label)->role(), QAccessible::StaticText);
+    EXPECT_EQ(label.focusPolicy(), Qt::NoFocus);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(&label, &enter);
+    EXPECT_TRUE(shell.Opened().empty());
+
+    label.SetOpensOnClick(true);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&label);
+    EXPECT_EQ(read->role(), QAccessible::Link);
+    EXPECT_EQ(read->text(QAccessible::Name), "https://example.org");
+    EXPECT_TRUE(label.focusPolicy() & Qt::TabFocus);
+    QApplication::sendEvent(&label, &enter);
+    ASSERT_EQ(shell.Opened().size(), 1u);
+    EXPECT_EQ(shell.Opened()[0].target, "https://example.org");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QTimer>
 #include <QTimerEvent>
 #include <map>
@@ -160,6 +161,19 @@ TEST_F(TextPopupTest, GradientAndWhiteLines)
     EXPECT_TRUE(HasPixelWhere(image, QRect(0, top, 321, lineHeight), text));
     EXPECT_FALSE(HasPixelWhere(image, QRect(0, 0, 321, top), text));
     EXPECT_FALSE(HasPixelWhere(image, QRect(0, top + lineHeight, 321, 241), text));
+}
+
+// The popup takes the focus when it opens; a listener then hears it as a notification named by
+// its text.
+TEST_F(TextPopupTest, ReadAsANotificationOfItsText)
+{
+    CTextPopup popup(&window_);
+    popup.Show(frame_, "A cold bright day\r\nfor a long walk.\r\n", 15000);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&popup);
+    EXPECT_EQ(read->role(), QAccessible::Notification);
+    EXPECT_EQ(read->text(QAccessible::Name), "A cold bright day\nfor a long walk.");
+    popup.Show(frame_, "Another day\r\n", 15000);
+    EXPECT_EQ(read->text(QAccessible::Name), "Another day");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetrics>
+#include <QKeyEvent>
 
 #include "platform/ui/Beep.h"
 #include "platform/ui/MessageBox.h"
@@ -219,6 +221,58 @@ TEST_F(UrlStaticTest, ALinkTheOpenerCannotFindEndsInTheBrowserWithTheHtmlFolder)
     EXPECT_EQ(started[0].arguments, QStringList{"/opt/dovrin/Media/Html/pictures.htm"});
     EXPECT_TRUE(link_->IsVisited());
     EXPECT_EQ(beeps_.Count(), 0);
+}
+
+// A listener hears a link named by its text and described by its target; Tab reaches it while
+// it has a target, and Enter or Space open the target as a click does.
+TEST_F(UrlStaticTest, ReadAsALinkThatTheKeyboardReachesAndOpens)
+{
+    ScopedShellRecorder shell;
+    link_->setText("www.example.org");
+    link_->Attach();
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(link_);
+    EXPECT_EQ(read->role(), QAccessible::Link);
+    EXPECT_EQ(read->text(QAccessible::Name), "www.example.org");
+    EXPECT_EQ(read->text(QAccessible::Description), "www.example.org");
+    EXPECT_TRUE(link_->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(link_->focusPolicy() & Qt::ClickFocus);
+
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(link_, &press);
+        EXPECT_TRUE(press.isAccepted());
+    }
+    ASSERT_EQ(shell.Opened().size(), 2u);
+    EXPECT_EQ(shell.Opened()[1].target, "www.example.org");
+    EXPECT_TRUE(link_->IsVisited());
+
+    // Another key is the window's.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(link_, &tab);
+    EXPECT_FALSE(tab.isAccepted());
+
+    // Without a target there is nothing to reach.
+    link_->SetTarget(QString());
+    EXPECT_EQ(link_->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(read->text(QAccessible::Description), "");
+}
+
+TEST_F(UrlStaticTest, TheFocusShowsOnlyWhileTheLinkHasIt)
+{
+    auto* other = new QWidget(&window_);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 100, 20, 20);
+    other->show();
+    link_->setText("www.example.org");
+    link_->Attach();
+    QApplication::setActiveWindow(&window_);
+    other->setFocus();
+    const QImage unfocused = RenderLink();
+    link_->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(link_->hasFocus());
+    EXPECT_NE(RenderLink(), unfocused);
+    other->setFocus();
+    EXPECT_EQ(RenderLink(), unfocused);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QLineEdit>
+
 #include "calendar/ui/controls/HandControls.h"
+#include "platform/ui/Accessibility.h"
+#include "tests/support/ui/ScopedAccessibleRecorder.h"
 #include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
@@ -93,6 +98,131 @@ TEST_F(SpinArrowTest, HoldingRepeatsOnlyWhileThePointerStaysOnTheArrow)
     EXPECT_EQ(ups_, 4);
 }
 
+// The keyboard's arrows: Up and Down step as the arrows do; Space, F4 and Alt+Down ask for the
+// month picker; every other key is left to the window (Enter, Escape keep their meaning there).
+TEST_F(SpinArrowTest, KeysStepOrAskForThePickerAndLeaveTheRestToTheWindow)
+{
+    int pickers = 0;
+    QObject::connect(&spin_, &CHandScrollBar::pickerRequested, [&pickers] { ++pickers; });
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers held;
+        int ups;
+        int downs;
+        int pickers;
+        bool taken;
+    };
+    const Case cases[] = {
+        {Qt::Key_Up, Qt::NoModifier, 1, 0, 0, true},
+        {Qt::Key_Down, Qt::NoModifier, 0, 1, 0, true},
+        {Qt::Key_Space, Qt::NoModifier, 0, 0, 1, true},
+        {Qt::Key_F4, Qt::NoModifier, 0, 0, 1, true},
+        {Qt::Key_Down, Qt::AltModifier, 0, 0, 1, true},
+        {Qt::Key_Up, Qt::AltModifier, 0, 0, 0, false},
+        {Qt::Key_Return, Qt::NoModifier, 0, 0, 0, false},
+        {Qt::Key_Escape, Qt::NoModifier, 0, 0, 0, false},
+        {Qt::Key_Left, Qt::NoModifier, 0, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        ups_ = downs_ = pickers = 0;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.held);
+        QApplication::sendEvent(&spin_, &press);
+        EXPECT_EQ(ups_, c.ups) << c.key;
+        EXPECT_EQ(downs_, c.downs) << c.key;
+        EXPECT_EQ(pickers, c.pickers) << c.key;
+        EXPECT_EQ(press.isAccepted(), c.taken) << c.key;
+    }
+}
+
+TEST(SpinArrowFocusTest, TabReachesTheArrowsAClickLeavesTheFocusWhereItWas)
+{
+    QWidget window;
+    auto* other = new CHandButton("Other", &window);
+    auto* spin = new CHandScrollBar(&window);
+    spin->setGeometry(0, 30, 15, 20);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    Click(spin, QPoint(7, 3));
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_TRUE(spin->focusPolicy() & Qt::TabFocus);
+}
+
+// The focus shows as a dotted frame inside the arrows; without the focus they look as before.
+TEST(SpinArrowFocusTest, TheFocusIsDrawnOnlyWhileTheArrowsHaveIt)
+{
+    QWidget window;
+    auto* other = new CHandButton("Other", &window);
+    auto* spin = new CHandScrollBar(&window);
+    spin->setGeometry(0, 30, 15, 24);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    other->setFocus();
+    const QImage unfocused = Render(spin);
+    spin->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(spin->hasFocus());
+    const QImage focused = Render(spin);
+    EXPECT_NE(focused.pixel(2, 2), unfocused.pixel(2, 2));  // a dot of the frame
+    EXPECT_EQ(focused.pixel(0, 0), unfocused.pixel(0, 0));  // the edge stays
+    other->setFocus();
+    EXPECT_EQ(Render(spin), unfocused);
+}
+
+// Assistive tools read the arrows and their field as one spin box.
+TEST(SpinArrowAccessibleTest, ReadAsASpinBoxWithTheFieldsTextAndItsActions)
+{
+    QWidget window;
+    auto* field = new CInertEdit(&window);
+    field->setText("March");
+    auto* spin = new CHandScrollBar(&window);
+    spin->setAccessibleName("Month");
+    spin->SetValueField(field);
+    int ups = 0, downs = 0, pickers = 0;
+    QObject::connect(spin, &CHandScrollBar::lineUp, [&ups] { ++ups; });
+    QObject::connect(spin, &CHandScrollBar::lineDown, [&downs] { ++downs; });
+    QObject::connect(spin, &CHandScrollBar::pickerRequested, [&pickers] { ++pickers; });
+
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(spin);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->role(), QAccessible::SpinBox);
+    EXPECT_EQ(read->text(QAccessible::Name), "Month");
+    EXPECT_EQ(read->text(QAccessible::Value), "March");
+    QAccessibleTextInterface* text = read->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 5);
+    EXPECT_EQ(text->text(0, 3), "Mar");
+    EXPECT_TRUE(IsHiddenFromAccessibility(field));
+
+    QAccessibleActionInterface* actions = read->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    actions->doAction(QAccessibleActionInterface::showMenuAction());
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(downs, 2);
+    EXPECT_EQ(pickers, 1);
+}
+
+TEST(SpinArrowAccessibleTest, ANewValueIsAnnouncedOnceAsTheSpinBoxs)
+{
+    QWidget window;
+    auto* field = new CInertEdit(&window);
+    field->setText("March");
+    auto* spin = new CHandScrollBar(&window);
+    spin->setAccessibleName("Month");
+    spin->SetValueField(field);
+    ScopedAccessibleRecorder recorder;
+    field->setText("April");
+    field->setText("April");
+    const auto texts = recorder.OfType(QAccessible::TextUpdated);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].name, "Month");
+    const auto values = recorder.OfType(QAccessible::ValueChanged);
+    ASSERT_EQ(values.size(), 1u);
+    EXPECT_EQ(values[0].name, "Month");
+}
+
 TEST(BitmapButtonTest, ShowsThePictureOfItsState)
 {
     QPixmap normal(10, 10);
@@ -111,6 +241,43 @@ TEST(BitmapButtonTest, ShowsThePictureOfItsState)
     button.setDown(false);
     button.setEnabled(false);
     EXPECT_EQ(Render(&button).pixel(5, 5), QColor(Qt::gray).rgb());
+}
+
+// Without a picture for the focus, the focus is a dotted frame two pixels in: every other pixel
+// of its edge inverted, the rest of the picture as it was.
+TEST(BitmapButtonTest, TheFocusIsADottedFrameWhereThereIsNoFocusedPicture)
+{
+    QWidget window;
+    QPixmap normal(10, 10);
+    normal.fill(Qt::red);
+    auto* button = new CHandBitmapButton(&window);
+    button->SetPictures(normal);
+    button->SizeToContent();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    const QImage shot = Render(button);
+    const QRgb red = QColor(Qt::red).rgb();
+    const QRgb inverted = QColor(Qt::cyan).rgb();
+    struct Case {
+        QPoint pixel;
+        QRgb colour;
+    };
+    const Case cases[] = {
+        {{2, 2}, inverted}, {{3, 2}, red},      {{4, 2}, inverted}, {{6, 2}, inverted},
+        {{7, 2}, red},      {{7, 3}, inverted}, {{7, 4}, red},      {{7, 7}, inverted},
+        {{6, 7}, red},      {{3, 7}, inverted}, {{2, 7}, red},      {{2, 6}, inverted},
+        {{2, 3}, red},      {{5, 5}, red},      {{0, 0}, red},      {{1, 1}, red},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shot.pixel(c.pixel), c.colour) << c.pixel.x() << "," << c.pixel.y();
+    }
+    // With a picture of its own for the focus, that picture alone.
+    QPixmap focusedPicture(10, 10);
+    focusedPicture.fill(Qt::green);
+    button->SetPictures(normal, QPixmap(), focusedPicture);
+    EXPECT_EQ(Render(button).pixel(2, 2), QColor(Qt::green).rgb());
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QTest>
+#include <functional>
 
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "tests/support/ui/WidgetTestSupport.h"
@@ -146,6 +150,32 @@ TEST_F(MonthPickerTest, TheMonthVariableIsHighlightedAndThePopupSitsBelowTheArro
     EXPECT_NE(image.pixel(picker_->MonthRect(6).topLeft() + QPoint(1, 1)), highlight);
     EXPECT_EQ(image.pixel(picker_->MonthRect(2).topLeft() + QPoint(1, 1)), highlight);
     picker_->close();
+}
+
+// A listener hears the month and year chosen as the popup's name, which follows each change.
+TEST_F(MonthPickerTest, TheChoiceIsItsName)
+{
+    CMonthPicker* picker = Open(2000, 11);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(picker);
+    EXPECT_EQ(read->text(QAccessible::Name), "December 2000");
+    struct Case {
+        std::function<void()> change;
+        const char* name;
+    };
+    const Case cases[] = {
+        {[picker] { QTest::keyClick(picker, Qt::Key_Right); }, "January 2001"},
+        {[picker] { QTest::keyClick(picker, Qt::Key_Up); }, "October 2000"},
+        {[this, picker] { ClickBox(picker->NextBox()); }, "October 2001"},
+        // A press on a month chooses it; the release would close the popup.
+        {[picker] {
+             SendMouse(picker, QEvent::MouseButtonPress, picker->MonthRect(1).center());
+         },
+         "February 2001"},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        EXPECT_EQ(read->text(QAccessible::Name), c.name);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +149,37 @@ TEST(EntryDialogTest, TheFrameHasATitleAndACloseButtonOnly)
         EXPECT_TRUE(flags.testFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
         EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
     }
+}
+
+// A listener hears each field by the label before it; the field the focus goes back to after an
+// OK with it empty tells what is missing.
+TEST(EntryDialogTest, FieldsAreNamedByTheirLabelsAndTellWhatIsMissing)
+{
+    CPhoneEntryDlg phone("", "555");
+    CNoteEntryDlg note("", "");
+    struct Case {
+        const CEntryDlg* dialog;
+        int field;
+        QAccessible::Role role;
+        const char* name;
+    };
+    const Case cases[] = {
+        {&phone, kPhoneNameEdit, QAccessible::EditableText, "Name"},
+        {&phone, kPhoneNumberEdit, QAccessible::EditableText, "Number"},
+        {&note, kNoteHeaderEdit, QAccessible::EditableText, "Header"},
+        {&note, kNoteMessageEdit, QAccessible::EditableText, "Message"},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(FindControl(*c.dialog, c.field));
+        EXPECT_EQ(read->role(), c.role) << c.name;
+        EXPECT_EQ(read->text(QAccessible::Name), c.name);
+    }
+    phone.show();
+    Press(phone, CommonIds::kOk);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(FindControl(phone, kPhoneNameEdit))
+                  ->text(QAccessible::Description),
+              "Please type a name.");
 }
 
 }  // namespace

@@ -28,6 +28,11 @@ using Target = SidePanelLists::Target;
 
 namespace {
 
+QImage Shot(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
 QImage BitmapResource(int id)
 {
     QImage image;
@@ -353,7 +358,39 @@ TEST_F(SidePanelTest, FocusMovesTheTargetAndAnEmptyNotesListPassesItToTheSwitch)
     EXPECT_EQ(lists_->EditTarget(), Target::Notes);
 }
 
-// The focus comes back to the notes list when a dialog opened from it closes; a renamed note
+// The focus shows on a list even while it is empty, and on the flat buttons below it: a dotted
+// frame that goes with the focus.
+TEST_F(SidePanelTest, TheFocusShowsOnTheListsAndTheFlatButtons)
+{
+    Build();
+    QWidget* const focusable[] = {Phones(), Notes(), controls_.at(kAddButton)};
+    for (QWidget* control : focusable) {
+        QWidget* painted = control;
+        if (auto* view = qobject_cast<QAbstractItemView*>(control)) painted = view->viewport();
+        TargetSwitch()->setFocus(Qt::TabFocusReason);
+        const QImage unfocused = Shot(painted);
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+        EXPECT_NE(Shot(painted), unfocused) << control->objectName().toStdString();
+        TargetSwitch()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Shot(painted), unfocused) << control->objectName().toStdString();
+    }
+}
+
+// Tab and Shift+Tab stop at an empty notes list (the target becomes the notes): sent on to the
+// switch, the keyboard would circle between the two and never leave the side panel.
+TEST_F(SidePanelTest, TabStopsAtAnEmptyNotesListInsteadOfCirclingToTheSwitch)
+{
+    Build();
+    for (const Qt::FocusReason reason : {Qt::TabFocusReason, Qt::BacktabFocusReason}) {
+        Phones()->setFocus(Qt::MouseFocusReason);
+        Notes()->setFocus(reason);
+        EXPECT_EQ(QApplication::focusWidget(), Notes()) << reason;
+        EXPECT_EQ(lists_->EditTarget(), Target::Notes) << reason;
+    }
+}
+
+
 // is still selected then, so Edit and Delete act on it and not on the first note.
 TEST_F(SidePanelTest, ANoteRenamedByDoubleClickStaysSelectedWhenTheListGetsTheFocusBack)
 {
