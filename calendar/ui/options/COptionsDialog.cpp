@@ -3,6 +3,7 @@
 
 #include "calendar/ui/options/COptionsDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -104,7 +105,13 @@ void COptionsDialog::contextMenuEvent(QContextMenuEvent* event)
 
 void COptionsDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return accept();
+    // Enter presses the focused push button (not a period button); elsewhere it closes the
+    // window.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+        if (button && !button->isCheckable()) return button->click();
+        return accept();
+    }
     if (IsContextMenuShortcut(*event)) return SendKeyboardContextMenu(this);
     QDialog::keyPressEvent(event);
 }

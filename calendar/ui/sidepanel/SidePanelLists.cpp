@@ -1,5 +1,6 @@
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 
+#include <QKeyEvent>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -232,8 +233,25 @@ void SidePanelLists::ToggleTarget()
     SetTarget(target_ == Target::TelephoneBook ? Target::Notes : Target::TelephoneBook);
 }
 
+// A letter typed into a list runs the search of its letter button (X, Y and Z that of the XYZ
+// button), so the letters need no Tab stops of their own.
+char TypedLetter(const QKeyEvent& key)
+{
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    const QString text = key.text();
+    if (text.size() != 1 || text[0].unicode() > 0x7f || !text[0].isLetter()) return 0;
+    const char letter = static_cast<char>(text[0].toUpper().unicode());
+    return letter >= 'X' ? 'X' : letter;
+}
+
 bool SidePanelLists::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && (watched == phoneList_ || watched == notesList_)) {
+        if (const char letter = TypedLetter(*static_cast<QKeyEvent*>(event))) {
+            LetterSearch(letter);
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
         if (watched == phoneList_) OnPhoneListFocus();
         if (watched == notesList_) OnNotesListFocus(static_cast<QFocusEvent*>(event)->reason());

@@ -137,6 +137,24 @@ TEST_F(OptionsGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
     EXPECT_FALSE(dialog.isVisible());
 }
 
+// Enter presses the focused push button and leaves the window open; on a period button it
+// closes the window as elsewhere.
+TEST_F(OptionsGridKeysTest, EnterPressesTheFocusedPushButton)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 15));
+    ChooseInBox(QStringLiteral("Sun"));
+    Button().setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+
+    FindControl<QAbstractButton>(dialog, CalendarIds::kDayRadio)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
 TEST_F(OptionsGridKeysTest, EachCellTellsThePictureItsDateShows)
 {
     AddStill(UnallocatedStillName("Moon"));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QAbstractButton>
 #include <QListView>
 #include <QMouseEvent>
@@ -216,6 +217,38 @@ TEST_F(SidePanelTest, LetterButtonsSelectTheFirstInitialOrLeaveTheFocusOnTheSwit
             EXPECT_EQ(Phones()->currentIndex().row(), c.selected);
         }
         EXPECT_EQ(lists_->EditTarget(), Target::TelephoneBook);
+    }
+}
+
+// The letters typed into a list search as the letter buttons do; keys with Ctrl do not.
+TEST_F(SidePanelTest, ALetterTypedIntoAListSearchesAsItsButtonDoes)
+{
+    struct Case {
+        Names names;
+        char key;
+        Qt::KeyboardModifiers held;
+        int selected;  // -1: search failed; -2: no search
+    };
+    const Case cases[] = {
+        {{"Yvonne", "Zack"}, 'z', Qt::NoModifier, 0},  // Z is the XYZ button: X, then Y
+        {{"anna", "bert", "Bob"}, 'B', Qt::ShiftModifier, 1},
+        {{"anna", "bert", "Bob"}, 'b', Qt::NoModifier, 1},
+        {{"Anna", "Bob"}, 'c', Qt::NoModifier, -1},
+        {{"Anna", "Bob"}, 'b', Qt::ControlModifier, -2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key));
+        data_.names = c.names;
+        data_.numbers.assign(c.names.size(), "1");
+        Build();
+        const int last = static_cast<int>(c.names.size()) - 1;
+        Select(Phones(), last);
+        Phones()->setFocus();
+        QTest::keyClick(Phones(), c.key, c.held);
+        EXPECT_EQ(Selected(Phones()), c.selected == -2 ? last : c.selected);
+        EXPECT_EQ(QApplication::focusWidget(),
+                  c.selected == -1 ? static_cast<QWidget*>(TargetSwitch())
+                                   : static_cast<QWidget*>(Phones()));
     }
 }
 
