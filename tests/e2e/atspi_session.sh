@@ -32,25 +32,7 @@ start_accessibility_bus() {
         || fail "$atspi_bus_launcher is missing (at-spi2-core, tools/install-deps.sh)"
     atspi_python=$(find_atspi_python) \
         || fail "no python3 with pyatspi (python3-pyatspi, tools/install-deps.sh)"
-    cat >"$work/session-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    dbus-daemon --config-file="$work/session-bus.conf" --nofork --print-address \
-        >"$work/session-bus.address" 2>"$work/session-bus.log" &
-    pids+=($!)
-    wait_for 10 test -s "$work/session-bus.address" || fail "dbus-daemon gave no address"
-    export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus.address")
+    start_session_bus
     "$atspi_bus_launcher" --launch-immediately --a11y=1 --screen-reader=1 \
         >"$work/atspi-bus.log" 2>&1 &
     pids+=($!)

@@ -31,25 +31,7 @@ export TZ=UTC
 start_openbox
 
 # --- a session bus of our own with the stand-in portal ----------------------------------------
-cat >"$work/bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-dbus-daemon --config-file="$work/bus.conf" --nofork --print-address >"$work/bus.address" \
-    2>"$work/dbus.log" &
-pids+=($!)
-wait_for 10 test -s "$work/bus.address" || fail "dbus-daemon gave no address"
-export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus.address")
+start_session_bus
 mkdir -p "$work/portal"
 "$stand_in_portal" "$DBUS_SESSION_BUS_ADDRESS" "$work/portal" success \
     >"$work/portal.out" 2>"$work/portal.log" &

@@ -100,3 +100,27 @@ start_openbox() {
     wait_for 10 window_manager_running || fail "openbox did not start"
 }
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# Starts a D-Bus session bus of this script's own, open to every client of the work folder, and
+# exports DBUS_SESSION_BUS_ADDRESS once it answers.
+start_session_bus() {
+    cat >"$work/session-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$work</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$work/session-bus.conf" --nofork --print-address \
+        >"$work/session-bus.address" 2>"$work/session-bus.log" &
+    pids+=($!)
+    wait_for 10 test -s "$work/session-bus.address" || fail "dbus-daemon gave no address"
+    export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus.address")
+}

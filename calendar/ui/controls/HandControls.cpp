@@ -149,6 +149,13 @@ void CHandScrollBar::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+CHandScrollBar::CHandScrollBar(const QString& name, QLineEdit* valueField, QWidget* parent)
+    : CHandScrollBar(parent)
+{
+    setAccessibleName(name);
+    SetValueField(valueField);
+}
+
 void CHandScrollBar::SetValueField(QLineEdit* field)
 {
     valueField_ = field;

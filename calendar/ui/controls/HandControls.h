@@ -53,6 +53,8 @@ public:
     static constexpr int kRepeatIntervalMs = 100;
 
     explicit CHandScrollBar(QWidget* parent = nullptr);
+    // Arrows for the field that shows their value, read together as the spin box `name`.
+    CHandScrollBar(const QString& name, QLineEdit* valueField, QWidget* parent);
 
     enum class Part { None, UpArrow, DownArrow };
     Part PartAt(const QPoint& point) const;

@@ -27,15 +27,6 @@ CInertEdit* MakeDateField(QWidget* parent)
     return field;
 }
 
-// Tab reaches the arrows; assistive tools read them with the field as one spin box.
-CHandScrollBar* MakeSpinArrows(const QString& name, CInertEdit* field, QWidget* parent)
-{
-    auto* arrows = new CHandScrollBar(parent);
-    arrows->setAccessibleName(name);
-    arrows->SetValueField(field);
-    return arrows;
-}
-
 QFrame* MakeSunkenFrame(QWidget* parent)
 {
     auto* frame = new QFrame(parent);
@@ -85,8 +76,8 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kPictureTextFrame: return MakeDecorativeFrame(this);
     case kMonthField: return monthField_ = MakeDateField(this);
     case kYearField: return yearField_ = MakeDateField(this);
-    case kMonthSpin: return monthSpin_ = MakeSpinArrows(tr("Month"), monthField_, this);
-    case kYearSpin: return yearSpin_ = MakeSpinArrows(tr("Year"), yearField_, this);
+    case kMonthSpin: return monthSpin_ = new CHandScrollBar(tr("Month"), monthField_, this);
+    case kYearSpin: return yearSpin_ = new CHandScrollBar(tr("Year"), yearField_, this);
     case kLinkedPicture: {
         // Only an area: the window draws the linked picture into it and takes its clicks.
         auto* area = new QWidget(this);

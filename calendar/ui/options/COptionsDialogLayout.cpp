@@ -34,15 +34,6 @@ CInertEdit* MakeDateField(QWidget* parent)
     return field;
 }
 
-// Tab reaches the arrows; assistive tools read them with the field as one spin box.
-CHandScrollBar* MakeSpinArrows(const QString& name, CInertEdit* field, QWidget* parent)
-{
-    auto* arrows = new CHandScrollBar(parent);
-    arrows->setAccessibleName(name);
-    arrows->SetValueField(field);
-    return arrows;
-}
-
 // The captions above the push buttons are only pictures: clicks on them do nothing, and a
 // listener hears the name of the button below instead.
 CBitmapButton* MakeLabel(QWidget* parent)
@@ -136,8 +127,8 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     switch (row.id) {
     case kMonthField: return monthField_ = MakeDateField(this);
     case kYearField: return yearField_ = MakeDateField(this);
-    case kMonthSpin: return monthSpin_ = MakeSpinArrows(tr("Month"), monthField_, this);
-    case kYearSpin: return yearSpin_ = MakeSpinArrows(tr("Year"), yearField_, this);
+    case kMonthSpin: return monthSpin_ = new CHandScrollBar(tr("Month"), monthField_, this);
+    case kYearSpin: return yearSpin_ = new CHandScrollBar(tr("Year"), yearField_, this);
     case kPictureBox: {
         pictureBox_ = new QComboBox(this);
         // A combo box is named by its label on this platform (its name is its text): the
