@@ -134,30 +134,35 @@ TEST_F(SpinArrowTest, KeysStepOrAskForThePickerAndLeaveTheRestToTheWindow)
     }
 }
 
-TEST(SpinArrowFocusTest, TabReachesTheArrowsAClickLeavesTheFocusWhereItWas)
+// The arrows beside another control that holds the focus, in the active window.
+class SpinArrowFocusTest : public ::testing::Test {
+protected:
+    SpinArrowFocusTest()
+    {
+        spin_->setGeometry(0, 30, 15, 24);
+        window_.show();
+        QApplication::setActiveWindow(&window_);
+        other_->setFocus();
+    }
+    QWidget window_;
+    CHandButton* other_ = new CHandButton("Other", &window_);
+    CHandScrollBar* spin_ = new CHandScrollBar(&window_);
+};
+
+TEST_F(SpinArrowFocusTest, TabReachesTheArrowsAClickLeavesTheFocusWhereItWas)
 {
-    QWidget window;
-    auto* other = new CHandButton("Other", &window);
-    auto* spin = new CHandScrollBar(&window);
-    spin->setGeometry(0, 30, 15, 20);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    other->setFocus();
+    CHandButton* other = other_;
+    CHandScrollBar* spin = spin_;
     Click(spin, QPoint(7, 3));
     EXPECT_EQ(QApplication::focusWidget(), other);
     EXPECT_TRUE(spin->focusPolicy() & Qt::TabFocus);
 }
 
 // The focus shows as a dotted frame inside the arrows; without the focus they look as before.
-TEST(SpinArrowFocusTest, TheFocusIsDrawnOnlyWhileTheArrowsHaveIt)
+TEST_F(SpinArrowFocusTest, TheFocusIsDrawnOnlyWhileTheArrowsHaveIt)
 {
-    QWidget window;
-    auto* other = new CHandButton("Other", &window);
-    auto* spin = new CHandScrollBar(&window);
-    spin->setGeometry(0, 30, 15, 24);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    other->setFocus();
+    CHandButton* other = other_;
+    CHandScrollBar* spin = spin_;
     const QImage unfocused = Render(spin);
     spin->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(spin->hasFocus());
@@ -174,9 +179,7 @@ TEST(SpinArrowAccessibleTest, ReadAsASpinBoxWithTheFieldsTextAndItsActions)
     QWidget window;
     auto* field = new CInertEdit(&window);
     field->setText("March");
-    auto* spin = new CHandScrollBar(&window);
-    spin->setAccessibleName("Month");
-    spin->SetValueField(field);
+    auto* spin = new CHandScrollBar("Month", field, &window);
     int ups = 0, downs = 0, pickers = 0;
     QObject::connect(spin, &CHandScrollBar::lineUp, [&ups] { ++ups; });
     QObject::connect(spin, &CHandScrollBar::lineDown, [&downs] { ++downs; });

@@ -43,17 +43,6 @@ bool InTree(QWidget& window, QWidget* control)
     return std::find(children.begin(), children.end(), control) != children.end();
 }
 
-std::vector<std::uint8_t> BmpFile(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB888);
-    image.fill(Qt::yellow);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return {bytes.begin(), bytes.end()};
-}
-
 // A menu opens with its top-left corner at the point, or, where the screen ends below it, with
 // its bottom-left corner there.
 bool OpensAt(const QMenu& menu, const QPoint& point)

@@ -411,17 +411,6 @@ TEST_F(CalendarCommandsTest, EnterPressesAFocusedButtonInsteadOfClosingTheWindow
     EXPECT_NE(Window().result(), QDialog::Accepted);
 }
 
-std::vector<std::uint8_t> BmpFile(const QSize& size)
-{
-    QImage image(size, QImage::Format_RGB888);
-    image.fill(Qt::yellow);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return {bytes.begin(), bytes.end()};
-}
-
 TEST_F(CalendarCommandsTest, LinkedPictureWithoutALinkShowsTheHandButOpensNothing)
 {
     DataFileContent content;

@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "calendar/core/datafile/DataFile.h"
 #include "platform/base/ProgramFolder.h"
@@ -38,6 +41,18 @@ inline std::string MonthStillName(const std::string& title, int year, int month)
 inline std::string UnallocatedStillName(const std::string& title)
 {
     return "^" + title + "^info of " + title + "^www.example.org^3^0";
+}
+
+// A Windows bitmap file of one colour, as a data file's linked picture holds it.
+inline std::vector<std::uint8_t> BmpFile(const QSize& size, const QColor& colour = Qt::yellow)
+{
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return {bytes.begin(), bytes.end()};
 }
 
 class CalendarTestFolder {

@@ -37,17 +37,6 @@ TEST(LinkedPictureOffsetTest, CentresAcrossAndSitsOnePixelAboveTheBottom)
     }
 }
 
-std::vector<std::uint8_t> BmpFile(const QSize& size, const QColor& colour)
-{
-    QImage image(size, QImage::Format_RGB888);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return {bytes.begin(), bytes.end()};
-}
-
 class LinkedPictureWindowTest : public ::testing::Test {
 protected:
     void Start(const std::vector<std::uint8_t>& bmp, const std::string& link)
