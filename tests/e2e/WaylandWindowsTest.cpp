@@ -37,6 +37,7 @@
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
+#include "tests/support/core/ScopedClockOverride.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/ScopedShellRecorder.h"
 #include "tests/support/ui/WindowProbes.h"
@@ -178,12 +179,10 @@ protected:
         CCalendarApp::SetEnglishLocale();
     }
 
-    // The calendar at noon of today, as the program starts it, shown by the compositor.
+    // The calendar as the program starts it on the pinned day, shown by the compositor.
     void StartCalendar()
     {
-        const QDate today = QDate::currentDate();
-        folder_.AddStill(DayStillName("Today", today.year(), today.month(), today.day()),
-                         QColor(0xE0, 0x20, 0x20), {1280, 960});
+        folder_.AddStill(DayStillName("Today", 2026, 12, 31), QColor(0xE0, 0x20, 0x20), {1280, 960});
         folder_.AddStill(UnallocatedStillName("Spare"), QColor(0x20, 0x40, 0xE0));
         app_ = std::make_unique<CCalendarApp>(folder_.Folders());
         app_->LoadDayIcon();
@@ -197,6 +196,8 @@ protected:
     QWidget& Control(int id) { return *FindControl(*window_, id); }
     void Click(QWidget& button) { static_cast<QAbstractButton&>(button).click(); }
 
+    // The last day of a year: the grid and the day icon at their edge, whatever today is.
+    ScopedClockOverride clock_{SecondsFromLocal(2026, 12, 31, 12).value()};
     CalendarTestFolder folder_;
     ScopedMessageBoxResponder boxes_;
     ScopedShellRecorder shell_;

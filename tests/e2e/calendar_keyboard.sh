@@ -4,8 +4,8 @@
 # gains the focus, with its role, name and description. Keys only, no clicks:
 #   1. Shift+Tab to the month grid (today's cell has the focus), Right: tomorrow's cell has it.
 #   2. Tab to OPTIONS, Space: the Options window; Tab to its grid, Right to tomorrow; Tab and the
-#      arrows to the period " day ", Space; the picture box takes the focus: a title typed
-#      chooses a picture; Tab to ALLOCATE, Space: tomorrow's cell tells of the picture. Escape
+#      arrows to the period " day ", Space; the picture box takes the focus: the first letter
+#      of a title chooses a picture; Tab to ALLOCATE, Space: tomorrow's cell tells of the picture. Escape
 #      closes the window, and the main window's picture title names the picture.
 #   3. Tab to NOTES, Space: the side panel; Tab to the telephone book, Shift+Tab round to Add,
 #      Space: the entry dialog; a name, Tab, a number, Tab to OK, Enter.
@@ -26,6 +26,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/x_session.sh"
 source "$here/window_points.sh"
 source "$here/calendar_window.sh"
+source "$here/atspi_session.sh"
 require_tools Xvfb openbox xdotool xprop dbus-daemon
 
 # A Python that has the AT-SPI bindings (the one on PATH may be another than the system's).
@@ -52,56 +53,35 @@ bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || fail "no 
 export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus")
 pids+=("$(sed -n 2p <<<"$bus")")
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-focus_log="$work/focus.log"
-atspi watch "$focus_log" >"$work/watch.log" 2>&1 &
-pids+=($!)
-wait_for 20 test -e "$focus_log" || fail "the focus watcher did not start"
+atspi_python=$python
+start_focus_watcher
 step "accessibility bus and focus watcher"
 
 home="$work/home"
 "$demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
 export DOVRIN_HOME="$home"
 
-# The day the keys go to: tomorrow, or the day after when tomorrow has the demo's own day
-# picture (the longest night), which the button would clear rather than allocate.
-moves=1
-[ "$(date -d tomorrow +%m-%d)" = 12-21 ] && moves=2
+# The kind of allocation whose picture the calendar shows on a day (2: a day of its own), or
+# nothing for a picture drawn at random; dovrinctl asks the calendar's own chooser.
+json_field() { "$python" -c 'import json, sys; print(json.load(sys.stdin)[sys.argv[1]] or "")' "$1"; }
+shown_kind() {
+    local still
+    still=$("$dovrinctl" show "$1" | json_field still) || fail "dovrinctl show $1 failed"
+    [ -z "$still" ] || "$dovrinctl" decode "$still" | json_field kind
+}
+# The day the keys go to: the first after today that has no picture of its own, since ALLOCATE
+# would clear one there (the demo gives today and the longest night theirs).
+moves=
+for days in 1 2 3 4 5 6; do
+    [ "$(shown_kind "$(date -d "+$days days" +%F)")" = 2 ] || { moves=$days; break; }
+done
+[ -n "$moves" ] || fail "the demo has a day picture on every one of the next six days"
 full_date() { date -d "$1" '+%A, %B %-d, %Y'; }
 today_name=$(full_date today)
 target_name=$(full_date "+$moves days")
 target_iso=$(date -d "+$moves days" +%F)
 picture="Dunes in the afternoon"
 
-# --- what has the focus ---------------------------------------------------------------------------
-# The focus log has a line "role<TAB>name<TAB>description" for every object that gained it. Roles
-# and names are matched as patterns, names without regard to letter case.
-focus_count() { wc -l <"$focus_log"; }
-focused() { tail -n 1 "$focus_log"; }
-# True when one of the lines after line $1 has a role matching $2 and a name matching $3.
-focus_reached_since() {
-    tail -n +"$(($1 + 1))" "$focus_log" | awk -F'\t' -v role="$2" -v name="$3" \
-        '$1 ~ role && tolower($2) ~ tolower(name) { found = 1 } END { exit !found }'
-}
-focus_moved_since() { [ "$(focus_count)" -gt "$1" ]; }
-# True when the object that gained the focus last has the role and name.
-focused_is() { focus_reached_since "$(($(focus_count) - 1))" "$1" "$2"; }
-# Presses the key (Tab, shift+Tab, an arrow) until an object with the role and name gains the
-# focus, unless it has it; each press waits until the focus has moved.
-move_focus_to() {  # key role name
-    local key=$1 role=$2 name=$3 before
-    focused_is "$role" "$name" && return 0
-    for _ in $(seq 60); do
-        before=$(focus_count)
-        xdotool key "$key"
-        wait_for 10 focus_moved_since "$before" || fail "$key did not move the focus from: $(focused)"
-        focus_reached_since "$before" "$role" "$name" && return 0
-    done
-    fail "$key did not bring the focus to $role \"$name\"; last: $(focused)"
-}
-# Waits until the object gains the focus, as a key brings it there.
-await_focus() {  # role name what-brought-it
-    wait_for 10 focused_is "$1" "$2" || fail "$3 did not bring the focus to $1 \"$2\"; last: $(focused)"
-}
 month_table='^[A-Z][a-z]+ [0-9]+$'
 exactly() { echo "^$1\$"; }
 
@@ -149,7 +129,9 @@ move_focus_to Tab '^radio button$' ''
 move_focus_to Right '^radio button$' '^ *day *$'
 xdotool key space
 await_focus '^combo box$' '' "Space on the period \"day\""
-xdotool type --delay 40 "Dunes"
+# One letter, the only title that begins with it: a type-ahead of several letters starts
+# afresh after a pause, which a busy machine makes between any two of them.
+xdotool key d
 move_focus_to Tab '^push button$' '^allocate$'
 xdotool key space
 wait_for 10 description_has "$target_name" "Picture: $picture" \

@@ -11,8 +11,10 @@
 set -euo pipefail
 
 dovrin=$(realpath "$1")
-source "$(dirname "$(realpath "$0")")/x_session.sh"
-source "$(dirname "$(realpath "$0")")/calendar_window.sh"
+here=$(dirname "$(realpath "$0")")
+source "$here/x_session.sh"
+source "$here/calendar_window.sh"
+source "$here/atspi_session.sh"
 require_tools Xvfb openbox trayer xdotool xprop xwininfo
 
 # Moves the pointer and waits until it is there: a move onto the spot where the pointer already
@@ -27,6 +29,9 @@ move_pointer() {
 use_x_session_for_qt
 start_x_server
 start_openbox
+# The menu's items are chosen by name, as a listener hears them.
+start_accessibility_bus
+start_focus_watcher
 
 home="$work/home"
 mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
@@ -87,12 +92,8 @@ menu_window() {
     return 1
 }
 wait_for 10 menu_window >/dev/null || fail "right-click opened no menu"
-menu=$(menu_window)
-eval "$(xdotool getwindowgeometry --shell "$menu")"
-# The pointer on the first item (About) makes it the current one; two steps down lie Open and
-# Exit (the desktop background's items follow it).
-move_pointer $((X + WIDTH / 2)) $((Y + 8)) && xdotool key Down Down Return \
-    || fail "could not choose Exit"
+move_focus_to Down '^menu item$' '^Exit$'
+xdotool key Return
 wait_for 10 not_running "$calendar" || fail "Exit did not end the calendar"
 wait "$calendar" || fail "the calendar ended with status $?"
 test -s "$data" || fail "Exit did not write Dovrin.db"

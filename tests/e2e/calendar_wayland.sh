@@ -4,8 +4,9 @@
 #      its size with today's picture, Notes widening it to the right, the month picker and the
 #      context menu at their controls, Options allocating a picture, the adder adding one; each
 #      read back from the compositor's window tree and its screenshots;
-#   2. the real program: its window at its size with today's picture, in the compositor's tree
-#      and on its screenshot; a second start ends at once, status 0, the first window still shown.
+#   2. the real program: its window at its size with its picture, in the compositor's tree and
+#      on its screenshot; a second start ends at once, status 0, the first window still shown;
+#      at the end nothing of the compositor or the program is left running.
 #
 #   calendar_wayland.sh DOVRIN DRIVER
 #
@@ -40,8 +41,8 @@ grep -E '^\[  (PASSED|FAILED|SKIPPED)' "$work/driver.log" || true
 home="$work/home"
 stills="$home/Media/Stills"
 mkdir -p "$stills" "$home/Media/Text" "$home/Media/Html"
-today_seconds=$(date -d "$(date +%F) 00:00:00" +%s)
-convert -size 640x480 xc:'#e02020' "jpg:$stills/^Today^a red day^^2${today_seconds}^0.jpg"
+# The only still, without allocation: the picture of whatever day the program finds it is.
+convert -size 640x480 xc:'#e02020' "jpg:$stills/^Red^a red day^^3^0.jpg"
 [ -z "$wayland_user" ] || chown -R "$wayland_user" "$home"
 
 # "x y width height" of the calendar's main window (" December 15, 2026") in the compositor's
@@ -69,7 +70,7 @@ picture_is_red() {
     [ "$r" -gt 180 ] && [ "$g" -lt 80 ] && [ "$b" -lt 80 ]
 }
 
-in_wayland env DOVRIN_HOME="$home" "$dovrin" >"$work/dovrin.log" 2>&1 &
+in_wayland_apart env DOVRIN_HOME="$home" "$dovrin" >"$work/dovrin.log" 2>&1 &
 calendar=$!
 pids+=("$calendar")
 wait_for 30 prints_something calendar_rect || fail "the compositor shows no calendar window"
@@ -77,7 +78,7 @@ read -r x y width height <<<"$(calendar_rect)"
 step "calendar window at $x,$y, $width x $height"
 [ "$width" -eq 351 ] && [ "$height" -eq 470 ] || fail "the window is $width x $height, not 351 x 470"
 read -r frame_x frame_y <<<"$(centre 6 0 220 154)"
-wait_for 20 picture_is_red || fail "today's red picture is not in the frame: $(colour_at $((x + frame_x)) $((y + frame_y)))"
+wait_for 20 picture_is_red || fail "the red picture is not in the frame: $(colour_at $((x + frame_x)) $((y + frame_y)))"
 cp "$work/shot.png" "$work/first-start.png"
 
 step "second start"
@@ -90,4 +91,7 @@ running "$calendar" || fail "the first calendar ended"
 read -r _ _ width height <<<"$(calendar_rect)"
 [ "$width" -eq 351 ] && [ "$height" -eq 470 ] || fail "the window became $width x $height"
 [ -z "${DOVRIN_WAYLAND_SHOTS:-}" ] || cp "$work/first-start.png" "$DOVRIN_WAYLAND_SHOTS"
+
+stop_wayland_session
+step "the calendar and sway ended, nothing of theirs left"
 echo "PASS"

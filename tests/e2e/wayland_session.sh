@@ -7,13 +7,9 @@
 # the work folder is handed to that user, so the clients can write there.
 
 wayland_user=""
-as_wayland_user() {
-    if [ -n "$wayland_user" ]; then
-        runuser -u "$wayland_user" -- "$@"
-    else
-        "$@"
-    fi
-}
+# The command that runs the rest of a line as that user (empty when the suite is not root).
+as_user=()
+as_wayland_user() { "${as_user[@]}" "$@"; }
 
 # The environment of a client: the compositor's socket, no X and no session bus (so no tray
 # host), a UTF-8 locale.
@@ -21,13 +17,21 @@ wayland_env=()
 in_wayland() {
     as_wayland_user env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS "${wayland_env[@]}" "$@"
 }
-
+# The same for a client left running in the background. It runs in a session of its own, so
+# that the script's cleanup ends its whole process group (whose leader is the process $! names:
+# a background job of a script leads no group, so setsid need not fork), and it is sent TERM
+# when the script itself is killed, which runs no cleanup.
+apart=(setsid setpriv --pdeathsig TERM)
+in_wayland_apart() {
+    "${apart[@]}" "${as_user[@]}" env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS "${wayland_env[@]}" "$@"
+}
 start_wayland_compositor() {
     if [ "$(id -u)" -eq 0 ]; then
         wayland_user=dovrin-test
         id -u "$wayland_user" >/dev/null 2>&1 \
             || useradd --system --no-create-home --shell /usr/sbin/nologin "$wayland_user" \
             || fail "could not make the user $wayland_user"
+        as_user=(runuser -u "$wayland_user" --)
         chown -R "$wayland_user" "$work"
     fi
     chmod 755 "$work"
@@ -40,7 +44,7 @@ default_border normal
 focus_on_window_activation focus
 EOF
     chmod 644 "$work/sway.conf"
-    as_wayland_user env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" \
+    "${apart[@]}" "${as_user[@]}" env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$runtime" \
         WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sway --config "$work/sway.conf" >"$work/sway.log" 2>&1 &
     pids+=($!)
@@ -65,3 +69,14 @@ sway_tree() { in_wayland swaymsg -t get_tree; }
 
 # A screenshot of the whole output into the PNG file $1.
 screenshot() { in_wayland grim "$1"; }
+
+# Ends the compositor and every client, as cleanup would, and fails when any of them outlives
+# it: a test leaves nothing running behind it. Each was started from the work folder or with
+# a file of it (sway's configuration), so its command line names the folder.
+stop_wayland_session() {
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
+    wait 2>/dev/null || true
+    pids=()
+    wait_for 10 nothing_runs_from_work || fail "left running: $(pgrep -a -f -- "$work/")"
+}
+nothing_runs_from_work() { ! pgrep -f -- "$work/" >/dev/null; }

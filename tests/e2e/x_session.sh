@@ -4,9 +4,12 @@
 
 work=$(mktemp -d)
 pids=()
+# Ends a process started in the background: with the process group it leads, where it leads one
+# (started through setsid, so that what it starts in turn ends with it), else the process alone.
+end_process() { kill -- "-$1" 2>/dev/null || kill "$1" 2>/dev/null || true; }
 cleanup() {
     # Clients first, the X server last.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
     wait 2>/dev/null || true
     rm -rf "$work"
 }

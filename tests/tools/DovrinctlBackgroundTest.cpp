@@ -95,16 +95,22 @@ TEST_F(DovrinctlBackgroundTest, WithoutAPortalTheDesktopsToolSetsTodaysPicture)
 {
     tools_.Add({QStringLiteral("plasma-apply-wallpaperimage")});
 
+    // The program reads the clock itself: today is the day it started on or, across a
+    // midnight, the day it finished on.
+    const QString before = QDate::currentDate().toString(Qt::ISODate);
     const CtlRun run = Run({QStringLiteral("background")}, QStringLiteral("KDE"));
+    const QString after = QDate::currentDate().toString(Qt::ISODate);
 
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList copies = QDir(CopyFolder()).entryList(QDir::Files);
     ASSERT_EQ(copies.size(), 1);
     const QString copy = CopyFolder() + u'/' + copies[0];
     // The only still is today's, allocated or drawn.
-    EXPECT_EQ(run.out, "{\"date\":\"" + QDate::currentDate().toString(Qt::ISODate) +
-                           "\",\"still\":\"^Tulip^^^3^0\",\"way\":\"plasma\",\"copy\":\"" + copy +
-                           "\"}\n");
+    const auto printedFor = [&](const QString& day) {
+        return "{\"date\":\"" + day + "\",\"still\":\"^Tulip^^^3^0\",\"way\":\"plasma\",\"copy\":\"" +
+               copy + "\"}\n";
+    };
+    EXPECT_TRUE(run.out == printedFor(before) || run.out == printedFor(after)) << run.out.toStdString();
     EXPECT_EQ(tools_.Calls(), QStringList({"plasma-apply-wallpaperimage|" + copy}));
     QFile copied(copy);
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly));

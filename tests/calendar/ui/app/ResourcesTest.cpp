@@ -19,6 +19,7 @@
 #include "resources/layouts/CalendarAboutLayout.h"
 #include "resources/layouts/CalendarMainLayout.h"
 #include "resources/layouts/OptionsLayout.h"
+#include "tests/support/ui/ImageCompare.h"
 
 namespace {
 
@@ -177,13 +178,11 @@ TEST_F(ResourcesTest, ArtworkBitmapShowsTheFileOfItsRatio)
     EXPECT_EQ(caption.Size(), QSize(68, 13));
     const QImage oneX = QImage::fromData(LoadBitmapResource(220), "BMP");
     const QImage twoX = QImage::fromData(LoadBitmapResource(220, ResourceSet::Calendar, 2), "BMP");
-    EXPECT_EQ(caption.ForRatio(1.0).toImage().convertToFormat(QImage::Format_RGB32),
-              oneX.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(ImagesMatch(caption.ForRatio(1.0).toImage(), oneX));
     const QPixmap sharp = caption.ForRatio(2.0);
     EXPECT_EQ(sharp.size(), QSize(136, 26));
     EXPECT_EQ(sharp.devicePixelRatio(), 2.0);
-    EXPECT_EQ(sharp.toImage().convertToFormat(QImage::Format_RGB32),
-              twoX.convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(ImagesMatch(sharp.toImage(), twoX));
     EXPECT_EQ(caption.ForRatio(1.5).size(), QSize(102, 20));
     EXPECT_FALSE(ArtworkBitmap().Load(129));  // the adder's, not the calendar's
 }
@@ -248,8 +247,8 @@ TEST_F(ResourcesTest, WindowAndDayIconsHaveTraySizes)
     EXPECT_NE(LoadIconResource(155).pixmap(16).toImage(), LoadIconResource(156).pixmap(16).toImage());
 }
 
-// A tray icon of 22 pixels on a 2x screen is the 44-pixel drawing, pixel for pixel; at 1x it
-// is the 22-pixel one.
+// A tray icon of 22 pixels on a 2x screen is the 44-pixel drawing, pixel for pixel up to the
+// rounding of Qt's premultiplied conversion; at 1x it is the 22-pixel one.
 TEST_F(ResourcesTest, DayIconAt2xIsTheDrawingOfTwiceTheSize)
 {
     struct Case {
@@ -269,8 +268,7 @@ TEST_F(ResourcesTest, DayIconAt2xIsTheDrawingOfTwiceTheSize)
         EXPECT_EQ(pixmap.devicePixelRatio(), c.ratio);
         const QImage drawn(QStringLiteral(":/calendar/icons/%1/%2.png").arg(id).arg(c.pixels));
         ASSERT_FALSE(drawn.isNull());
-        EXPECT_EQ(pixmap.toImage().convertToFormat(QImage::Format_ARGB32),
-                  drawn.convertToFormat(QImage::Format_ARGB32));
+        EXPECT_TRUE(ImagesMatch(pixmap.toImage(), drawn));
     }
 }
 

@@ -1,7 +1,7 @@
 // The windows on a screen of device pixel ratio 1 or 2 (QT_SCALE_FACTOR, which CTest sets for
 // each of the two programs built from this file): every bitmap a window shows is the artwork
-// drawn for that ratio, pixel for pixel, at the place the layout gives it, and pictures and text
-// are drawn at the device's own pixels.
+// drawn for that ratio, pixel for pixel up to the rounding of Qt's raster paths, at the place
+// the layout gives it, and pictures and text are drawn at the device's own pixels.
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,7 @@
 #include "shared/imaging/CPicturePanel.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/support/core/ScopedClockOverride.h"
+#include "tests/support/ui/ImageCompare.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/ScopedShellRecorder.h"
 #include "tests/support/ui/WindowProbes.h"
@@ -73,26 +74,6 @@ QImage Part(const QImage& image, const QRect& logical)
 {
     const int ratio = ScreenRatio();
     return image.copy(QRect(logical.topLeft() * ratio, logical.size() * ratio));
-}
-
-// Equal pixels, or where they first differ.
-testing::AssertionResult SamePixels(const QImage& shown, const QImage& expected)
-{
-    if (shown.size() != expected.size()) {
-        return testing::AssertionFailure() << "size " << shown.width() << "x" << shown.height()
-                                           << ", expected " << expected.width() << "x"
-                                           << expected.height();
-    }
-    for (int y = 0; y < expected.height(); ++y) {
-        for (int x = 0; x < expected.width(); ++x) {
-            if (shown.pixel(x, y) != expected.pixel(x, y)) {
-                return testing::AssertionFailure()
-                       << "pixel " << x << "," << y << " is " << std::hex << shown.pixel(x, y)
-                       << ", expected " << expected.pixel(x, y);
-            }
-        }
-    }
-    return testing::AssertionSuccess();
 }
 
 // Whether some block of ratio x ratio device pixels (one window pixel) holds more than one
@@ -161,7 +142,7 @@ TEST_F(ScreenScaleTest, MainWindowDrawsTheArtworkOfItsRatio)
     EXPECT_EQ(window_->size(), QSize(351, 470));  // the layout's size at every ratio
 
     const QImage narrow = Background(*window_);
-    EXPECT_TRUE(SamePixels(narrow, Artwork("calendar", CalendarIds::kMainBackgroundBitmap)));
+    EXPECT_TRUE(ImagesMatch(narrow, Artwork("calendar", CalendarIds::kMainBackgroundBitmap)));
 
     struct Caption {
         int control;
@@ -176,18 +157,18 @@ TEST_F(ScreenScaleTest, MainWindowDrawsTheArtworkOfItsRatio)
     for (const Caption& c : hidden) {
         SCOPED_TRACE(c.bitmap);
         EXPECT_EQ(Control(c.control).size(), QSize(68, 13));
-        EXPECT_TRUE(SamePixels(Shot(Control(c.control)), Artwork("calendar", c.bitmap)));
+        EXPECT_TRUE(ImagesMatch(Shot(Control(c.control)), Artwork("calendar", c.bitmap)));
     }
 
     static_cast<QAbstractButton&>(Control(CalendarIds::kNotesButton)).click();
     ASSERT_TRUE(window_->SidePanelShown());
-    EXPECT_TRUE(SamePixels(Shot(Control(CalendarIds::kNotesCaption)),
+    EXPECT_TRUE(ImagesMatch(Shot(Control(CalendarIds::kNotesCaption)),
                            Artwork("calendar", CalendarIds::kNotesShownCaptionBitmap)));
     QWidget& lamp = Control(CalendarIds::kTargetSwitch);
     EXPECT_EQ(lamp.size(), QSize(21, 97));
-    EXPECT_TRUE(SamePixels(Shot(lamp), Artwork("calendar", CalendarIds::kPhoneBookLampBitmap)));
+    EXPECT_TRUE(ImagesMatch(Shot(lamp), Artwork("calendar", CalendarIds::kPhoneBookLampBitmap)));
     const QImage wide = Background(*window_);
-    EXPECT_TRUE(SamePixels(Part(wide, QRect(341, 0, 256, 470)),
+    EXPECT_TRUE(ImagesMatch(Part(wide, QRect(341, 0, 256, 470)),
                            Artwork("calendar", CalendarIds::kSidePanelBackgroundBitmap)));
 }
 
@@ -275,7 +256,7 @@ TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
         // The label's control is a little wider than its picture, drawn from its left edge.
         const QImage artwork = Artwork("calendar", l.bitmap);
         const QImage shown = Shot(*FindControl(dialog, l.control));
-        EXPECT_TRUE(SamePixels(shown.copy(artwork.rect()), artwork));
+        EXPECT_TRUE(ImagesMatch(shown.copy(artwork.rect()), artwork));
     }
     dialog.reject();
 }
@@ -338,7 +319,7 @@ TEST_F(ScreenScaleTest, AdderBackgroundIsTheArtworkOfTheRatio)
         QString::fromStdString(folder_.Program())));
     adder.show();
     EXPECT_EQ(adder.size(), QSize(351, 470));
-    EXPECT_TRUE(SamePixels(Background(adder), Artwork("adder", AdderIds::kBackgroundBitmap)));
+    EXPECT_TRUE(ImagesMatch(Background(adder), Artwork("adder", AdderIds::kBackgroundBitmap)));
 }
 
 }  // namespace

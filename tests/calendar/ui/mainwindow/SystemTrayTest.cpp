@@ -5,11 +5,14 @@
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include <algorithm>
+
 #include "calendar/ui/mainwindow/CSystemTray.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/WindowSystem.h"
 #include "platform/ui/PopupMenu.h"
 #include "resources/ResourceIds.h"
+#include "tests/support/ui/ImageCompare.h"
 #include "tests/support/ui/TestApplication.h"
 #include "tests/support/ui/WindowProbes.h"
 
@@ -52,7 +55,7 @@ TEST_F(SystemTrayTest, WithoutANotificationAreaTheIconWaitsAndShowsWhenOneAppear
     ASSERT_NE(Shown(tray), nullptr);
     EXPECT_TRUE(Shown(tray)->isVisible());
     EXPECT_EQ(Shown(tray)->toolTip(), "other");
-    EXPECT_EQ(Shown(tray)->icon().pixmap(16, 16).toImage(), today.toImage());
+    EXPECT_TRUE(ImagesMatch(Shown(tray)->icon().pixmap(16, 16).toImage(), today.toImage()));
 
     // The panel goes away: the icon is still there, but no longer shown anywhere.
     trayUp = false;
@@ -99,10 +102,25 @@ TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
 
     int chosen = 0;
     QObject::connect(&tray, &CSystemTray::commandChosen, [&](int command) { chosen = command; });
-    menu->actions()[3]->trigger();
-    EXPECT_EQ(chosen, CalendarIds::kExitCommand);
-    menu->actions().last()->trigger();
-    EXPECT_EQ(chosen, CalendarIds::kBackgroundEveryDayCommand);
+    // Items are chosen by what the user reads, so a new item anywhere in the menu cannot make
+    // this test press another one.
+    const auto titled = [menu](const QString& text) {
+        const QList<QAction*> actions = menu->actions();
+        const auto found = std::find_if(actions.begin(), actions.end(),
+                                        [&](const QAction* action) { return action->text() == text; });
+        return found == actions.end() ? nullptr : *found;
+    };
+    const std::pair<QString, int> items[] = {
+        {"Exit", CalendarIds::kExitCommand},
+        {"Change the Desktop Background Every Day", CalendarIds::kBackgroundEveryDayCommand},
+        {"Open", CalendarIds::kOpenCommand},
+    };
+    for (const auto& [text, command] : items) {
+        QAction* action = titled(text);
+        ASSERT_NE(action, nullptr) << text.toStdString();
+        action->trigger();
+        EXPECT_EQ(chosen, command) << text.toStdString();
+    }
     menu->close();
 }
 
