@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,9 @@ RunResult RunCtl(const std::vector<std::string>& arguments, const char* dovrinHo
     const std::string outPath = capture.File("out"), errPath = capture.File("err");
     const pid_t child = ::fork();
     if (child == 0) {
+        // A run that waits for ever fails its test instead of holding up the suite; the bound
+        // only ends a hang, no run comes near it.
+        ::alarm(120);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, 1);
@@ -189,6 +193,29 @@ TEST(Dovrinctl, DumpShowsWhatAShortOrDamagedFileHoldsAndLeavesItAlone)
     EXPECT_EQ(damagedDump.exitCode, 0);
     EXPECT_NE(damagedDump.err.find("damaged"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db")), damaged);
+}
+
+// A FIFO would hold the read until something writes to it and a device may never end: what is
+// not a plain file is refused, as the calendar refuses it; a link to a data file is read.
+TEST(Dovrinctl, DumpRefusesWhatIsNotAPlainFile)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.File("fifo.db").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder.File("folder.db"));
+    for (const std::string& path :
+         {folder.File("fifo.db"), folder.File("folder.db"), std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        const RunResult result = RunCtl({"db", "dump", path});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "dovrinctl: cannot read " + path + ": not a plain file\n");
+    }
+
+    WriteFileBytes(folder.File("a.db"), EncodeDataFile(datafile_test::BookContent()));
+    std::filesystem::create_symlink("a.db", folder.File("link.db"));
+    const RunResult linked = RunCtl({"db", "dump", folder.File("link.db")});
+    EXPECT_EQ(linked.exitCode, 0) << linked.err;
+    EXPECT_NE(linked.out.find("\"names\":[\"Ann\",\"Bob\"]"), std::string::npos) << linked.out;
 }
 
 TEST(Dovrinctl, ShowChoosesAsTheCalendarDoesAtStartUp)

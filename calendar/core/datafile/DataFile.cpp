@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "calendar/core/datafile/AllocationArchive.h"
 #include "calendar/core/datafile/Archive.h"
@@ -125,25 +127,25 @@ DataFileDecodeResult DecodeDataFile(std::string_view bytes, DataFileContent& int
     return result;
 }
 
-DataFileLoadResult LoadDataFile(const std::string& path, DataFileContent& into)
+DataFileLoad LoadDataFile(const std::string& path, DataFileContent& into)
 {
     into.linkedPictureSize = -1;
     into.linkedPictureBytes.clear();
     std::string bytes;
     // Without blocking: a FIFO in the file's place must not hold the start for ever.
     switch (ReadRegularFile(path, bytes)) {
-    case RegularFileRead::Missing: return DataFileLoadResult::NoFile;
-    case RegularFileRead::Failed: return DataFileLoadResult::Unreadable;
+    case RegularFileRead::Missing: return {DataFileLoadResult::NoFile, {}};
+    case RegularFileRead::Failed: return {DataFileLoadResult::Unreadable, {}};
     case RegularFileRead::Read: break;
     }
-    switch (DecodeDataFile(bytes, into)) {
-    case DataFileDecodeResult::Whole: return DataFileLoadResult::Loaded;
-    case DataFileDecodeResult::EndedEarly: return DataFileLoadResult::ShortFile;
-    case DataFileDecodeResult::Damaged: break;
+    if (DecodeDataFile(bytes, into) == DataFileDecodeResult::Whole) {
+        return {DataFileLoadResult::Loaded, {}};
     }
-    // Kept for whoever wants to look at it, and out of the way of the next save.
-    return MoveAside(path, kDamagedSuffix) ? DataFileLoadResult::DamagedMovedAside
-                                           : DataFileLoadResult::DamagedLeftInPlace;
+    // Kept for whoever wants to look at it, and out of the way of the next save, which writes
+    // only what was read.
+    std::optional<std::string> keptAs = MoveAside(path, kDamagedSuffix);
+    if (!keptAs) return {DataFileLoadResult::DamagedLeftInPlace, {}};
+    return {DataFileLoadResult::DamagedMovedAside, std::move(*keptAs)};
 }
 
 std::string EncodeDataFile(const DataFileContent& content)

@@ -29,13 +29,21 @@ struct DataFileContent {
 enum class DataFileLoadResult {
     NoFile,              // there is no file: everything stays empty
     Loaded,              // read whole
-    ShortFile,           // the file ends early: every whole item read before stays
-    DamagedMovedAside,   // bytes no writer makes (more bytes after the last item, or a date
-                         // status other than 0, 1 or 2 in a file that then ends early): the
-                         // file is now <path>.damaged (or
-                         // .damaged.1, ...), every whole item read before stays
-    DamagedLeftInPlace,  // as above, but the file could not be moved and stays where it is
+    DamagedMovedAside,   // not read whole, and kept aside: every whole item read before stays
+    DamagedLeftInPlace,  // not read whole, and the file could not be moved: it stays where it is
     Unreadable,          // the file is there but cannot be opened or read: everything stays empty
+};
+
+// The outcome of a load. A file not read whole (see DecodeDataFile) is renamed to
+// <path>.damaged (or .damaged.1, ...) before anything can be saved over it: a file that ends
+// before what its counts and lengths claim may be cut short, but may as well hold a count or a
+// length made larger than its items, with the rest of the items still behind it.
+struct DataFileLoad {
+    DataFileLoadResult result = DataFileLoadResult::NoFile;
+    std::string keptAs;  // where the damaged file now is; empty unless DamagedMovedAside
+
+    // Callers that need only the outcome compare it directly.
+    bool operator==(DataFileLoadResult other) const { return result == other; }
 };
 
 // Appends what the file holds; a date with an unknown status is read as invalid and the reading
@@ -43,12 +51,15 @@ enum class DataFileLoadResult {
 // strings and the linked picture. Afterwards names and numbers, headers and messages have
 // equal lengths: the shorter list of a pair is filled up with empty strings. A linked picture
 // whose bytes the file does not hold in full is absent (size -1).
-DataFileLoadResult LoadDataFile(const std::string& path, DataFileContent& into);
+DataFileLoad LoadDataFile(const std::string& path, DataFileContent& into);
 
 // The bytes of the file for this content. When the linked picture size is above 0 the bytes
 // held are stored and the size written is their number.
 std::string EncodeDataFile(const DataFileContent& content);
 
+// EndedEarly: the bytes end before what their counts and lengths claim. Damaged: bytes no writer
+// makes (more bytes after the last item, or a date status other than 0, 1 or 2 in bytes that
+// then end early).
 enum class DataFileDecodeResult { Whole, EndedEarly, Damaged };
 
 // Reads file bytes into the content as LoadDataFile does, without touching any file.

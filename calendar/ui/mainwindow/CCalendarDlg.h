@@ -188,7 +188,7 @@ private:
     std::optional<QString> TrySaveDataFile();
     void SaveDataFile();
     void SaveDataFileBeforeExit();
-    void ReportDataFileProblem(DataFileLoadResult result, const QString& path);
+    void ReportDataFileProblem(const DataFileLoad& load, const std::string& path);
     // The bytes a save would write now.
     std::string EncodedContent();
     void RememberStartContentIfNeverSaved();

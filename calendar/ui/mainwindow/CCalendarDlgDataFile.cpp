@@ -15,40 +15,51 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 
+namespace {
+
+// A path as the file system's bytes give it, for a message.
+QString ShownPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+}  // namespace
+
 void CCalendarDlg::LoadDataFile()
 {
     data_.linkedPictureSize = -1;
     data_.linkedPictureBytes.clear();
     const std::string& path = app_.Folders().dataFile;
-    const DataFileLoadResult result = ::LoadDataFile(path, data_);
+    const DataFileLoad load = ::LoadDataFile(path, data_);
     // The allocation list belongs to the Options window; the data file only carries it.
     options_->Allocations() = std::exchange(data_.allocations, AllocationList());
     linkedPicture_.Load(data_.linkedPictureSize, data_.linkedPictureBytes);
     // A file that is there but could not be read whole stays as it is: saving over it would
     // replace the user's only copy with what little this run has.
-    saveAllowed_ = result != DataFileLoadResult::Unreadable &&
-                   result != DataFileLoadResult::DamagedLeftInPlace;
-    ReportDataFileProblem(result, QFile::decodeName(QByteArray::fromStdString(path)));
+    saveAllowed_ = load.result != DataFileLoadResult::Unreadable &&
+                   load.result != DataFileLoadResult::DamagedLeftInPlace;
+    ReportDataFileProblem(load, path);
 }
 
-void CCalendarDlg::ReportDataFileProblem(DataFileLoadResult result, const QString& path)
+void CCalendarDlg::ReportDataFileProblem(const DataFileLoad& load, const std::string& path)
 {
     QString text;
-    switch (result) {
+    switch (load.result) {
     case DataFileLoadResult::DamagedMovedAside:
-        text = tr("The data file %1 was damaged. Dovrin kept what it could read and moved the "
-                  "damaged file aside, next to it, with the ending \".damaged\".")
-                   .arg(path);
+        text = tr("The data file %1 is damaged: it claims more than it holds, or holds what "
+                  "Dovrin never writes. Dovrin shows what it could read and saves that as the "
+                  "data file; the damaged file is kept unchanged as %2.")
+                   .arg(ShownPath(path), ShownPath(load.keptAs));
         break;
     case DataFileLoadResult::DamagedLeftInPlace:
         text = tr("The data file %1 is damaged and could not be moved aside. Dovrin shows what "
                   "it could read and will not write the file in this session.")
-                   .arg(path);
+                   .arg(ShownPath(path));
         break;
     case DataFileLoadResult::Unreadable:
         text = tr("The data file %1 cannot be read. Your telephone book, notes and allocations "
                   "are not shown, and Dovrin will not write the file in this session.")
-                   .arg(path);
+                   .arg(ShownPath(path));
         break;
     default: return;
     }
@@ -89,8 +100,7 @@ std::optional<QString> CCalendarDlg::TrySaveDataFile()
     std::swap(data_.allocations, options_->Allocations());
     if (outcome) return std::nullopt;
     return tr("Dovrin could not save your telephone book, notes and allocations in %1.\n\n%2")
-        .arg(QFile::decodeName(QByteArray::fromStdString(app_.Folders().dataFile)),
-             SaveFailureReason(outcome));
+        .arg(ShownPath(app_.Folders().dataFile), SaveFailureReason(outcome));
 }
 
 // The window is on its way to the task bar or the tray: the box has no parent, so the desktop
@@ -136,7 +146,7 @@ void CCalendarDlg::TellChangesLostUnsaved()
         {tr("Dovrin could not read the data file %1 whole when it started and has not written it "
             "since, so that the file stays as it is.\n\nWhat you changed in this session in "
             "your telephone book, notes and allocations is lost when Dovrin ends.")
-             .arg(QFile::decodeName(QByteArray::fromStdString(app_.Folders().dataFile))),
+             .arg(ShownPath(app_.Folders().dataFile)),
          LoadStringResource(CalendarIds::kAppTitleString), MessageBoxButtons::Ok,
          MessageBoxIcon::Warning});
 }

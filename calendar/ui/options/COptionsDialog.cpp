@@ -127,11 +127,13 @@ bool COptionsDialog::eventFilter(QObject* watched, QEvent* event)
 }
 
 // This window, its controls and their popups (the picture box's open list is a window of its
-// own, whose parent is the box).
+// own, whose parent is the box). A window over this one (a message box, the file dialog, the
+// progress window) is a child of it too, but what is typed there belongs to that window.
 bool COptionsDialog::IsInWindow(const QWidget* widget) const
 {
     for (; widget; widget = widget->parentWidget()) {
         if (widget == this) return true;
+        if (widget->isWindow() && widget->windowType() != Qt::Popup) return false;
     }
     return false;
 }

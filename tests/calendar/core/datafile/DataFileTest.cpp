@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -294,7 +295,9 @@ TEST(DataFile, DamagedFileIsMovedAsideNeverOverEarlierOnes)
     for (const char* expectedAside : {"Dovrin.db.damaged", "Dovrin.db.damaged.1"}) {
         WriteFileBytes(path, damaged + expectedAside);
         DataFileContent read;
-        EXPECT_EQ(LoadDataFile(path, read), DataFileLoadResult::DamagedMovedAside);
+        const DataFileLoad load = LoadDataFile(path, read);
+        EXPECT_EQ(load.result, DataFileLoadResult::DamagedMovedAside);
+        EXPECT_EQ(load.keptAs, folder.File(expectedAside));
         ASSERT_EQ(read.allocations.Count(), 1u);
         EXPECT_EQ(read.allocations.At(0).title, "kept");
         EXPECT_EQ(read.names, good.names);
@@ -303,6 +306,34 @@ TEST(DataFile, DamagedFileIsMovedAsideNeverOverEarlierOnes)
     }
     EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db.damaged")), damaged + "Dovrin.db.damaged");
     EXPECT_EQ(folder.Listing(), "Dovrin.db.damaged Dovrin.db.damaged.1 ");
+}
+
+// A count or a length that claims more than the file holds reads as a file that ends early,
+// yet the rest of the file may still be there: the file is kept aside before a save can replace
+// it with what was read.
+TEST(DataFile, AFileThatClaimsMoreThanItHoldsIsKeptAsideWithWhatWasReadLoaded)
+{
+    for (const datafile_test::DamagedFile& damaged : datafile_test::DamagedFiles()) {
+        SCOPED_TRACE(damaged.what);
+        TempFolder folder;
+        const std::string path = folder.File("Dovrin.db");
+        WriteFileBytes(path, damaged.bytes);
+        DataFileContent read;
+        const DataFileLoad load = LoadDataFile(path, read);
+        EXPECT_EQ(load.result, DataFileLoadResult::DamagedMovedAside);
+        EXPECT_EQ(load.keptAs, folder.File("Dovrin.db.damaged"));
+        EXPECT_EQ(folder.Listing(), "Dovrin.db.damaged ");
+        EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db.damaged")), damaged.bytes);
+        EXPECT_EQ(read.allocations.Count(), damaged.allocationsRead);
+        ASSERT_GE(read.names.size(), damaged.namesRead.size());
+        EXPECT_TRUE(std::equal(damaged.namesRead.begin(), damaged.namesRead.end(),
+                               read.names.begin()));
+
+        // The first save writes what was read beside the copy, which stays as it was.
+        ASSERT_TRUE(SaveDataFile(path, read));
+        EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db.damaged")), damaged.bytes);
+        EXPECT_EQ(folder.Listing(), "Dovrin.db Dovrin.db.damaged ");
+    }
 }
 
 TEST(DataFile, UnknownDateStatusReadsAsInvalidAndTheRestLoads)

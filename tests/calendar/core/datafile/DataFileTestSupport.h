@@ -1,7 +1,7 @@
 #pragma once
 
 // Small helpers for the data file tests: a private temp folder, whole-file reads and writes,
-// and deterministic sample contents.
+// deterministic sample contents and files whose counts or lengths claim more than they hold.
 
 #include <algorithm>
 #include <cstdlib>
@@ -86,6 +86,49 @@ inline DataFileContent SampleContent(int variant, int size = 3)
     content.linkedPictureLink = "https://example.org/" + tag;
     content.linkedPictureBytes = {'B', 'M', 1, 2, 3, static_cast<std::uint8_t>(variant)};
     return content;
+}
+
+// The content the damaged files below were written from.
+inline DataFileContent BookContent()
+{
+    DataFileContent content;
+    content.allocations.Append({CalendarDateTime(36892.0, CalendarDateTime::Status::Valid),
+                                CalendarDateTime(36892.0, CalendarDateTime::Status::Valid),
+                                AllocationKind::Day, "kept", AllocationState::Added});
+    content.names = {"Ann", "Bob"};
+    content.numbers = {"111", "222"};
+    content.headers = {"Note"};
+    content.messages = {"Text"};
+    return content;
+}
+
+// A file of BookContent with one count or length that claims more than the file holds; each
+// reads up to a point and then runs out, as a file that ends early does.
+struct DamagedFile {
+    const char* what;
+    std::string bytes;
+    std::size_t allocationsRead;        // whole entries read before the damage
+    std::vector<std::string> namesRead;  // the telephone book's names read before it
+};
+
+inline std::vector<DamagedFile> DamagedFiles()
+{
+    const std::string whole = EncodeDataFile(BookContent());
+    // The names' 16-bit count lies right before the first name's one-byte length.
+    const std::size_t firstName = whole.find("\x03" "Ann");
+    const std::size_t secondName = whole.find("\x03" "Bob");
+
+    std::string moreNames = whole;
+    moreNames[firstName - 2] = 3;
+    std::string longString = whole;
+    longString.replace(secondName, 1, "\xFF\xFF\xFF\xFF\xFF\xFF\xFF");
+    std::string negativeCount = whole;
+    negativeCount.replace(0, 4, "\xFF\xFF\xFF\xFF");
+    return {
+        {"names count 2 made 3", moreNames, 1, {"Ann", "Bob"}},
+        {"a string length of 0xFFFFFFFF", longString, 1, {"Ann"}},
+        {"an allocation count of -1", negativeCount, 0, {}},
+    };
 }
 
 }  // namespace datafile_test

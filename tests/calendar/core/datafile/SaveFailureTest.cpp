@@ -121,7 +121,7 @@ TEST(DataFileLoad, DamagedFileThatCannotBeMovedStaysInPlace)
     if (child == 0) {
         BecomeUnprivileged();
         DataFileContent content;
-        ::_exit(static_cast<int>(LoadDataFile(path, content)));
+        ::_exit(static_cast<int>(LoadDataFile(path, content).result));
     }
     int status = 0;
     ::waitpid(child, &status, 0);

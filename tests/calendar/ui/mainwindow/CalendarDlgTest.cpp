@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "tests/calendar/core/datafile/DataFileTestSupport.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
 #include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
 #include "tests/support/core/ScopedClockOverride.h"
@@ -478,6 +480,40 @@ TEST_F(CalendarDlgTest, DamagedDataFileIsMovedAsideReportedAndRewritten)
     window_.reset();
     DataFileContent saved;
     EXPECT_EQ(LoadDataFile(folder_.DataFilePath(), saved), DataFileLoadResult::Loaded);
+}
+
+// A file whose counts claim more than it holds: the calendar starts with what was read, the
+// file is kept aside byte for byte before anything writes over it, and the box at start names
+// both the file and its copy.
+TEST_F(CalendarDlgTest, AFileThatClaimsMoreThanItHoldsIsKeptAsideAndBothPathsAreTold)
+{
+    const datafile_test::DamagedFile damaged = datafile_test::DamagedFiles().front();
+    const QString path = QString::fromStdString(folder_.DataFilePath());
+    const QString copy = path + ".damaged";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(damaged.bytes.data(), static_cast<qint64>(damaged.bytes.size()));
+    }
+    StartOn(2000, 3, 5);
+    ASSERT_EQ(boxes_.Requests().size(), 1u);
+    const MessageBoxRequest& box = boxes_.Requests()[0];
+    EXPECT_TRUE(box.text.contains(path + " ")) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(copy)) << box.text.toStdString();
+    EXPECT_EQ(box.icon, MessageBoxIcon::Warning);
+    EXPECT_TRUE(Window().SaveAllowed());
+
+    Window().reject();
+    window_.reset();
+    EXPECT_EQ(boxes_.Requests().size(), 1u);
+    EXPECT_EQ(datafile_test::ReadFileBytes(copy.toStdString()), damaged.bytes);
+    DataFileContent saved;
+    ASSERT_EQ(LoadDataFile(folder_.DataFilePath(), saved), DataFileLoadResult::Loaded);
+    EXPECT_EQ(saved.allocations.Count(), damaged.allocationsRead);
+    // The telephone book is saved in the window's order.
+    for (const std::string& name : damaged.namesRead) {
+        EXPECT_NE(std::ranges::find(saved.names, name), saved.names.end()) << name;
+    }
 }
 
 TEST_F(CalendarDlgTest, UnreadableDataFileIsReportedAndNeverOverwritten)

@@ -4,9 +4,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QTest>
+#include <functional>
+#include <memory>
 
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "tests/calendar/ui/options/OptionsDialogFixture.h"
@@ -148,6 +153,47 @@ TEST_F(OptionsDialogTest, ControlWhileThePictureListIsOpenSwitchesToUserDefined)
     EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
     Box().hidePopup();
+}
+
+// Ctrl typed into a window of its own over the Options window (a message box, the ADD file
+// dialog, the progress window) belongs to that window: Options behind it stays as it is.
+TEST_F(OptionsDialogTest, ControlInAWindowOverOptionsLeavesItsModeAlone)
+{
+    AddStill(UnallocatedStillName("Sun"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    struct Case {
+        const char* what;
+        std::function<std::unique_ptr<QDialog>(QWidget*)> make;
+    };
+    const Case cases[] = {
+        {"a message box",
+         [](QWidget* parent) {
+             return std::make_unique<QMessageBox>(QMessageBox::Warning, "Options", "Text",
+                                                  QMessageBox::Ok, parent);
+         }},
+        {"the file dialog",
+         [](QWidget* parent) {
+             auto files = std::make_unique<QFileDialog>(parent);
+             files->setOption(QFileDialog::DontUseNativeDialog);
+             return files;
+         }},
+        {"the progress window",
+         [](QWidget* parent) { return std::make_unique<QProgressDialog>(parent); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickPeriod(CalendarIds::kDayRadio);
+        const std::unique_ptr<QDialog> over = c.make(&dialog);
+        over->setWindowModality(Qt::WindowModal);
+        over->show();
+        QWidget* typedInto = over->focusWidget() ? over->focusWidget() : over.get();
+        { const ScopedHeldKeys control(Qt::ControlModifier, typedInto); }
+        EXPECT_EQ(dialog.Mode(), kDay);
+        EXPECT_TRUE(Checked(CalendarIds::kDayRadio));
+    }
+    // Once they are gone, Ctrl in the window itself switches as before.
+    PressCtrl();
+    EXPECT_EQ(dialog.Mode(), kUserDefined);
 }
 
 TEST_F(OptionsDialogTest, MonthStepsKeepTheDayWithinTheMonthAndBeepAtTheLimits)
