@@ -43,6 +43,20 @@ Desktop DesktopOf(const QString& currentDesktop)
     return Desktop::Other;
 }
 
+// The file name on one line: each control character as \xNN.
+QString WithControlsShown(const QString& file)
+{
+    QString shown;
+    for (const QChar c : file) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 // GNOME 42 and later have a key of their own for the dark style; older ones lack it.
 const std::vector<GsettingsKey> kGnomeKeys{
     {"org.gnome.desktop.background", "picture-uri", true, false},
@@ -89,7 +103,7 @@ std::unique_ptr<BackgroundWay> DesktopWay(Desktop desktop, bool wayland,
                     return Plan{{},
                                 QStringLiteral("sway cannot take a file name with a line break "
                                                "or another control character: ") +
-                                    file};
+                                    WithControlsShown(file)};
                 }
                 return Plan{{{QStringLiteral("swaymsg"),
                               {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),

@@ -179,7 +179,7 @@ TEST_F(DesktopBackgroundTest, APathSwayCannotTakeIsRefusedWithoutRunningIt)
     ASSERT_EQ(FailedWays(result), QStringList({"sway", "portal"}));
     EXPECT_EQ(result.failures[0].reason,
               "sway cannot take a file name with a line break or another control character: " +
-                  folder + "/dovrin-20260115-093000.jpg");
+                  folder_.path() + "/two\\x0alines/dovrin-20260115-093000.jpg");
     EXPECT_EQ(tools_.Calls(), QStringList());
 }
 
