@@ -46,8 +46,9 @@ desktop_services=(
 )
 
 # Starts a session bus for the desktop named $1 (XDG_CURRENT_DESKTOP of its services) and
-# exports DBUS_SESSION_BUS_ADDRESS once it answers. XDG_CONFIG_HOME, XDG_DATA_HOME and
-# XDG_RUNTIME_DIR must be set: the services and the script's own tools share them.
+# exports DBUS_SESSION_BUS_ADDRESS once it answers. The services get the script's environment:
+# XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR must be set, so that they and the script's
+# own tools share the folders.
 start_desktop_bus() {
     local service
     mkdir -p "$work/services" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
@@ -55,30 +56,7 @@ start_desktop_bus() {
         cp "/usr/share/dbus-1/services/$service.service" "$work/services/" \
             || fail "the D-Bus service $service is missing (tools/install-deps.sh)"
     done
-    cat >"$work/desktop-bus.conf" <<CONF
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=$work</listen>
-  <auth>EXTERNAL</auth>
-  <servicedir>$work/services</servicedir>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-CONF
-    env -i PATH="$PATH" HOME="$work" DISPLAY="${DISPLAY:-}" XDG_CURRENT_DESKTOP="$1" \
-        XDG_CONFIG_HOME="$XDG_CONFIG_HOME" XDG_DATA_HOME="$XDG_DATA_HOME" \
-        XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" NO_AT_BRIDGE=1 GTK_A11Y=none LC_ALL=C.UTF-8 \
-        dbus-daemon --config-file="$work/desktop-bus.conf" --nofork --print-address \
-        >"$work/desktop-bus.address" 2>"$work/desktop-bus.log" &
-    pids+=($!)
-    wait_for 10 test -s "$work/desktop-bus.address" || fail "dbus-daemon gave no address"
-    export DBUS_SESSION_BUS_ADDRESS
-    DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/desktop-bus.address")
+    XDG_CURRENT_DESKTOP="$1" NO_AT_BRIDGE=1 GTK_A11Y=none start_session_bus "$work/services"
     step "session bus for $1: $DBUS_SESSION_BUS_ADDRESS"
 }
 
