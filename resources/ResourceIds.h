@@ -69,6 +69,7 @@ inline constexpr int kPackDialogTitleString = 57355;
 inline constexpr int kNotAPackString = 57356;
 inline constexpr int kBackgroundFailedString = 57357;
 inline constexpr int kBackgroundCopyFailedString = 57358;
+inline constexpr int kBackgroundDeclinedString = 57359;
 
 // Commands.
 inline constexpr int kAboutCommand = 16;

@@ -11,7 +11,7 @@ struct StringResource {
     const char* text = "";
 };
 
-inline constexpr std::array<StringResource, 17> kStringTable{{
+inline constexpr std::array<StringResource, 18> kStringTable{{
     {CalendarIds::kAboutMenuString, "&About Dovrin ..."},
     {CalendarIds::kAppTitleString, "Dovrin"},
     {CalendarIds::kLargeFontsString,
@@ -31,6 +31,9 @@ inline constexpr std::array<StringResource, 17> kStringTable{{
      "supported, or none of its ways worked.\n\nTried:\n%2"},
     {CalendarIds::kBackgroundCopyFailedString,
      "The picture could not be copied for the desktop background:\n\n%1"},
+    {CalendarIds::kBackgroundDeclinedString,
+     "The picture was not made the desktop background: changing the background was declined, "
+     "so no other way was tried.\n\n%1"},
     {CommonIds::kNoOpenerString,
      "No web browser or other program to open this was found:\n\n%1\n\n"
      "Please install a web browser, or xdg-utils and a program for such files."},

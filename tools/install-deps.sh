@@ -11,7 +11,10 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth x11-utils xdotool trayer openbox imagemagick fonts-dejavu-core
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
-  qt6-wayland sway grim wtype
+  qt6-wayland sway swaybg grim wtype
+  xdg-desktop-portal xdg-desktop-portal-gnome xdg-desktop-portal-gtk gsettings-desktop-schemas
+  dconf-service dconf-gsettings-backend dconf-cli
+  libglib2.0-bin dbus-bin xfdesktop4 xfconf x11-apps x11-xserver-utils
   python3 python3-pyatspi
   libarchive-dev liblzma-dev
   desktop-file-utils appstream dpkg-dev file

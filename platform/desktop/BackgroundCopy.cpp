@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 
 #include "platform/base/FileRename.h"
 #include "platform/base/RegularFile.h"
@@ -68,6 +69,27 @@ HiddenFile WriteHiddenFile(const std::string& folder, const std::string& bytes)
     return {{}, error};
 }
 
+// Why a picture could not be read, in words.
+std::string WhyUnreadable(const std::string& path)
+{
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::strerror(errno);
+    if (S_ISDIR(info.st_mode)) return "it is a folder";
+    if (!S_ISREG(info.st_mode)) return "it is not a plain file";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    return "reading it failed";
+}
+
+// The path with its links and dots resolved as far as it exists, for comparing.
+fs::path Resolved(const fs::path& path)
+{
+    std::error_code error;
+    fs::path resolved = fs::weakly_canonical(path, error);
+    return error ? path.lexically_normal() : resolved;
+}
+
 }  // namespace
 
 bool IsBackgroundCopyName(const std::string& fileName)
@@ -82,7 +104,7 @@ BackgroundCopyResult WriteBackgroundCopy(const std::string& picture, const std::
                                          const CalendarDateTime& now)
 {
     const std::optional<std::string> bytes = ReadRegularFile(picture);
-    if (!bytes) return {{}, picture + ": cannot be read"};
+    if (!bytes) return {{}, picture + ": cannot be read: " + WhyUnreadable(picture)};
     if (folder.empty()) {
         return {{}, "there is no folder for the copy (neither XDG_DATA_HOME nor HOME is set)"};
     }
@@ -110,14 +132,15 @@ BackgroundCopyResult WriteBackgroundCopy(const std::string& picture, const std::
     return {{}, stem + kExtension + ": " + (error ? error.message() : "every name is taken")};
 }
 
-void RemoveEarlierCopies(const std::string& folder, const std::string& keep)
+void RemoveEarlierCopies(const std::string& folder, const std::vector<std::string>& keep)
 {
+    std::set<fs::path> kept;
+    for (const std::string& path : keep) kept.insert(Resolved(path));
     std::error_code error;
-    const fs::path kept = fs::path(keep).filename();
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-        const fs::path name = entry.path().filename();
-        if (name == kept || !IsBackgroundCopyName(name.string())) continue;
+        if (!IsBackgroundCopyName(entry.path().filename().string())) continue;
         if (!entry.is_regular_file(error) || entry.is_symlink(error)) continue;
+        if (kept.count(Resolved(entry.path())) != 0) continue;
         fs::remove(entry.path(), error);
     }
 }

@@ -4,9 +4,10 @@
 // still itself: a change of allocation renames the still under it. Each copy gets a name of its
 // own (the time it was made), so that a desktop that keeps its picture by file name sees the
 // change; it appears whole under that name in one rename; and once the desktop has taken a
-// copy, the earlier ones go.
+// copy, the earlier ones go, except those a desktop setting still names.
 
 #include <string>
+#include <vector>
 
 #include "platform/base/CalendarDateTime.h"
 
@@ -21,9 +22,9 @@ struct BackgroundCopyResult {
 BackgroundCopyResult WriteBackgroundCopy(const std::string& picture, const std::string& folder,
                                          const CalendarDateTime& now);
 
-// Every copy in `folder` other than `keep` (a path WriteBackgroundCopy gave) is removed; other
-// files are left alone.
-void RemoveEarlierCopies(const std::string& folder, const std::string& keep);
+// Every copy in `folder` other than those in `keep` (the new copy, and the files the desktop's
+// settings name) is removed; other files are left alone.
+void RemoveEarlierCopies(const std::string& folder, const std::vector<std::string>& keep);
 
 // Whether a file name is one that WriteBackgroundCopy gives.
 bool IsBackgroundCopyName(const std::string& fileName);

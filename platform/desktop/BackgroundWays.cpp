@@ -1,16 +1,18 @@
-// Which ways a session has, by its desktop: the portal first, then the desktop's own tool, or
-// feh where no known desktop runs.
+// Which ways a session has, and in which order. A desktop with a tool of its own is asked through
+// that tool first: the portal may answer through another desktop's backend (Debian's portal
+// takes whichever is installed), which reports success while this desktop shows nothing new.
+// GNOME's own backend sets the very keys that GNOME (and Unity, Pantheon and Budgie, which read
+// them) shows, and a sandbox reaches the desktop only through the portal: there the portal comes
+// first. Where no known desktop runs, the portal comes first and feh last.
 
+#include <QFile>
 #include <QProcessEnvironment>
-#include <QUrl>
 
 #include "platform/desktop/DesktopBackground.h"
 #include "platform/desktop/PortalBackground.h"
 #include "platform/desktop/ToolBackgrounds.h"
 
 namespace {
-
-const QString kGsettings = QStringLiteral("gsettings");
 
 enum class Desktop { Gnome, Budgie, Cinnamon, Mate, Plasma, Xfce, Sway, Other };
 
@@ -41,76 +43,72 @@ Desktop DesktopOf(const QString& currentDesktop)
     return Desktop::Other;
 }
 
-QString FileUri(const QString& file)
+// The file name on one line: each control character as \xNN.
+QString WithControlsShown(const QString& file)
 {
-    return QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded);
+    QString shown;
+    for (const QChar c : file) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) {
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
-ToolRun GsettingsSet(const char* schema, const char* key, const QString& value,
-                     bool mayFail = false)
-{
-    return {kGsettings,
-            {QStringLiteral("set"), QLatin1String(schema), QLatin1String(key),
-             GVariantString(value)},
-            mayFail};
-}
-
-// GNOME 42 and later have a key of their own for the dark style; older ones lack it, which is
-// no failure.
-std::vector<ToolRun> GnomeRuns(const QString& file)
-{
-    return {GsettingsSet("org.gnome.desktop.background", "picture-uri", FileUri(file)),
-            GsettingsSet("org.gnome.desktop.background", "picture-uri-dark", FileUri(file),
-                         true)};
-}
+// GNOME 42 and later have a key of their own for the dark style; older ones lack it.
+const std::vector<GsettingsKey> kGnomeKeys{
+    {"org.gnome.desktop.background", "picture-uri", true, false},
+    {"org.gnome.desktop.background", "picture-uri-dark", true, true},
+};
 
 std::unique_ptr<BackgroundWay> DesktopWay(Desktop desktop, bool wayland,
                                           const ToolSettings& tools)
 {
-    using Runs = std::vector<ToolRun>;
+    using Plan = CommandBackground::Plan;
     switch (desktop) {
     case Desktop::Gnome:
-        return std::make_unique<CommandBackground>(QStringLiteral("gnome"),
-                                                   QStringLiteral("GNOME (gsettings)"),
-                                                   GnomeRuns, tools);
+        return std::make_unique<GsettingsBackground>(
+            QStringLiteral("gnome"), QStringLiteral("GNOME (gsettings)"), kGnomeKeys, tools);
     case Desktop::Budgie:
-        return std::make_unique<CommandBackground>(QStringLiteral("budgie"),
-                                                   QStringLiteral("Budgie (gsettings)"),
-                                                   GnomeRuns, tools);
+        return std::make_unique<GsettingsBackground>(
+            QStringLiteral("budgie"), QStringLiteral("Budgie (gsettings)"), kGnomeKeys, tools);
     case Desktop::Cinnamon:
-        return std::make_unique<CommandBackground>(
+        return std::make_unique<GsettingsBackground>(
             QStringLiteral("cinnamon"), QStringLiteral("Cinnamon (gsettings)"),
-            [](const QString& file) {
-                return Runs{GsettingsSet("org.cinnamon.desktop.background", "picture-uri",
-                                         FileUri(file))};
-            },
+            std::vector<GsettingsKey>{
+                {"org.cinnamon.desktop.background", "picture-uri", true, false}},
             tools);
     case Desktop::Mate:
-        return std::make_unique<CommandBackground>(
+        return std::make_unique<GsettingsBackground>(
             QStringLiteral("mate"), QStringLiteral("MATE (gsettings)"),
-            [](const QString& file) {
-                return Runs{GsettingsSet("org.mate.background", "picture-filename", file)};
-            },
+            std::vector<GsettingsKey>{{"org.mate.background", "picture-filename", false, false}},
             tools);
     case Desktop::Plasma:
         return std::make_unique<CommandBackground>(
             QStringLiteral("plasma"), QStringLiteral("KDE Plasma (plasma-apply-wallpaperimage)"),
             [](const QString& file) {
-                return Runs{{QStringLiteral("plasma-apply-wallpaperimage"), {file}}};
+                return Plan{{{QStringLiteral("plasma-apply-wallpaperimage"), {file}}}, {}};
             },
             tools);
     case Desktop::Xfce: return std::make_unique<XfceBackground>(tools);
     case Desktop::Sway:
-        // swaymsg joins its arguments into one sway command, which splits at spaces again:
-        // the path goes in double quotes.
+        // swaymsg joins its arguments into one sway command, which sway parses again.
         return std::make_unique<CommandBackground>(
             QStringLiteral("sway"), QStringLiteral("sway (swaymsg)"),
             [](const QString& file) {
-                QString quoted = file;
-                quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-                return Runs{{QStringLiteral("swaymsg"),
-                             {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
-                              u'"' + quoted + u'"', QStringLiteral("fill")}}};
+                const std::optional<QString> word = SwayPathWord(file);
+                if (!word) {
+                    return Plan{{},
+                                QStringLiteral("sway cannot take a file name with a line break "
+                                               "or another control character: ") +
+                                    WithControlsShown(file)};
+                }
+                return Plan{{{QStringLiteral("swaymsg"),
+                              {QStringLiteral("output"), QStringLiteral("*"), QStringLiteral("bg"),
+                               *word, QStringLiteral("fill")}}},
+                            {}};
             },
             tools);
     case Desktop::Other:
@@ -123,7 +121,7 @@ std::unique_ptr<BackgroundWay> DesktopWay(Desktop desktop, bool wayland,
         return std::make_unique<CommandBackground>(
             QStringLiteral("feh"), QStringLiteral("feh"),
             [](const QString& file) {
-                return Runs{{QStringLiteral("feh"), {QStringLiteral("--bg-fill"), file}}};
+                return Plan{{{QStringLiteral("feh"), {QStringLiteral("--bg-fill"), file}}}, {}};
             },
             tools);
     }
@@ -142,19 +140,31 @@ DesktopEnvironment DesktopEnvironment::OfThisProcess()
     environment.wayland =
         !variables.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty() ||
         variables.value(QStringLiteral("XDG_SESSION_TYPE")) == QStringLiteral("wayland");
+    environment.sandboxed = QFile::exists(QStringLiteral("/.flatpak-info")) ||
+                            !variables.value(QStringLiteral("SNAP")).isEmpty();
     environment.sessionBus = QDBusConnection::sessionBus();
     return environment;
 }
 
 std::vector<std::unique_ptr<BackgroundWay>> BackgroundWaysFor(
-    const DesktopEnvironment& environment)
+    const DesktopEnvironment& environment, const QString& parentWindow)
 {
-    std::vector<std::unique_ptr<BackgroundWay>> ways;
     // Without a bus the portal still takes its turn, so the user hears why it was passed over.
     const QDBusConnection bus = environment.sessionBus.value_or(
         QDBusConnection(QStringLiteral("dovrin-no-session-bus")));
-    ways.push_back(std::make_unique<PortalBackground>(bus, environment.waitLimitMs));
+    auto portal = std::make_unique<PortalBackground>(bus, parentWindow, environment.waitLimitMs);
+    const Desktop desktop = DesktopOf(environment.currentDesktop);
     const ToolSettings tools{environment.searchPath, environment.waitLimitMs};
-    ways.push_back(DesktopWay(DesktopOf(environment.currentDesktop), environment.wayland, tools));
+    std::unique_ptr<BackgroundWay> own = DesktopWay(desktop, environment.wayland, tools);
+    const bool portalFirst = environment.sandboxed || desktop == Desktop::Gnome ||
+                             desktop == Desktop::Budgie || desktop == Desktop::Other;
+    std::vector<std::unique_ptr<BackgroundWay>> ways;
+    if (portalFirst) {
+        ways.push_back(std::move(portal));
+        ways.push_back(std::move(own));
+    } else {
+        ways.push_back(std::move(own));
+        ways.push_back(std::move(portal));
+    }
     return ways;
 }

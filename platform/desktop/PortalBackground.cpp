@@ -22,23 +22,34 @@ const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Wallpaper");
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
-// The portal's answers in the Response signal.
+// The portal's answers in the Response signal. The Wallpaper portal answers 2 when the user
+// denied the permission, now or before, and 1 when they cancelled its dialog.
 constexpr uint kResponseSuccess = 0;
 constexpr uint kResponseCancelled = 1;
+constexpr uint kResponseEnded = 2;
 
 }  // namespace
 
-PortalBackground::PortalBackground(QDBusConnection bus, int waitLimitMs, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), waitLimitMs_(waitLimitMs)
+PortalBackground::PortalBackground(QDBusConnection bus, QString parentWindow, int waitLimitMs,
+                                   QObject* parent)
+    : QObject(parent),
+      bus_(std::move(bus)),
+      parentWindow_(std::move(parentWindow)),
+      waitLimitMs_(waitLimitMs)
 {
     limit_.setSingleShot(true);
-    connect(&limit_, &QTimer::timeout, this, [this] {
-        Finish(QStringLiteral("the portal did not answer within %1 s")
-                   .arg(waitLimitMs_ / 1000.0));
-    });
+    connect(&limit_, &QTimer::timeout, this, &PortalBackground::OnTimeLimit);
 }
 
 PortalBackground::~PortalBackground() { StopListening(); }
+
+QString PortalBackground::ParentWindow(const QString& platformName, quintptr windowId)
+{
+    if (platformName == QStringLiteral("xcb") && windowId != 0) {
+        return QStringLiteral("x11:") + QString::number(windowId, 16);
+    }
+    return {};
+}
 
 QString PortalBackground::RequestPath(const QString& uniqueName, const QString& token)
 {
@@ -81,7 +92,7 @@ void PortalBackground::Apply(const QString& file, WayDone done)
         {QStringLiteral("set-on"), QStringLiteral("background")},
         {QStringLiteral("show-preview"), false},
     };
-    call << QString() << QVariant::fromValue(descriptor) << options;
+    call << parentWindow_ << QVariant::fromValue(descriptor) << options;
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             &PortalBackground::OnCallAnswered);
@@ -95,7 +106,7 @@ void PortalBackground::OnCallAnswered(QDBusPendingCallWatcher* watcher)
     const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
     if (reply.isError()) {
         const QDBusError error = reply.error();
-        return Finish(error.name() + QStringLiteral(": ") + error.message());
+        return Finish({error.name() + QStringLiteral(": ") + error.message()});
     }
     // Portals before version 0.9 choose their own path: the answer comes there.
     const QString path = reply.value().path();
@@ -109,10 +120,35 @@ void PortalBackground::OnResponse(const QDBusMessage& message)
 {
     if (!done_) return;
     const QList<QVariant> arguments = message.arguments();
-    const uint response = arguments.isEmpty() ? 2u : arguments.first().toUInt();
-    if (response == kResponseSuccess) return Finish(std::nullopt);
-    if (response == kResponseCancelled) return Finish(QStringLiteral("the request was refused"));
-    Finish(QStringLiteral("the portal could not set it (response %1)").arg(response));
+    if (arguments.isEmpty()) return Finish({QStringLiteral("the portal answered without a response")});
+    const uint response = arguments.first().toUInt();
+    if (response == kResponseSuccess) return Finish({});
+    if (response == kResponseCancelled) {
+        return Finish({QStringLiteral("declined: the request was cancelled (response 1)"), true});
+    }
+    if (response == kResponseEnded) {
+        return Finish(
+            {QStringLiteral("declined: changing the background was not allowed (response 2)"),
+             true});
+    }
+    Finish({QStringLiteral("the portal could not set it (response %1)").arg(response)});
+}
+
+// The request is closed, so that a permission dialog still open goes away with it.
+void PortalBackground::OnTimeLimit()
+{
+    if (!requestPath_.isEmpty()) {
+        bus_.asyncCall(QDBusMessage::createMethodCall(kService, requestPath_, kRequestInterface,
+                                                      QStringLiteral("Close")));
+    }
+    Finish({QStringLiteral("the portal did not answer within %1 s").arg(waitLimitMs_ / 1000.0)});
+}
+
+void PortalBackground::ReadNamedFiles(NamedFilesDone done)
+{
+    // The portal's desktops keep a copy of their own, or name the file handed to them, which
+    // is the newest copy: none of the earlier ones.
+    QTimer::singleShot(0, this, [done = std::move(done)] { done(QStringList()); });
 }
 
 void PortalBackground::Listen(const QString& requestPath)
@@ -132,12 +168,12 @@ void PortalBackground::StopListening()
 
 void PortalBackground::FinishLater(const QString& failure)
 {
-    QMetaObject::invokeMethod(this, [this, failure] { Finish(failure); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, failure] { Finish({failure}); }, Qt::QueuedConnection);
 }
 
-void PortalBackground::Finish(const std::optional<QString>& failure)
+void PortalBackground::Finish(const WayAnswer& answer)
 {
     limit_.stop();
     StopListening();
-    if (auto done = std::exchange(done_, {})) done(failure);
+    if (auto done = std::exchange(done_, {})) done(answer);
 }

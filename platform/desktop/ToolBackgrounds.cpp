@@ -1,29 +1,27 @@
 #include "platform/desktop/ToolBackgrounds.h"
 
-#include <QRegularExpression>
 #include <QTimer>
+#include <QUrl>
 #include <utility>
 
 namespace {
 
-const QString kXfconfQuery = QStringLiteral("xfconf-query");
-const QString kXfceChannel = QStringLiteral("xfce4-desktop");
+// Characters that mean nothing to sway's parser nor to the shell-like expansion of a file name;
+// every other one goes behind a backslash.
+bool PlainForSway(QChar c)
+{
+    if (c.unicode() >= 0x80) return true;
+    if (c.isLetterOrNumber()) return true;
+    return QStringView(u"/._-+:@%^=").contains(c);
+}
 
 }  // namespace
 
-QString GVariantString(const QString& text)
-{
-    QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\"));
-    escaped.replace(u'\'', QStringLiteral("\\'"));
-    return u'\'' + escaped + u'\'';
-}
-
-CommandBackground::CommandBackground(QString id, QString name, Plan plan,
+CommandBackground::CommandBackground(QString id, QString name, Planner planner,
                                      const ToolSettings& tools)
     : id_(std::move(id)),
       name_(std::move(name)),
-      plan_(std::move(plan)),
+      planner_(std::move(planner)),
       runs_(tools.searchPath, tools.waitLimitMs)
 {
 }
@@ -38,55 +36,44 @@ CommandBackground::CommandBackground(QString id, QString name, QString unavailab
 
 void CommandBackground::Apply(const QString& file, WayDone done)
 {
-    if (!plan_) {
+    const Plan plan = planner_ ? planner_(file) : Plan{{}, unavailableReason_};
+    if (plan.refusal) {
         // Answered from the event loop all the same, as a way must never answer inside Apply.
-        QTimer::singleShot(0, [done = std::move(done), reason = unavailableReason_] {
-            done(reason);
+        QTimer::singleShot(0, [done = std::move(done), refusal = *plan.refusal] {
+            done({refusal});
         });
         return;
     }
-    runs_.Run(plan_(file), [done = std::move(done)](const ToolRunsResult& result) {
-        done(result.failure);
+    runs_.Run(plan.runs, [done = std::move(done)](const ToolRunsResult& result) {
+        done({result.failure});
     });
 }
 
-XfceBackground::XfceBackground(const ToolSettings& tools)
-    : runs_(tools.searchPath, tools.waitLimitMs)
+void CommandBackground::ReadNamedFiles(NamedFilesDone done)
 {
+    QTimer::singleShot(0, [done = std::move(done)] { done(std::nullopt); });
 }
 
-QStringList XfceBackground::BackdropProperties(const QString& listing)
+std::optional<QString> SwayPathWord(const QString& path)
 {
-    // /backdrop/screen0/monitorHDMI-1/workspace0/last-image; the older single-image keys
-    // (/backdrop/screen0/monitor0/image-path) are left alone.
-    static const QRegularExpression property(
-        QStringLiteral("^/backdrop/screen[0-9]+/monitor[^/]+/workspace[0-9]+/last-image$"));
-    QStringList properties;
-    for (const QString& line : listing.split(u'\n', Qt::SkipEmptyParts)) {
-        const QString trimmed = line.trimmed();
-        if (property.match(trimmed).hasMatch()) properties << trimmed;
+    QString word = QStringLiteral("\"");
+    for (const QChar c : path) {
+        // A line break ends the command before sway sees the rest.
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f) return std::nullopt;
+        // Inside the double quotes sway's parser keeps every backslash and hands the word to
+        // its expansion, which reads each escaped character as itself. A '$' behind one
+        // backslash is left alone by sway's own variables, too.
+        if (!PlainForSway(c)) word += u'\\';
+        word += c;
     }
-    return properties;
+    return word + u'"';
 }
 
-void XfceBackground::Apply(const QString& file, WayDone done)
+QString LocalFileOfSetting(const QString& value)
 {
-    const std::vector<ToolRun> list{{kXfconfQuery, {QStringLiteral("-c"), kXfceChannel,
-                                                    QStringLiteral("-l")}}};
-    runs_.Run(list, [this, file, done = std::move(done)](const ToolRunsResult& listed) {
-        if (listed.failure) return done(listed.failure);
-        const QStringList properties = BackdropProperties(listed.outputs.value(0));
-        if (properties.isEmpty()) {
-            return done(QStringLiteral(
-                "xfconf-query lists no backdrop of a monitor and workspace"));
-        }
-        std::vector<ToolRun> sets;
-        for (const QString& property : properties) {
-            sets.push_back({kXfconfQuery,
-                            {QStringLiteral("-c"), kXfceChannel, QStringLiteral("-p"), property,
-                             QStringLiteral("-s"), file}});
-        }
-        // Called from the first run's answer: the second starts once this one has returned.
-        runs_.Run(std::move(sets), [done](const ToolRunsResult& set) { done(set.failure); });
-    });
+    if (value.startsWith(QStringLiteral("file://"))) {
+        const QUrl url(value, QUrl::StrictMode);
+        return url.isValid() && url.isLocalFile() ? url.toLocalFile() : QString();
+    }
+    return value.startsWith(u'/') ? value : QString();
 }

@@ -53,7 +53,7 @@ void ToolRuns::StartNext()
     if (next_ >= runs_.size()) return Finish(std::nullopt);
     const ToolRun& run = runs_[next_];
     const QString program = FindTool(run.tool, searchPath_);
-    if (program.isEmpty()) return RunFailed(run.tool + QStringLiteral(" is not installed"));
+    if (program.isEmpty()) return RunFailed(run.tool + QStringLiteral(" is not installed"), {});
 
     process_ = new QProcess(this);
     process_->setProgram(program);
@@ -77,13 +77,14 @@ void ToolRuns::OnEnded(int exitCode, bool crashed)
     const QByteArray output = process_->readAllStandardOutput();
     const QString complaint = LastLine(process_->readAllStandardError());
     DropProcess();
-    if (crashed) return RunFailed(tool + QStringLiteral(" crashed"));
+    const ToolRunOutcome outcome{false, {}, complaint};
+    if (crashed) return RunFailed(tool + QStringLiteral(" crashed"), outcome);
     if (exitCode != 0) {
         QString failure = tool + QStringLiteral(" ended with status %1").arg(exitCode);
         if (!complaint.isEmpty()) failure += QStringLiteral(": ") + complaint;
-        return RunFailed(failure);
+        return RunFailed(failure, outcome);
     }
-    result_.outputs << QString::fromLocal8Bit(output);
+    result_.outcomes.push_back({true, QString::fromLocal8Bit(output), complaint});
     ++next_;
     StartNext();
 }
@@ -93,18 +94,20 @@ void ToolRuns::OnFailedToStart()
     limit_.stop();
     const QString why = process_->errorString();
     DropProcess();
-    RunFailed(runs_[next_].tool + QStringLiteral(" could not be started: ") + why);
+    RunFailed(runs_[next_].tool + QStringLiteral(" could not be started: ") + why, {});
 }
 
 void ToolRuns::OnTimeLimit()
 {
     DropProcess();
     RunFailed(runs_[next_].tool +
-              QStringLiteral(" did not end within %1 s").arg(waitLimitMs_ / 1000.0));
+                  QStringLiteral(" did not end within %1 s").arg(waitLimitMs_ / 1000.0),
+              {});
 }
 
-void ToolRuns::RunFailed(const QString& failure)
+void ToolRuns::RunFailed(const QString& failure, const ToolRunOutcome& outcome)
 {
+    result_.outcomes.push_back(outcome);
     if (!runs_[next_].mayFail) return Finish(failure);
     ++next_;
     StartNext();

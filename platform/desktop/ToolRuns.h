@@ -22,9 +22,17 @@ struct ToolRun {
     bool mayFail = false;
 };
 
+// What one run left: its standard output when it ended well, and the last line it wrote to its
+// error output (a tool may complain and still end with status 0).
+struct ToolRunOutcome {
+    bool ended = false;  // it ran and ended with status 0
+    QString output;
+    QString complaint;
+};
+
 struct ToolRunsResult {
-    std::optional<QString> failure;  // the first run that failed and why
-    QStringList outputs;             // the standard output of each run that ended, in order
+    std::optional<QString> failure;      // the first run that failed and why
+    std::vector<ToolRunOutcome> outcomes;  // one for each run that was started, in order
 };
 
 class ToolRuns : public QObject {
@@ -47,7 +55,7 @@ private:
     void OnFailedToStart();
     void OnTimeLimit();
     // The run ended with this failure: the runs go on when it may fail, else they end.
-    void RunFailed(const QString& failure);
+    void RunFailed(const QString& failure, const ToolRunOutcome& outcome);
     void Finish(std::optional<QString> failure);
     void DropProcess();
 

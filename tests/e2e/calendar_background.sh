@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# The real calendar hands its picture to the desktop: Xvfb with openbox, a session bus of the
-# script's own (dbus-daemon, starting no services) with the stand-in portal on it, driven with
-# xdotool. "Set as Desktop Background" is chosen in the context menu over today's picture; the
-# portal receives the still's bytes, for the background only and without a preview, and the
-# copy stays in the user's data folder.
+# The real calendar hands its picture to a GNOME session's real services: Xvfb with openbox, a
+# session bus of the script's own on which xdg-desktop-portal, its GNOME backend, the permission
+# store and dconf start on demand, driven with xdotool. The permission to change the background is
+# the user's earlier "yes" in the permission store (no dialog comes up). "Set as Desktop
+# Background" is chosen in the context menu over today's picture; GNOME's key then names the
+# portal's copy of today's still, the portal was given the calendar's window as the parent of its
+# dialogs, and the calendar's own copy stays in the user's data folder. Then, with dovrinctl:
+# a "no" in the permission store is respected (nothing else sets the background behind it), and
+# with no dconf to reach, gsettings' silent failure is seen and reported.
 #
-#   calendar_background.sh DOVRIN STAND_IN_PORTAL
+#   calendar_background.sh DOVRIN DOVRINCTL
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
 dovrin=$(realpath "$1")
-stand_in_portal=$(realpath "$2")
+dovrinctl=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
+source "$(dirname "$(realpath "$0")")/desktop_services.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
-require_tools Xvfb openbox xdotool xprop dbus-daemon convert cmp
+require_tools Xvfb openbox xdotool xprop dbus-daemon dbus-monitor gdbus gsettings convert cmp
 
 # Moves the pointer and waits until it is there.
 pointer_at() { [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$1 $2 " ]; }
@@ -24,25 +29,28 @@ move_pointer() {
     wait_for 10 pointer_at "$1" "$2"
 }
 
-# --- X server, window manager -----------------------------------------------------------------
+# --- X server, window manager, a GNOME session's services -------------------------------------
 start_x_server
 use_x_session_for_qt
-export TZ=UTC
+export TZ=UTC HOME="$work" XDG_DATA_HOME="$work/data"
 start_openbox
+start_desktop_bus GNOME
+export XDG_CURRENT_DESKTOP=GNOME
+answer_background_permission yes
+picture_uri() { gsettings get org.gnome.desktop.background picture-uri; }
+first_uri=$(picture_uri)
+step "GNOME's background before: $first_uri"
 
-# --- a session bus of our own with the stand-in portal ----------------------------------------
-start_session_bus
-mkdir -p "$work/portal"
-"$stand_in_portal" "$DBUS_SESSION_BUS_ADDRESS" "$work/portal" success \
-    >"$work/portal.out" 2>"$work/portal.log" &
+# What the portal is asked, heard on the bus; a probe signal shows that the monitor listens.
+dbus-monitor --address "$DBUS_SESSION_BUS_ADDRESS" \
+    "type='method_call',interface='org.freedesktop.portal.Wallpaper'" \
+    "type='signal',interface='org.dovrin.Probe'" >"$work/monitor.out" 2>"$work/monitor.log" &
 pids+=($!)
-portal_ready() { grep -qx ready "$work/portal.out"; }
-wait_for 10 portal_ready || fail "the stand-in portal did not start"
-step "session bus $DBUS_SESSION_BUS_ADDRESS, stand-in portal ready"
-
-# The user's folders are the script's; no desktop is named, so only the portal can set it.
-export XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config"
-unset XDG_CURRENT_DESKTOP
+monitor_listens() {
+    gdbus emit --session --object-path /org/dovrin/Probe --signal org.dovrin.Probe.Ping >/dev/null
+    grep -q 'member=Ping' "$work/monitor.out"
+}
+wait_for 10 monitor_listens || fail "dbus-monitor does not listen"
 
 # --- program folder: today's picture allocated to today, one more without allocation ----------
 home="$work/home"
@@ -78,14 +86,20 @@ move_pointer $((X + WIDTH / 2)) $((Y + 8)) || fail "could not move onto the menu
 xdotool key Down Down Down Down Down Return
 step "Set as Desktop Background chosen"
 
-called() { test -s "$work/portal/1.call"; }
-wait_for 20 called || fail "the portal was not called"
-cmp -s "$work/portal/1.bytes" "$stills/$today_still" \
-    || fail "the portal did not get today's picture ($(wc -c <"$work/portal/1.bytes") bytes)"
-grep -qx 'set-on=background' "$work/portal/1.call" || fail "not for the background: $(cat "$work/portal/1.call")"
-grep -qx 'show-preview=false' "$work/portal/1.call" || fail "a preview was asked for"
+# GNOME's backend copies the file it is given to $XDG_CONFIG_HOME/background and names that.
+background_is_todays() {
+    [ "$(picture_uri)" = "'$XDG_CONFIG_HOME/background'" ] \
+        && cmp -s "$XDG_CONFIG_HOME/background" "$stills/$today_still"
+}
+wait_for 20 background_is_todays \
+    || fail "GNOME's background is not today's picture: $(picture_uri)"
 [ ! -e "$XDG_CONFIG_HOME/dovrin/dovrin.conf" ] || fail "the daily change was switched on instead"
-step "the portal received today's picture"
+step "GNOME shows today's picture: $(picture_uri)"
+
+parent=$(grep -A1 'member=SetWallpaperFile' "$work/monitor.out" | sed -n 's/^ *string "\(.*\)"$/\1/p')
+[ "$parent" = "x11:$(printf '%x' "$window")" ] \
+    || fail "the portal's dialogs belong to '$parent', not to the calendar's window $window"
+step "the portal was given the calendar's window, $parent"
 
 copies=("$XDG_DATA_HOME"/dovrin/background/dovrin-*.jpg)
 [ ${#copies[@]} -eq 1 ] && cmp -s "${copies[0]}" "$stills/$today_still" \
@@ -96,5 +110,29 @@ step "the copy ${copies[0]##*/} stays in the user's data folder"
 xdotool windowactivate --sync "$window" 2>/dev/null || true
 xdotool key Escape
 wait_for 10 not_running "$calendar" || fail "the calendar did not end"
-[ "$(ls "$work/portal"/*.call | wc -l)" -eq 1 ] || fail "the portal was called more than once"
+[ "$(grep -c 'member=SetWallpaperFile' "$work/monitor.out")" -eq 1 ] \
+    || fail "the portal was asked more than once"
+
+# --- the user said no before: nothing else changes the background ------------------------------
+answer_background_permission no
+status=0
+"$dovrinctl" background >"$work/declined.out" 2>"$work/declined.err" || status=$?
+[ "$status" -eq 1 ] || fail "dovrinctl ended with $status when the permission was declined"
+grep -q 'declined' "$work/declined.err" || fail "the message does not say it was declined: $(cat "$work/declined.err")"
+[ "$(picture_uri)" = "'$XDG_CONFIG_HOME/background'" ] \
+    || fail "the background was set another way: $(picture_uri)"
+copies=("$XDG_DATA_HOME"/dovrin/background/dovrin-*.jpg)
+[ ${#copies[@]} -eq 1 ] || fail "the copies changed: ${copies[*]}"
+step "declined: $(cat "$work/declined.err")"
+
+# --- no dconf to reach: gsettings ends with 0 and keeps nothing, which is no success ----------
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-such-bus"
+status=0
+"$dovrinctl" background >"$work/nodconf.out" 2>"$work/nodconf.err" || status=$?
+[ "$status" -eq 1 ] || fail "dovrinctl ended with $status without dconf: $(cat "$work/nodconf.out")"
+grep -q 'picture-uri still reads' "$work/nodconf.err" \
+    || fail "the message does not say the setting did not take: $(cat "$work/nodconf.err")"
+step "without dconf: $(cat "$work/nodconf.err")"
+
+end_and_check_started_groups
 step "done"

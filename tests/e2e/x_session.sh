@@ -105,8 +105,11 @@ start_openbox() {
 window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
 # Starts a D-Bus session bus of this script's own, open to every client of the work folder, and
-# exports DBUS_SESSION_BUS_ADDRESS once it answers.
+# exports DBUS_SESSION_BUS_ADDRESS once it answers. It starts no service, unless a folder of
+# service files is given ($1), whose services it starts when they are asked for.
 start_session_bus() {
+    local services=""
+    [ -z "${1:-}" ] || services="<servicedir>$1</servicedir>"
     cat >"$work/session-bus.conf" <<CONF
 <!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-BUS Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -114,6 +117,7 @@ start_session_bus() {
   <type>session</type>
   <listen>unix:dir=$work</listen>
   <auth>EXTERNAL</auth>
+  $services
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>

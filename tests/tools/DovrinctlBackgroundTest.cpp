@@ -15,6 +15,7 @@
 #include "tests/support/CoreTestApplication.h"
 #include "tests/support/EndToEnd.h"
 
+using desktop_test::Keeping;
 using desktop_test::PrivateSessionBus;
 using desktop_test::StandInTools;
 
@@ -51,8 +52,9 @@ protected:
     QString StillPath() const { return home_.filePath(QStringLiteral("Media/Stills/") + kTulip); }
     QString CopyFolder() const { return data_.path() + QStringLiteral("/dovrin/background"); }
 
-    CtlRun Run(const QStringList& arguments, const QString& desktop)
+    CtlRun Run(const QStringList& arguments, const QString& desktop, QString home = {})
     {
+        if (home.isEmpty()) home = home_.path();
         QProcess ctl;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus_.Address());
@@ -63,7 +65,7 @@ protected:
         environment.remove(QStringLiteral("DOVRIN_HOME"));
         ctl.setProcessEnvironment(environment);
         ctl.start(QStringLiteral(DOVRINCTL),
-                  QStringList{QStringLiteral("--home"), home_.path()} + arguments);
+                  QStringList{QStringLiteral("--home"), home} + arguments);
         EXPECT_TRUE(ctl.waitForFinished(120000));
         return {ctl.exitCode(), QString::fromUtf8(ctl.readAllStandardOutput()),
                 QString::fromUtf8(ctl.readAllStandardError())};
@@ -133,17 +135,61 @@ TEST_F(DovrinctlBackgroundTest, WhenNothingWorksItSaysWhatWasTriedAndEndsWithOne
     EXPECT_EQ(QDir(CopyFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
-TEST_F(DovrinctlBackgroundTest, BadDatesAreUsageErrors)
+TEST_F(DovrinctlBackgroundTest, ADeclinedPermissionIsSaidAndNothingElseIsTried)
 {
-    for (const QStringList& arguments :
-         {QStringList{"background", "2000-02-30"}, QStringList{"background", "today"},
-          QStringList{"background", "2000-03-10", "2000-03-11"}}) {
-        SCOPED_TRACE(arguments.join(u' ').toStdString());
-        const CtlRun run = Run(arguments, QStringLiteral("KDE"));
+    ASSERT_TRUE(bus_.StartPortal(QStringLiteral("refuse"))) << bus_.Problem().toStdString();
+    tools_.AddGsettings(Keeping::Keeps);
+
+    const CtlRun run = Run({QStringLiteral("background"), QStringLiteral("2000-03-10")},
+                           QStringLiteral("GNOME"));
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, QString());
+    EXPECT_EQ(run.err, "dovrinctl: the desktop background was not set, since changing it was "
+                       "declined (desktop: GNOME): the desktop portal: declined: the request was "
+                       "cancelled (response 1)\n");
+    for (const QString& call : tools_.Calls()) {
+        EXPECT_FALSE(call.startsWith(QStringLiteral("gsettings|set|"))) << call.toStdString();
+    }
+    EXPECT_EQ(QDir(CopyFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(DovrinctlBackgroundTest, WithoutADesktopNamedTheMessageSaysSo)
+{
+    const CtlRun run = Run({QStringLiteral("background"), QStringLiteral("2000-03-10")}, {});
+
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith(
+        "dovrinctl: the desktop background could not be set (no desktop named): "))
+        << run.err.toStdString();
+}
+
+TEST_F(DovrinctlBackgroundTest, BadDatesAndAMissingFolderAreUsageErrors)
+{
+    struct Case {
+        QStringList arguments;
+        QString home;  // empty: the test's program folder
+    };
+    const Case cases[] = {
+        {{"background", "2000-02-30"}, {}},
+        {{"background", "today"}, {}},
+        {{"background", "2000-03-10", "2000-03-11"}, {}},
+        // The calendar shows the years 1900 to 2100.
+        {{"background", "1899-12-31"}, {}},
+        {{"background", "2101-01-01"}, {}},
+        {{"background", "0100-03-10"}, {}},
+        {{"background", "9999-03-10"}, {}},
+        {{"background", "2000-03-10"}, home_.filePath(QStringLiteral("no such folder"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString() + " " + c.home.toStdString());
+        const CtlRun run = Run(c.arguments, QStringLiteral("KDE"), c.home);
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.err.startsWith("dovrinctl: ")) << run.err.toStdString();
         EXPECT_EQ(run.err.count(u'\n'), 1);
     }
+    // Nothing was handed to the desktop.
+    EXPECT_EQ(tools_.Calls(), QStringList());
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // background: the picture of a day handed to the desktop as its background, by the calendar's
-// own service: the portal, then the desktop's tool, then feh.
+// own service, in the ways and the order the calendar uses.
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <filesystem>
 #include <iostream>
 
 #include "calendar/core/media/StillCollection.h"
 #include "calendar/core/media/TextCollection.h"
 #include "calendar/core/pictureofday/BackgroundStill.h"
 #include "calendar/core/pictureofday/PictureOfTheDay.h"
+// The years the calendar shows, so that no other date is taken here.
+#include "calendar/ui/controls/MonthStep.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
 #include "platform/desktop/DesktopBackground.h"
@@ -39,6 +42,12 @@ DesktopBackgroundResult HandToTheDesktop(const DesktopBackgroundRequest& request
 
 std::string Utf8(const QString& text) { return text.toStdString(); }
 
+std::string DesktopNamed()
+{
+    const std::string desktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString();
+    return desktop.empty() ? "no desktop named" : "desktop: " + desktop;
+}
+
 }  // namespace
 
 int RunBackground(const Arguments& arguments, const std::optional<std::string>& home)
@@ -48,7 +57,16 @@ int RunBackground(const Arguments& arguments, const std::optional<std::string>& 
     if (!arguments.empty()) {
         const auto given = ParseDay(arguments[0]);
         if (!given) throw UsageError("DATE must be a real day written YYYY-MM-DD");
+        if (given->Year() < kFirstShownYear || given->Year() > kLastShownYear) {
+            throw UsageError("DATE must lie in the years the calendar shows, " +
+                             std::to_string(kFirstShownYear) + " to " +
+                             std::to_string(kLastShownYear));
+        }
         date = *given;
+    }
+    std::error_code error;
+    if (home && !home->empty() && !std::filesystem::is_directory(*home, error)) {
+        throw UsageError("the program folder " + *home + " does not exist");
     }
     const ProgramFolders folders = ProgramFolderOfCommand(home);
 
@@ -67,8 +85,10 @@ int RunBackground(const Arguments& arguments, const std::optional<std::string>& 
         {QFile::decodeName(QByteArray::fromStdString(folders.stills + *still)),
          DefaultBackgroundCopyFolder()});
     if (!result.set) {
-        std::cerr << "dovrinctl: the desktop background could not be set (desktop: "
-                  << qEnvironmentVariable("XDG_CURRENT_DESKTOP").toStdString() << "): "
+        std::cerr << "dovrinctl: the desktop background "
+                  << (result.declined ? "was not set, since changing it was declined"
+                                      : "could not be set")
+                  << " (" << DesktopNamed() << "): "
                   << Utf8(DescribeFailures(result).replace(u'\n', QStringLiteral("; ")))
                   << '\n';
         return 1;

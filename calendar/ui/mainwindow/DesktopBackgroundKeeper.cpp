@@ -8,6 +8,7 @@
 
 #include "calendar/core/media/StillCollection.h"
 #include "platform/desktop/DesktopBackground.h"
+#include "platform/desktop/PortalBackground.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -20,11 +21,22 @@ QString CurrentDesktopName()
     return desktop.isEmpty() ? QStringLiteral("unknown") : desktop;
 }
 
+// The window a permission dialog of the portal belongs to, while the window is there to see.
+QString ParentWindowOf(QWidget* window)
+{
+    if (window == nullptr || !window->isVisible() || window->isMinimized()) return {};
+    return PortalBackground::ParentWindow(QGuiApplication::platformName(), window->winId());
+}
+
 QString FailureText(const DesktopBackgroundResult& result)
 {
     if (!result.copyProblem.isEmpty()) {
         return LoadStringResource(CalendarIds::kBackgroundCopyFailedString)
             .arg(result.copyProblem);
+    }
+    if (result.declined) {
+        return LoadStringResource(CalendarIds::kBackgroundDeclinedString)
+            .arg(DescribeFailures(result));
     }
     return LoadStringResource(CalendarIds::kBackgroundFailedString)
         .arg(CurrentDesktopName(), DescribeFailures(result));
@@ -111,7 +123,7 @@ void DesktopBackgroundKeeper::Start(const HandOver& handOver)
     busy_ = true;
     const DesktopBackgroundRequest request{
         QFile::decodeName(QByteArray::fromStdString(stills_.StillsFolder() + handOver.still)),
-        DefaultBackgroundCopyFolder()};
+        DefaultBackgroundCopyFolder(), ParentWindowOf(window_)};
     SetDesktopBackground(request, DesktopEnvironment::OfThisProcess(), this,
                          [this, handOver](const DesktopBackgroundResult& result) {
                              Finished(handOver, result);

@@ -11,6 +11,7 @@
 //   success  Response 0             refuse   Response 1 (the user said no)
 //   fail     Response 2             error    the call fails with a D-Bus error
 //   silent   no Response ever
+// A Close of a request leaves TOKEN.closed in RECORD_FOLDER.
 
 #include <unistd.h>
 
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QStringList>
 #include <QVariantMap>
+#include <QDBusVirtualObject>
 #include <cstdio>
 
 namespace {
@@ -57,6 +59,31 @@ QString Text(const QVariant& value)
 }
 
 }  // namespace
+
+// Every request the portal exports: a Close of one leaves TOKEN.closed in the record folder.
+// Registered for the whole subtree before any call comes, as a request must be there as soon as
+// its call has been answered.
+class StandInRequests : public QDBusVirtualObject {
+public:
+    explicit StandInRequests(QString recordFolder) : recordFolder_(std::move(recordFolder)) {}
+
+    QString introspect(const QString&) const override { return {}; }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override
+    {
+        if (message.interface() != QStringLiteral("org.freedesktop.portal.Request") ||
+            message.member() != QStringLiteral("Close")) {
+            return false;
+        }
+        const QString token = message.path().section(u'/', -1);
+        WriteFile(QDir(recordFolder_).filePath(token + QStringLiteral(".closed")), "closed\n");
+        connection.send(message.createReply());
+        return true;
+    }
+
+private:
+    QString recordFolder_;
+};
 
 class StandInWallpaper : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -132,6 +159,12 @@ int main(int argc, char** argv)
         return 1;
     }
     StandInWallpaper wallpaper(arguments[2], arguments[3]);
+    StandInRequests requests(arguments[2]);
+    if (!bus.registerVirtualObject(QStringLiteral("/org/freedesktop/portal/desktop/request"),
+                                   &requests, QDBusConnection::SubPath)) {
+        std::fprintf(stderr, "stand_in_portal: %s\n", qUtf8Printable(bus.lastError().message()));
+        return 1;
+    }
     if (!bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &wallpaper,
                             QDBusConnection::ExportAllSlots) ||
         !bus.registerService(QStringLiteral("org.freedesktop.portal.Desktop"))) {

@@ -290,6 +290,8 @@ TEST_F(ResourcesTest, StringTableHoldsItsTexts)
         {57357, "The picture could not be made the desktop background: this desktop (%1) is not "
                 "supported, or none of its ways worked.\n\nTried:\n%2"},
         {57358, "The picture could not be copied for the desktop background:\n\n%1"},
+        {57359, "The picture was not made the desktop background: changing the background was "
+                "declined, so no other way was tried.\n\n%1"},
     };
     for (const auto& [id, text] : expected) {
         EXPECT_EQ(LoadStringResource(id).toStdString(), text) << id;

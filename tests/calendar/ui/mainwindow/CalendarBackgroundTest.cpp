@@ -192,7 +192,11 @@ TEST_F(CalendarBackgroundTest, AFailedHandOverSaysWhatWasTried)
     noWay.failures = {{"portal", "the desktop portal", "org.freedesktop.DBus.Error.ServiceUnknown"},
                       {"feh", "feh", "feh is not installed"}};
     DesktopBackgroundResult noCopy;
-    noCopy.copyProblem = QStringLiteral("/stills/x: cannot be read");
+    noCopy.copyProblem = QStringLiteral("/stills/x: cannot be read: No such file or directory");
+    DesktopBackgroundResult declined;
+    declined.declined = true;
+    declined.failures = {{"portal", "the desktop portal",
+                          "declined: changing the background was not allowed (response 2)"}};
     const Case cases[] = {
         {noWay,
          "The picture could not be made the desktop background: this desktop (Openbox) is not "
@@ -201,7 +205,11 @@ TEST_F(CalendarBackgroundTest, AFailedHandOverSaysWhatWasTried)
          "feh: feh is not installed"},
         {noCopy,
          "The picture could not be copied for the desktop background:\n\n"
-         "/stills/x: cannot be read"},
+         "/stills/x: cannot be read: No such file or directory"},
+        {declined,
+         "The picture was not made the desktop background: changing the background was "
+         "declined, so no other way was tried.\n\n"
+         "the desktop portal: declined: changing the background was not allowed (response 2)"},
     };
     StartAt(2026, 1, 15);
     for (const Case& c : cases) {
