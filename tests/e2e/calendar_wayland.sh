@@ -92,6 +92,5 @@ read -r _ _ width height <<<"$(calendar_rect)"
 [ "$width" -eq 351 ] && [ "$height" -eq 470 ] || fail "the window became $width x $height"
 [ -z "${DOVRIN_WAYLAND_SHOTS:-}" ] || cp "$work/first-start.png" "$DOVRIN_WAYLAND_SHOTS"
 
-stop_wayland_session
-step "the calendar and sway ended, nothing of theirs left"
+end_and_check_started_groups
 echo "PASS"

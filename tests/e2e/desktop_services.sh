@@ -3,37 +3,6 @@
 # asked for, the services installed on this machine (xdg-desktop-portal with its GNOME backend
 # and permission store, dconf, xfconfd), all with the script's own folders; and the permission
 # the portal asks for, answered through the permission store as a user's earlier answer.
-#
-# Every program the script starts in the background runs in a process group of its own (job
-# control), and at exit, also after a failed step, each group is ended whole: a service the bus
-# started on demand, or a compositor under runuser, goes with the group it was started in.
-# end_started_groups ends them before that and fails when anything of them is left.
-
-set -m
-
-# True while no live process (a zombie waits only for its parent) is left in group $1.
-group_ended() { ! ps -e -o pgid=,stat= | awk -v g="$1" '$1 == g && $2 !~ /^Z/ { f = 1 } END { exit !f }'; }
-
-end_started_groups() {
-    local pid
-    set +m  # no notices of the jobs ended
-    for pid in "${pids[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do
-        wait_for 10 group_ended "$pid" || kill -KILL -- "-$pid" 2>/dev/null || true
-    done
-}
-trap 'end_started_groups; cleanup' EXIT
-
-# Ends every group and fails when one of them does not end.
-end_and_check_started_groups() {
-    end_started_groups
-    local pid
-    for pid in "${pids[@]}"; do
-        group_ended "$pid" \
-            || fail "group $pid still runs: $(ps -e -o pgid=,pid=,args= | awk -v g="$pid" '$1 == g')"
-    done
-    step "nothing started is left running"
-}
 
 # The services a session bus of a desktop starts on demand.
 desktop_services=(

@@ -17,11 +17,10 @@ wayland_env=()
 in_wayland() {
     as_wayland_user env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS "${wayland_env[@]}" "$@"
 }
-# The same for a client left running in the background. It runs in a session of its own, so
-# that the script's cleanup ends its whole process group (whose leader is the process $! names:
-# a background job of a script leads no group, so setsid need not fork), and it is sent TERM
-# when the script itself is killed, which runs no cleanup.
-apart=(setsid setpriv --pdeathsig TERM)
+# The same for a client left running in the background (a process group of its own, as every
+# background job of the scripts): it is also sent TERM when the script itself is killed, which
+# then runs no cleanup.
+apart=(setpriv --pdeathsig TERM)
 in_wayland_apart() {
     "${apart[@]}" "${as_user[@]}" env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS "${wayland_env[@]}" "$@"
 }
@@ -70,13 +69,3 @@ sway_tree() { in_wayland swaymsg -t get_tree; }
 # A screenshot of the whole output into the PNG file $1.
 screenshot() { in_wayland grim "$1"; }
 
-# Ends the compositor and every client, as cleanup would, and fails when any of them outlives
-# it: a test leaves nothing running behind it. Each was started from the work folder or with
-# a file of it (sway's configuration), so its command line names the folder.
-stop_wayland_session() {
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
-    wait 2>/dev/null || true
-    pids=()
-    wait_for 10 nothing_runs_from_work || fail "left running: $(pgrep -a -f -- "$work/")"
-}
-nothing_runs_from_work() { ! pgrep -f -- "$work/" >/dev/null; }

@@ -1,19 +1,48 @@
 # Sourced by the end-to-end scripts that run a program on an X server of their own: a work
 # folder and the processes started, both removed at exit; failing with the logs of the work
 # folder; polling; Xvfb on a display of its own and openbox on it.
+#
+# Every program a script starts in the background runs in a process group of its own (job
+# control), and at exit, also after a failed step, each group is ended whole: a service a bus
+# started on demand, or a compositor under runuser (which passes no signal on), goes with the
+# group it was started in. end_and_check_started_groups ends them before that and fails when
+# anything of them is left.
 
+set -m
 work=$(mktemp -d)
 pids=()
-# Ends a process started in the background: with the process group it leads, where it leads one
-# (started through setsid, so that what it starts in turn ends with it), else the process alone.
-end_process() { kill -- "-$1" 2>/dev/null || kill "$1" 2>/dev/null || true; }
+
+# True while no live process (a zombie waits only for its parent) is left in group $1.
+group_ended() { ! ps -e -o pgid=,stat= | awk -v g="$1" '$1 == g && $2 !~ /^Z/ { f = 1 } END { exit !f }'; }
+
+# Ends the groups started, clients first and the X server last, each given 10 s to end on TERM.
+end_started_groups() {
+    local i pid
+    set +m  # no notices of the jobs ended
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        pid=${pids[i]}
+        # A process that leads no group (a daemon that forked) is ended alone.
+        kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+        wait_for 10 group_ended "$pid" || kill -KILL -- "-$pid" 2>/dev/null || true
+    done
+}
 cleanup() {
-    # Clients first, the X server last.
-    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do end_process "${pids[i]}"; done
+    end_started_groups
     wait 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+
+# Ends every group started and fails when one of them does not end.
+end_and_check_started_groups() {
+    end_started_groups
+    local pid
+    for pid in "${pids[@]}"; do
+        group_ended "$pid" \
+            || fail "group $pid still runs: $(ps -e -o pgid=,pid=,args= | awk -v g="$pid" '$1 == g')"
+    done
+    step "nothing started is left running"
+}
 
 fail() {
     echo "FAIL: $*" >&2
