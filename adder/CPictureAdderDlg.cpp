@@ -34,6 +34,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/AdderMainLayout.h"
+#include "shared/controls/ButtonCaptions.h"
 #include "shared/controls/CTextPopup.h"
 
 namespace {
@@ -50,7 +51,8 @@ void SetLimitedText(QLineEdit* edit, const QString& text, int limit)
 }
 
 // What a listener hears of each control: the label beside it, or what the button does (the
-// add and close buttons' labels are painted in the background, the pick button shows "...").
+// add and close buttons' captions are painted in the background and left out, the pick button
+// shows "...").
 struct SpokenControl {
     int id;
     const char* name;
@@ -122,6 +124,11 @@ void CPictureAdderDlg::CreateControls()
         if (row.id == CommonIds::kStatic) continue;
         control->setObjectName(QString::number(row.id));
         controls_.insert(row.id, control);
+    }
+    // The background picture carries the captions of the add and close buttons.
+    for (const PaintedCaption& caption : AdderMainLayout::kPaintedCaptions) {
+        new CPaintedCaption(ControlAs<QAbstractButton>(caption.buttonId),
+                            DluRect(caption.x, caption.y, caption.width, caption.height));
     }
     for (const SpokenControl& spoken : kSpokenControls) {
         Control(spoken.id)->setAccessibleName(QString::fromUtf8(spoken.name));

@@ -28,6 +28,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/layouts/AdderMainLayout.h"
 #include "shared/controls/CLinkLabel.h"
 #include "shared/controls/CTextPopup.h"
 #include "tests/adder/AdderTestSupport.h"
@@ -592,6 +593,26 @@ TEST_F(AdderWindowTest, ControlsAreNamedByTheirLabelsAndButtonsByWhatTheyDo)
         if (!child->state().focusable) continue;
         EXPECT_FALSE(child->text(QAccessible::Name).trimmed().isEmpty()) << i;
     }
+}
+
+// The captions painted beside the add and close buttons are part of them: a click on one
+// presses its button. They stay out of what a listener hears and of the Tab order, and lie where
+// the artwork paints them.
+TEST_F(AdderWindowTest, ACaptionPaintedForAButtonPressesIt)
+{
+    dialog_->show();
+    const QImage shown = Render(dialog_.get());
+    const ScopedMessageBoxResponder boxes;
+    for (const PaintedCaption& caption : AdderMainLayout::kPaintedCaptions) {
+        const QRect area = DluRect(caption.x, caption.y, caption.width, caption.height);
+        EXPECT_LT(qGray(shown.pixel(area.left() + 3, area.center().y())), 128)
+            << caption.buttonId << ": the caption bar";
+        ExpectCaptionPressesButton(*dialog_, area, *Button(caption.buttonId));
+    }
+    // ADD PICTURE with nothing chosen said why; CLOSE closed the window.
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_TRUE(boxes.Requests()[0].text.contains(QLatin1String("No picture is chosen")));
+    EXPECT_FALSE(dialog_->isVisible());
 }
 
 TEST_F(AdderWindowTest, ThePreviewIsAPictureNamedByTheFileItShows)

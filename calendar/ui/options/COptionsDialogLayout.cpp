@@ -16,6 +16,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/OptionsLayout.h"
+#include "shared/controls/ButtonCaptions.h"
 #include "shared/controls/CBitmapButton.h"
 
 namespace {
@@ -34,16 +35,9 @@ CInertEdit* MakeDateField(QWidget* parent)
     return field;
 }
 
-// The captions above the push buttons are only pictures: clicks on them do nothing, and a
-// listener hears the name of the button below instead.
-CBitmapButton* MakeLabel(QWidget* parent)
-{
-    auto* label = new CBitmapButton(parent);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    HideFromAccessibility(label);
-    return label;
-}
+// The captions above the push buttons press them, and a listener hears the name of the button
+// below instead (PressButtonFromCaption, once the buttons are there).
+CBitmapButton* MakeLabel(QWidget* parent) { return new CBitmapButton(parent); }
 
 // A push button without text below its caption picture, named for a listener by what it does.
 CHandButton* MakeLabelledButton(const QString& name, const QString& description,
@@ -101,6 +95,12 @@ void COptionsDialog::CreateControls()
             rect.setWidth(std::max(rect.width(), control->sizeHint().width()));
         }
         control->setGeometry(rect);
+    }
+    for (const CaptionPicture& caption : OptionsLayout::kCaptionPictures) {
+        const auto button = [this](int id) {
+            return findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
+        };
+        PressButtonFromCaption(button(caption.captionId), button(caption.buttonId));
     }
     // The grid's cells come first in the template; the grid stays above the window's own
     // drawing of thumbnails, below nothing else.
