@@ -35,10 +35,6 @@ CInertEdit* MakeDateField(QWidget* parent)
     return field;
 }
 
-// The captions above the push buttons press them, and a listener hears the name of the button
-// below instead (PressButtonFromCaption, once the buttons are there).
-CBitmapButton* MakeLabel(QWidget* parent) { return new CBitmapButton(parent); }
-
 // A push button without text below its caption picture, named for a listener by what it does.
 CHandButton* MakeLabelledButton(const QString& name, const QString& description,
                                 QWidget* parent)
@@ -96,6 +92,8 @@ void COptionsDialog::CreateControls()
         }
         control->setGeometry(rect);
     }
+    // The captions above the push buttons press them, and a listener hears the name of the
+    // button below instead.
     for (const CaptionPicture& caption : OptionsLayout::kCaptionPictures) {
         const auto button = [this](int id) {
             return findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
@@ -153,12 +151,12 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     case kUserDefinedRadio:
     case kDayRadio: return periodButtons_[PeriodOf(row.id)] = MakePeriodButton(row, this);
     case kAllocateLabel:
-        allocateLabel_ = MakeLabel(this);
+        allocateLabel_ = new CBitmapButton(this);
         ShowAllocateLabel(kAllocateLabelBitmap);
         return allocateLabel_;
     case kAddPackLabel:
     case kDownloadLabel: {
-        CBitmapButton* label = MakeLabel(this);
+        auto* label = new CBitmapButton(this);
         label->SetBitmap(row.bitmap);
         return label;
     }
