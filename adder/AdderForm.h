@@ -34,8 +34,13 @@ AdderForm EmptyForm(std::int64_t now);
 // The first text field, in exchange order, that holds more than its limit, said in words.
 std::optional<QString> LengthProblem(const AdderForm& form);
 
-// The first text field that holds the name's field separator '^'.
-std::optional<QString> SeparatorProblem(const AdderForm& form);
+// The first text field that holds the name's field separator '^' or a character the name
+// stores in place of another, said in words that name the character.
+std::optional<QString> CharacterProblem(const AdderForm& form);
+
+// Why the file at `path` cannot be the picture to add (none there, a folder, a link), or nothing.
+std::optional<QString> FileProblem(const QString& path);
+QString SymbolicLinkText(const QString& path);
 
 StillNameInput NameInputFor(const AdderForm& form);
 
@@ -43,6 +48,11 @@ StillNameInput NameInputFor(const AdderForm& form);
 QString TitleFromFileName(const QString& path);
 
 QString SuccessText(const QString& title);
+
+// The file name of a picture in the still folder, other than the one the form's picture would
+// replace, whose title reads as the form's title.
+std::optional<std::string> OtherPictureWithTitle(const AdderForm& form,
+                                                 const QString& stillsFolder);
 
 // Where adding the form's picture puts it, as bytes for the file system.
 struct AddPlan {

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QUrl>
+#include <cerrno>
 #include <cstring>
 
 #include "adder/CAdderAboutDlg.h"
@@ -33,6 +34,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/AdderMainLayout.h"
+#include "shared/controls/ButtonCaptions.h"
 #include "shared/controls/CTextPopup.h"
 
 namespace {
@@ -49,7 +51,8 @@ void SetLimitedText(QLineEdit* edit, const QString& text, int limit)
 }
 
 // What a listener hears of each control: the label beside it, or what the button does (the
-// add and close buttons' labels are painted in the background, the pick button shows "...").
+// add and close buttons' captions are painted in the background and left out, the pick button
+// shows "...").
 struct SpokenControl {
     int id;
     const char* name;
@@ -121,6 +124,11 @@ void CPictureAdderDlg::CreateControls()
         if (row.id == CommonIds::kStatic) continue;
         control->setObjectName(QString::number(row.id));
         controls_.insert(row.id, control);
+    }
+    // The background picture carries the captions of the add and close buttons.
+    for (const PaintedCaption& caption : AdderMainLayout::kPaintedCaptions) {
+        new CPaintedCaption(ControlAs<QAbstractButton>(caption.buttonId),
+                            DluRect(caption.x, caption.y, caption.width, caption.height));
     }
     for (const SpokenControl& spoken : kSpokenControls) {
         Control(spoken.id)->setAccessibleName(QString::fromUtf8(spoken.name));
@@ -288,14 +296,13 @@ void CPictureAdderDlg::OnAddPicture()
     const auto plan = PlanAdd(taken, folders_.stills);
     if (const auto* problem = std::get_if<QString>(&plan)) return Refuse(*problem);
     if (const auto problem = PictureProblem(taken)) return Refuse(*problem);
+    if (OtherPictureWithTitle(taken, folders_.stills)) return RefuseTitleTaken(taken.title);
     held_ = taken;
 
     const AddPlan& where = std::get<AddPlan>(plan);
-    const QString stillName = QFile::decodeName(QByteArray::fromStdString(where.target))
-                                  .mid(folders_.stills.size());
     bool replace = false;
     if (QFile::exists(QFile::decodeName(QByteArray::fromStdString(where.target)))) {
-        if (!ConfirmReplace(stillName)) return;
+        if (!ConfirmReplace(taken.title)) return;
         replace = true;
     }
     const MoveResult moved = MoveStill(where.source, where.target, replace);
@@ -303,6 +310,9 @@ void CPictureAdderDlg::OnAddPicture()
         return Refuse(QStringLiteral("A picture with the same name has just appeared in\n%1\n"
                                      "Nothing was changed.")
                           .arg(folders_.stills));
+    }
+    if (moved.outcome == MoveOutcome::Failed && moved.error == ELOOP) {
+        return Refuse(SymbolicLinkText(taken.file));
     }
     if (moved.outcome == MoveOutcome::Failed) {
         return Refuse(QStringLiteral("The picture could not be moved into\n%1\n\n%2")
@@ -332,16 +342,32 @@ std::optional<QString> CPictureAdderDlg::PictureProblem(const AdderForm& form)
     return std::nullopt;
 }
 
-bool CPictureAdderDlg::ConfirmReplace(const QString& stillName)
+// Enter keeps the older picture: replacing it cannot be undone.
+bool CPictureAdderDlg::ConfirmReplace(const QString& title)
 {
     const MessageBoxResult answer = ShowMessageBox(
         this, MessageBoxRequest{
-                  QStringLiteral("The collection already holds a picture with the same title, "
-                                 "info, hyperlink and period:\n%1\n\n"
+                  QStringLiteral("The collection already holds the picture '%1' with the same "
+                                 "info, hyperlink and period.\n\n"
                                  "Replace it with the new picture?")
-                      .arg(stillName),
-                  windowTitle(), MessageBoxButtons::YesNo, MessageBoxIcon::Question});
+                      .arg(title),
+                  windowTitle(), MessageBoxButtons::YesNo, MessageBoxIcon::Question,
+                  MessageBoxResult::No});
     return answer == MessageBoxResult::Yes;
+}
+
+// The calendar finds its pictures by title, so a second picture with a title the collection
+// holds would never be shown on its dates. The title is left selected, ready to be typed over.
+void CPictureAdderDlg::RefuseTitleTaken(const QString& title)
+{
+    Refuse(QStringLiteral("The collection already holds a picture titled '%1'. The calendar "
+                          "finds its pictures by their titles, so a second picture with this "
+                          "title would never be shown on its dates.\n\n"
+                          "Please give the new picture another title.")
+               .arg(title));
+    auto* edit = ControlAs<QLineEdit>(AdderIds::kTitleEdit);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
 }
 
 void CPictureAdderDlg::Refuse(const QString& text)

@@ -69,7 +69,8 @@ private:
     void ApplyPeriod(AllocationKind period);
     void ShowPicture(const QString& path);
     std::optional<QString> PictureProblem(const AdderForm& form);
-    bool ConfirmReplace(const QString& stillName);
+    bool ConfirmReplace(const QString& title);
+    void RefuseTitleTaken(const QString& title);
     void Refuse(const QString& text);
     void ShowSuccess(const QString& title);
     void OpenHelp();

@@ -77,21 +77,50 @@ int CopyContents(int from, int to)
     }
 }
 
-// Writes a complete, flushed copy of source under a hidden temporary name next to target.
-// 0 or an errno; temporaryPath names the copy on success.
-int WriteTemporaryCopy(const std::string& source, const std::string& target,
+// The source, opened as the file it names itself: a symbolic link is refused (ELOOP), and so is
+// anything but a plain file. Its identity is what the move checks the moved name against.
+struct OpenedSource {
+    FileDescriptor fd;
+    struct stat info {};
+};
+
+int OpenSource(const std::string& source, OpenedSource& opened)
+{
+    // Not blocking: a pipe put in the picture's place must not hold the window.
+    opened.fd.Reset(::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!opened.fd.IsOpen()) return errno;
+    if (::fstat(opened.fd.Get(), &opened.info) != 0) return errno;
+    return S_ISREG(opened.info.st_mode) ? 0 : EISDIR;
+}
+
+// True when `path` itself (not a link's target) is the file that was opened.
+bool IsOpenedFile(const std::string& path, const OpenedSource& opened)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && info.st_dev == opened.info.st_dev &&
+           info.st_ino == opened.info.st_ino;
+}
+
+// A hidden name of our own in the folder of target: the scan never takes a name with a dot.
+// 0 or an errno.
+int ReserveTemporaryName(const std::string& target, std::string& temporaryPath,
+                         FileDescriptor& fd)
+{
+    temporaryPath = FolderOf(target) + ".fotavel-XXXXXX";
+    fd.Reset(::mkostemp(temporaryPath.data(), O_CLOEXEC));
+    return fd.IsOpen() ? 0 : errno;
+}
+
+// Writes a complete, flushed copy of the opened source under a hidden temporary name next to
+// target. 0 or an errno; temporaryPath names the copy on success.
+int WriteTemporaryCopy(const OpenedSource& source, const std::string& target,
                        std::string& temporaryPath)
 {
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.Get() < 0) return errno;
-    struct stat info {};
-    if (::fstat(in.Get(), &info) != 0) return errno;
-
-    std::string pattern = FolderOf(target) + ".fotavel-XXXXXX";
-    FileDescriptor out(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (out.Get() < 0) return errno;
-    int error = CopyContents(in.Get(), out.Get());
-    if (error == 0 && ::fchmod(out.Get(), info.st_mode & 0777) != 0) error = errno;
+    std::string pattern;
+    FileDescriptor out;
+    if (const int error = ReserveTemporaryName(target, pattern, out)) return error;
+    int error = CopyContents(source.fd.Get(), out.Get());
+    if (error == 0 && ::fchmod(out.Get(), source.info.st_mode & 0777) != 0) error = errno;
     if (error == 0 && ::fsync(out.Get()) != 0) error = errno;
     if (!out.Close() && error == 0) error = errno;
     if (error != 0) {
@@ -102,42 +131,71 @@ int WriteTemporaryCopy(const std::string& source, const std::string& target,
     return 0;
 }
 
-MoveResult RemoveSource(const std::string& source, const std::string& target)
+// Removes the source's name, unless it has come to name another file since it was opened.
+MoveResult RemoveSource(const std::string& source, const OpenedSource& opened,
+                        const std::string& target)
 {
     SyncFolder(FolderOf(target));
+    if (!IsOpenedFile(source, opened)) return {MoveOutcome::SourceKept, EEXIST};
     if (::unlink(source.c_str()) != 0) return {MoveOutcome::SourceKept, errno};
     return {MoveOutcome::Moved, 0};
 }
 
-}  // namespace
-
-MoveResult MoveStill(const std::string& source, const std::string& target, bool replaceExisting)
-{
-    struct stat info {};
-    if (::stat(source.c_str(), &info) != 0) return {MoveOutcome::Failed, errno};
-    if (!S_ISREG(info.st_mode)) return {MoveOutcome::Failed, EISDIR};
-
-    const int renameError = RenameInto(source, target, replaceExisting);
-    if (renameError == 0) {
-        SyncFolder(FolderOf(target));
-        return {MoveOutcome::Moved, 0};
-    }
-    if (renameError == EEXIST) return {MoveOutcome::TargetExists, EEXIST};
-    // Another file system, a source folder the user may not change, a file system without
-    // renames: a copy may still get there, and then the source stays where the rename failed.
-    return CopyStillInto(source, target, replaceExisting);
-}
-
-MoveResult CopyStillInto(const std::string& source, const std::string& target,
-                         bool replaceExisting)
+MoveResult CopyOpenedInto(const OpenedSource& opened, const std::string& source,
+                          const std::string& target, bool replaceExisting)
 {
     std::string temporary;
-    if (const int error = WriteTemporaryCopy(source, target, temporary)) {
+    if (const int error = WriteTemporaryCopy(opened, target, temporary)) {
         return {MoveOutcome::Failed, error};
     }
     if (const int error = RenameInto(temporary, target, replaceExisting)) {
         ::unlink(temporary.c_str());
         return {error == EEXIST ? MoveOutcome::TargetExists : MoveOutcome::Failed, error};
     }
-    return RemoveSource(source, target);
+    return RemoveSource(source, opened, target);
+}
+
+}  // namespace
+
+// The rename goes by name, and the name may have come to mean another file (a link) since the
+// source was opened and looked at. So the source is first renamed to a hidden name of our own
+// in the still folder, checked to be the file opened, and only then given its name; anything
+// else goes back where it came from.
+MoveResult MoveStill(const std::string& source, const std::string& target, bool replaceExisting)
+{
+    OpenedSource opened;
+    if (const int error = OpenSource(source, opened)) return {MoveOutcome::Failed, error};
+
+    std::string hidden;
+    {
+        // Only the name is wanted: the source takes the place of the empty file.
+        FileDescriptor placeholder;
+        if (const int error = ReserveTemporaryName(target, hidden, placeholder)) {
+            return {MoveOutcome::Failed, error};
+        }
+    }
+    if (::rename(source.c_str(), hidden.c_str()) != 0) {
+        ::unlink(hidden.c_str());
+        // Another file system, a source folder the user may not change: a copy may still get
+        // there, and then the source stays where the rename failed.
+        return CopyOpenedInto(opened, source, target, replaceExisting);
+    }
+    if (!IsOpenedFile(hidden, opened)) {
+        ::rename(hidden.c_str(), source.c_str());
+        return {MoveOutcome::Failed, ELOOP};
+    }
+    if (const int error = RenameInto(hidden, target, replaceExisting)) {
+        ::rename(hidden.c_str(), source.c_str());
+        return {error == EEXIST ? MoveOutcome::TargetExists : MoveOutcome::Failed, error};
+    }
+    SyncFolder(FolderOf(target));
+    return {MoveOutcome::Moved, 0};
+}
+
+MoveResult CopyStillInto(const std::string& source, const std::string& target,
+                         bool replaceExisting)
+{
+    OpenedSource opened;
+    if (const int error = OpenSource(source, opened)) return {MoveOutcome::Failed, error};
+    return CopyOpenedInto(opened, source, target, replaceExisting);
 }

@@ -3,7 +3,9 @@
 // Moves a picture into the still picture folder so that no picture is ever lost: a rename where
 // it works, else (another file system, a source folder the user may not write) a copy to a
 // hidden temporary name in the target folder, flushed to disk and renamed into place, and only
-// then the source removed where it can be. Paths are bytes.
+// then the source removed where it can be. The source is the file its name names itself: a
+// symbolic link is refused (Failed, ELOOP), never moved as the link nor followed. Paths are
+// bytes.
 
 #include <string>
 

@@ -3,9 +3,12 @@
 // Message boxes. A test answers them through the seam, so no test ever blocks on a modal window.
 
 #include <QString>
+#include <memory>
+#include <optional>
 
 #include "platform/base/Seam.h"
 
+class QMessageBox;
 class QWidget;
 
 enum class MessageBoxButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
@@ -18,9 +21,15 @@ struct MessageBoxRequest {
     QString caption;
     MessageBoxButtons buttons = MessageBoxButtons::Ok;
     MessageBoxIcon icon = MessageBoxIcon::None;
+    // The answer Enter gives; without one, the platform's choice (the first affirmative button).
+    std::optional<MessageBoxResult> defaultAnswer = std::nullopt;
 };
 
 struct MessageBoxTag;
 using MessageBoxSeam = Seam<MessageBoxTag, MessageBoxResult(const MessageBoxRequest&)>;
 
 MessageBoxResult ShowMessageBox(QWidget* parent, const MessageBoxRequest& request);
+
+// The box ShowMessageBox runs, not yet shown: wide enough for its caption to show whole in the
+// window frame.
+std::unique_ptr<QMessageBox> BuildMessageBox(QWidget* parent, const MessageBoxRequest& request);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Template 102 of the picture adder: its one window. The add and close buttons have no caption
-// of their own; the background picture 129 carries their labels.
+// of their own; the background picture 129 carries their labels beside them (kPaintedCaptions).
 
 #include <array>
 
@@ -54,6 +54,12 @@ inline constexpr std::array<DialogControl, 22> kControls{{
     {CommonIds::kStatic, detail::K::Static, 163, 240, 40, 8, "ending at", detail::kNone},
     {CommonIds::kStatic, detail::K::Static, 163, 219, 56, 8, "beginning with", detail::kNone},
     {CommonIds::kStatic, detail::K::Static, 76, 161, 14, 8, "File", detail::kNone},
+}};
+
+// ADD PICTURE to the left of its button, CLOSE to the right of its.
+inline constexpr std::array<PaintedCaption, 2> kPaintedCaptions{{
+    {AdderIds::kAddButton, 99, 271, 61, 8},
+    {CommonIds::kCancel, 36, 271, 35, 8},
 }};
 
 inline constexpr DialogLayout kLayout{

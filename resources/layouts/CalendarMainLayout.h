@@ -102,6 +102,39 @@ constexpr std::array<DialogControl, kControlCount> MakeControls()
 inline constexpr std::array<DialogControl, detail::kControlCount> kControls =
     detail::MakeControls();
 
+// The caption pictures above Options, Notes and Today.
+inline constexpr std::array<CaptionPicture, 3> kCaptionPictures{{
+    {CalendarIds::kOptionsCaption, CalendarIds::kOptionsButton},
+    {CalendarIds::kNotesCaption, CalendarIds::kNotesButton},
+    {CalendarIds::kTodayCaption, CalendarIds::kTodayButton},
+}};
+
+namespace detail {
+
+inline constexpr std::size_t kPaintedCaptionCount = 24 + 3;
+// Height of the labels the side panel's picture carries just above its textless buttons.
+inline constexpr int kPaintedCaptionHeight = 7;
+
+constexpr std::array<PaintedCaption, kPaintedCaptionCount> MakePaintedCaptions()
+{
+    std::array<PaintedCaption, kPaintedCaptionCount> captions{};
+    std::size_t n = 0;
+    for (const DialogControl& row : kControls) {
+        if (!row.Has(ControlFlag::kLabelOnBackground)) continue;
+        if (n == captions.size()) throw "more labelled buttons than captions";
+        captions[n++] = {row.id, row.x, row.y - kPaintedCaptionHeight, row.width,
+                         kPaintedCaptionHeight};
+    }
+    if (n != captions.size()) throw "caption count does not match the labelled buttons";
+    return captions;
+}
+
+}  // namespace detail
+
+// The letters and Add, Edit and Delete, each just above its button.
+inline constexpr std::array<PaintedCaption, detail::kPaintedCaptionCount> kPaintedCaptions =
+    detail::MakePaintedCaptions();
+
 inline constexpr DialogLayout kLayout{
     CalendarIds::kMainDialog, "", kWidth, kHeight,
     DialogStyle::kCaption | DialogStyle::kSystemMenu | DialogStyle::kMinimizeBox |

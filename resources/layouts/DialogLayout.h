@@ -73,6 +73,24 @@ struct DialogControl {
     constexpr bool Has(std::uint32_t flag) const { return (flags & flag) == flag; }
 };
 
+// A caption that the window's background picture carries for a push button without text: the
+// artwork paints the button's text in this rectangle (dialog units), and a click there presses
+// the button.
+struct PaintedCaption {
+    int buttonId = 0;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A caption picture, a control of its own, that names the push button without text beside it;
+// a click on it presses the button.
+struct CaptionPicture {
+    int captionId = 0;
+    int buttonId = 0;
+};
+
 namespace DialogStyle {
 
 inline constexpr std::uint32_t kNone = 0;

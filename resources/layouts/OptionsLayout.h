@@ -74,6 +74,13 @@ constexpr std::array<DialogControl, kControlCount> MakeControls()
 inline constexpr std::array<DialogControl, detail::kControlCount> kControls =
     detail::MakeControls();
 
+// The caption pictures above Allocate, Add and Download.
+inline constexpr std::array<CaptionPicture, 3> kCaptionPictures{{
+    {CalendarIds::kAllocateLabel, CalendarIds::kAllocateButton},
+    {CalendarIds::kAddPackLabel, CalendarIds::kAddPackButton},
+    {CalendarIds::kDownloadLabel, CalendarIds::kDownloadButton},
+}};
+
 inline constexpr DialogLayout kLayout{
     CalendarIds::kOptionsDialog, "Options", kWidth, kHeight,
     DialogStyle::kCaption | DialogStyle::kSystemMenu | DialogStyle::kModalFrame |

@@ -5,6 +5,21 @@
 
 #include "platform/ui/MessageBox.h"
 
+namespace {
+
+QString FileName(const std::string& bytes)
+{
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The decoder's words alone do not say which picture they are about.
+QString WithFileName(const QString& message, const JpegFile::ReadError& error)
+{
+    return QStringLiteral("%1\n\nFile: %2").arg(message, FileName(error.fileName));
+}
+
+}  // namespace
+
 void ShowJpegReadError(const JpegFile::ReadError& error)
 {
     using Kind = JpegFile::ReadError::Kind;
@@ -13,18 +28,17 @@ void ShowJpegReadError(const JpegFile::ReadError& error)
     case Kind::None: return;
     case Kind::CannotOpen:
         ShowMessageBox(nullptr,
-                       {QStringLiteral("JPEG :\nCan't open %1\n")
-                            .arg(QFile::decodeName(QByteArray::fromStdString(error.text))),
+                       {QStringLiteral("JPEG :\nCan't open %1\n").arg(FileName(error.text)),
                         applicationCaption, MessageBoxButtons::Ok, MessageBoxIcon::None});
         return;
     case Kind::Fatal:
-        ShowMessageBox(nullptr, {QString::fromLocal8Bit(error.text),
+        ShowMessageBox(nullptr, {WithFileName(QString::fromLocal8Bit(error.text), error),
                                  QStringLiteral("JPEG Fatal Error"), MessageBoxButtons::Ok,
                                  MessageBoxIcon::Error});
         return;
     case Kind::OutOfMemory:
-        ShowMessageBox(nullptr, {QStringLiteral("JpegFile :\nOut of memory"), applicationCaption,
-                                 MessageBoxButtons::Ok, MessageBoxIcon::Error});
+        ShowMessageBox(nullptr, {WithFileName(QStringLiteral("JpegFile :\nOut of memory"), error),
+                                 applicationCaption, MessageBoxButtons::Ok, MessageBoxIcon::Error});
         return;
     }
 }

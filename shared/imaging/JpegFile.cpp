@@ -237,7 +237,7 @@ bool Read(const std::string& fileName, DecodeJob& job, ReadError& error)
     error = {};
     const std::unique_ptr<std::FILE, FileCloser> file(OpenRegularFileToRead(fileName));
     if (!file) {
-        error = {ReadError::Kind::CannotOpen, fileName};
+        error = {ReadError::Kind::CannotOpen, fileName, fileName};
         return false;
     }
     job.file = file.get();
@@ -245,8 +245,10 @@ bool Read(const std::string& fileName, DecodeJob& job, ReadError& error)
     jpeg_destroy_decompress(&job.cinfo);
     switch (outcome) {
     case Outcome::Decoded: return true;
-    case Outcome::FatalError: error = {ReadError::Kind::Fatal, job.errors.message}; break;
-    case Outcome::OutOfMemory: error = {ReadError::Kind::OutOfMemory, {}}; break;
+    case Outcome::FatalError:
+        error = {ReadError::Kind::Fatal, job.errors.message, fileName};
+        break;
+    case Outcome::OutOfMemory: error = {ReadError::Kind::OutOfMemory, {}, fileName}; break;
     }
     return false;
 }

@@ -39,6 +39,7 @@ struct ReadError {
     };
     Kind kind = Kind::None;
     std::string text;
+    std::string fileName;  // the file read, as bytes
 
     explicit operator bool() const { return kind != Kind::None; }
 };

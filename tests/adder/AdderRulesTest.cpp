@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "adder/AdderFolders.h"
@@ -181,6 +182,13 @@ TEST_F(PlanAddTest, SaysWhyAPictureCannotBeAdded)
     noFile.file.clear();
     AdderForm gone = form_;
     gone.file += QStringLiteral(".gone");
+    AdderForm neverThere = form_;
+    neverThere.file = folder_.Program() + QStringLiteral("nowhere/at all.jpg");
+    AdderForm folder = form_;
+    folder.file = folder_.NewStills();
+    AdderForm link = form_;
+    link.file = folder_.NewStills() + QStringLiteral("link.jpg");
+    ASSERT_TRUE(QFile::link(form_.file, link.file));
     AdderForm caret = form_;
     caret.info = QStringLiteral("sun^sea");
     AdderForm longName = form_;
@@ -196,7 +204,10 @@ TEST_F(PlanAddTest, SaysWhyAPictureCannotBeAdded)
     };
     const Row rows[] = {
         {"no file", noFile, folder_.Stills(), "No picture is chosen"},
-        {"file gone", gone, folder_.Stills(), "no longer exists"},
+        {"file gone", gone, folder_.Stills(), "There is no file"},
+        {"path that never was", neverThere, folder_.Stills(), "There is no file"},
+        {"a folder", folder, folder_.Stills(), "is a folder, not a picture file"},
+        {"a symbolic link", link, folder_.Stills(), "is a symbolic link"},
         {"folder missing", form_, folder_.Program() + "Media/Gone/", "is missing"},
         {"name too long", longName, folder_.Stills(), "at most 255"},
         {"separator in a field", caret, folder_.Stills(), "info contains '^'"},
@@ -206,7 +217,68 @@ TEST_F(PlanAddTest, SaysWhyAPictureCannotBeAdded)
         ASSERT_TRUE(std::holds_alternative<QString>(plan)) << row.name;
         EXPECT_TRUE(std::get<QString>(plan).contains(QLatin1String(row.words)))
             << row.name << ": " << std::get<QString>(plan).toStdString();
+        EXPECT_FALSE(std::get<QString>(plan).contains(QLatin1String("no longer")))
+            << row.name << ": nothing says the file was there before";
     }
+}
+
+// The five characters the name stores in place of others would come back as those others
+// ("Café" as "Caf/"): each is refused by name, in whichever field it stands.
+TEST_F(PlanAddTest, RefusesTheCharactersTheNameCannotCarry)
+{
+    struct Row {
+        QString AdderForm::*field;
+        const char* text;
+        const char* words;
+    };
+    const Row rows[] = {
+        {&AdderForm::title, "Caf\u00E9", "The title contains '\u00E9'"},
+        {&AdderForm::info, "\u00E0 la carte", "The info contains '\u00E0'"},
+        {&AdderForm::hyperlink, "sm\u00E5.htm", "The hyperlink contains '\u00E5'"},
+        {&AdderForm::title, "Ch\u00E2teau", "The title contains '\u00E2'"},
+        {&AdderForm::info, "\u00C7a va", "The info contains '\u00C7'"},
+    };
+    for (const Row& row : rows) {
+        AdderForm form = form_;
+        form.*row.field = QString::fromUtf8(row.text);
+        const auto plan = PlanAdd(form, folder_.Stills());
+        ASSERT_TRUE(std::holds_alternative<QString>(plan)) << row.text;
+        EXPECT_TRUE(std::get<QString>(plan).contains(QString::fromUtf8(row.words)))
+            << std::get<QString>(plan).toStdString();
+    }
+    // What the name carries by substitution, and other accented letters, go through.
+    for (const char* text : {"a/b\\c:d?e\u00A9", "\u00E8\u00E1\u00E4\u00C9\u00E7\u00F8"}) {
+        AdderForm form = form_;
+        form.info = QString::fromUtf8(text);
+        EXPECT_TRUE(std::holds_alternative<AddPlan>(PlanAdd(form, folder_.Stills()))) << text;
+    }
+}
+
+// The calendar finds its pictures by title: a second picture with a title the collection holds
+// would never show on its dates. The picture that has the very same name is the one the add
+// would replace, and is not another.
+TEST_F(PlanAddTest, FindsAnotherPictureWithTheSameTitle)
+{
+    const auto otherTitle = [this](const AdderForm& form) {
+        return OtherPictureWithTitle(form, folder_.Stills());
+    };
+    EXPECT_FALSE(otherTitle(form_));
+    WriteJpeg(folder_.Stills() + QStringLiteral("^Sunset^^^3^0"), 8, 8);
+    EXPECT_FALSE(otherTitle(form_)) << "the picture the add replaces";
+    WriteJpeg(folder_.Stills() + QStringLiteral("^sunset^^^3^0"), 8, 8);
+    WriteJpeg(folder_.Stills() + QStringLiteral(".^Sunset^hidden^^3^0"), 8, 8);
+    EXPECT_FALSE(otherTitle(form_)) << "another letter case; a name the calendar does not scan";
+
+    WriteJpeg(folder_.Stills() + QStringLiteral("^Sunset^Beach^^21797552000^0"), 8, 8);
+    ASSERT_TRUE(otherTitle(form_));
+    EXPECT_EQ(*otherTitle(form_), "^Sunset^Beach^^21797552000^0");
+
+    // The title as the calendar reads it back: '/' travels as é.
+    AdderForm slash = form_;
+    slash.title = QStringLiteral("Sun/set");
+    EXPECT_FALSE(otherTitle(slash));
+    WriteJpeg(folder_.Stills() + QString::fromUtf8("^Sun\u00E9set^x^^3^0"), 8, 8);
+    EXPECT_TRUE(otherTitle(slash));
 }
 
 // --- the move ----------------------------------------------------------------------------
@@ -254,6 +326,30 @@ TEST_F(StillMoverTest, MovesAndReplacesOnlyWhenAllowed)
         EXPECT_EQ(TargetFolder(), QStringList{"^A^^^3^0"}) << "no temporary file is left";
         QFile::remove(target_);
     }
+}
+
+// A symbolic link in New Stills is not a picture: moved as it is, the still folder would hold a
+// link to a picture elsewhere (or to nothing). The file itself is looked at, not its target.
+TEST_F(StillMoverTest, ASymbolicLinkIsRefusedAndLeftAlone)
+{
+    const QString link = dir_.path() + "/from/link.jpg";
+    const QString dangling = dir_.path() + "/from/dangling.jpg";
+    ASSERT_TRUE(QFile::link(source_, link));
+    ASSERT_TRUE(QFile::link(dir_.path() + "/from/gone.jpg", dangling));
+    using Move = MoveResult (*)(const std::string&, const std::string&, bool);
+    for (Move move : {Move{&MoveStill}, Move{&CopyStillInto}}) {
+        for (const QString& path : {link, dangling}) {
+            for (bool replace : {false, true}) {
+                const MoveResult result =
+                    move(path.toStdString(), target_.toStdString(), replace);
+                EXPECT_EQ(result.outcome, MoveOutcome::Failed) << path.toStdString();
+                EXPECT_EQ(result.error, ELOOP) << path.toStdString();
+                EXPECT_TRUE(QFileInfo(path).isSymLink()) << path.toStdString();
+                EXPECT_TRUE(TargetFolder().isEmpty()) << path.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(ReadAll(source_), "new picture");
 }
 
 TEST_F(StillMoverTest, CopyKeepsTheSourcesPermissions)

@@ -28,6 +28,7 @@
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
+#include "resources/layouts/AdderMainLayout.h"
 #include "shared/controls/CLinkLabel.h"
 #include "shared/controls/CTextPopup.h"
 #include "tests/adder/AdderTestSupport.h"
@@ -346,7 +347,13 @@ TEST_F(AdderWindowTest, RefusedAddsKeepTheForm)
          "No picture is chosen"},
         {"file gone",
          [](AdderWindowTest& t) { QFile::remove(t.Edit(kFileEdit)->text()); },
-         "no longer exists"},
+         "There is no file"},
+        {"a folder typed in",
+         [](AdderWindowTest& t) { t.Edit(kFileEdit)->setText(t.folder_.NewStills()); },
+         "is a folder, not a picture file"},
+        {"an accented letter the name cannot carry",
+         [](AdderWindowTest& t) { t.Edit(kTitleEdit)->setText(QString::fromUtf8("Caf\u00E9")); },
+         "The title contains '\u00E9'"},
         {"folder missing", [](AdderWindowTest& t) { QDir(t.folder_.Stills()).removeRecursively(); },
          "is missing"},
         {"name too long",
@@ -377,7 +384,7 @@ TEST_F(AdderWindowTest, RefusedAddsKeepTheForm)
         const ScopedMessageBoxResponder boxes;
         Click(kAddButton);
         ASSERT_EQ(boxes.Requests().size(), 1u) << row.name;
-        EXPECT_TRUE(boxes.Requests()[0].text.contains(QLatin1String(row.words)))
+        EXPECT_TRUE(boxes.Requests()[0].text.contains(QString::fromUtf8(row.words)))
             << row.name << ": " << boxes.Requests()[0].text.toStdString();
         EXPECT_TRUE(folder_.StillNames().isEmpty()) << row.name;
         EXPECT_EQ(Edit(kTitleEdit)->text(), title) << row.name;
@@ -425,6 +432,12 @@ TEST_F(AdderWindowTest, AnExistingPictureIsReplacedOnlyWhenTheUserSaysSo)
         Click(kAddButton);
         ASSERT_EQ(no.Requests().size(), 1u);
         EXPECT_EQ(no.Requests()[0].buttons, MessageBoxButtons::YesNo);
+        // Enter keeps the older picture; the question names the picture by its title.
+        EXPECT_EQ(no.Requests()[0].defaultAnswer, MessageBoxResult::No);
+        EXPECT_TRUE(no.Requests()[0].text.contains(QLatin1String("'Sunset'")))
+            << no.Requests()[0].text.toStdString();
+        EXPECT_FALSE(no.Requests()[0].text.contains(QLatin1Char('^')))
+            << no.Requests()[0].text.toStdString();
     }
     EXPECT_EQ(ReadAll(target), old);
     EXPECT_TRUE(QFile::exists(source));
@@ -437,6 +450,38 @@ TEST_F(AdderWindowTest, AnExistingPictureIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(ReadAll(target), picked);
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_TRUE(dialog_->Popup().IsOpen());
+}
+
+// A second picture with a title the collection holds would never show on its dates: the add
+// is refused before anything moves, and the title is ready to be changed.
+TEST_F(AdderWindowTest, ATitleTheCollectionHoldsIsRefusedAndOfferedForChange)
+{
+    const QString other = folder_.Stills() + "^Sunset^Evening light^^3^0";
+    ASSERT_TRUE(WriteJpeg(other, 8, 8));
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_.get());
+    const QString source = FillExample();
+    {
+        const ScopedMessageBoxResponder boxes;
+        Click(kAddButton);
+        ASSERT_EQ(boxes.Requests().size(), 1u);
+        const QString text = boxes.Requests()[0].text;
+        EXPECT_TRUE(text.contains(QLatin1String("already holds a picture titled 'Sunset'")))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains(QLatin1String("another title"))) << text.toStdString();
+    }
+    EXPECT_EQ(folder_.StillNames(), QStringList{"^Sunset^Evening light^^3^0"});
+    EXPECT_TRUE(QFile::exists(source));
+    EXPECT_EQ(QApplication::focusWidget(), Edit(kTitleEdit));
+    EXPECT_EQ(Edit(kTitleEdit)->selectedText(), "Sunset");
+
+    // Typed over, the new title goes in.
+    QTest::keyClicks(Edit(kTitleEdit), QStringLiteral("Sunset at the pier"));
+    const ScopedMessageBoxResponder none;
+    Click(kAddButton);
+    EXPECT_TRUE(none.Requests().empty());
+    EXPECT_TRUE(QFile::exists(folder_.Stills() + "^Sunset at the pier^Beach^holiday.htm^3^0"))
+        << folder_.StillNames().join(' ').toStdString();
 }
 
 // Tab visits each field once, in the order of the form; the period group is entered on the
@@ -548,6 +593,26 @@ TEST_F(AdderWindowTest, ControlsAreNamedByTheirLabelsAndButtonsByWhatTheyDo)
         if (!child->state().focusable) continue;
         EXPECT_FALSE(child->text(QAccessible::Name).trimmed().isEmpty()) << i;
     }
+}
+
+// The captions painted beside the add and close buttons are part of them: a click on one
+// presses its button. They stay out of what a listener hears and of the Tab order, and lie where
+// the artwork paints them.
+TEST_F(AdderWindowTest, ACaptionPaintedForAButtonPressesIt)
+{
+    dialog_->show();
+    const QImage shown = Render(dialog_.get());
+    const ScopedMessageBoxResponder boxes;
+    for (const PaintedCaption& caption : AdderMainLayout::kPaintedCaptions) {
+        const QRect area = DluRect(caption.x, caption.y, caption.width, caption.height);
+        EXPECT_LT(qGray(shown.pixel(area.left() + 3, area.center().y())), 128)
+            << caption.buttonId << ": the caption bar";
+        ExpectCaptionPressesButton(*dialog_, area, *Button(caption.buttonId));
+    }
+    // ADD PICTURE with nothing chosen said why; CLOSE closed the window.
+    ASSERT_EQ(boxes.Requests().size(), 1u);
+    EXPECT_TRUE(boxes.Requests()[0].text.contains(QLatin1String("No picture is chosen")));
+    EXPECT_FALSE(dialog_->isVisible());
 }
 
 TEST_F(AdderWindowTest, ThePreviewIsAPictureNamedByTheFileItShows)

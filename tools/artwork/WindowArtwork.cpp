@@ -100,21 +100,24 @@ void DrawHeading(QPainter& painter, const QRectF& box, const QString& text)
     painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
-// The labels of the side panel's textless buttons, painted just above each button, with a key
-// shape under the button itself.
+QRectF CaptionRect(const PaintedCaption& caption)
+{
+    return QRectF(DluRect(caption.x, caption.y, caption.width, caption.height));
+}
+
+// The labels of the side panel's textless buttons, painted where the layout puts them (just
+// above each button), with a key shape under the button itself.
 void DrawSidePanelButtonLabels(QPainter& painter)
 {
     const DialogLayout& layout = CalendarMainLayout::kLayout;
-    for (const DialogControl& control : layout.controls) {
-        if (!control.Has(ControlFlag::kLabelOnBackground)) {
-            continue;
-        }
-        const QRectF button(DluRect(control.x, control.y, control.width, control.height));
+    for (const PaintedCaption& caption : CalendarMainLayout::kPaintedCaptions) {
+        const QRectF button = ControlRect(layout, caption.buttonId);
         painter.setPen(QPen(Art::kSlateLight, 1.0));
         painter.setBrush(Art::kPaperShade);
         painter.drawRoundedRect(button.adjusted(1.5, 0.5, -1.5, -0.5), 3, 3);
-        const QRectF label(button.left() - 1, button.top() - 11, button.width() + 2, 11);
-        const QString text = QString::fromUtf8(control.text).toUpper();
+        // The text may reach a pixel beyond the button on either side.
+        const QRectF label = CaptionRect(caption).adjusted(-1, 0, 1, 0);
+        const QString text = QString::fromUtf8(layout.Find(caption.buttonId)->text).toUpper();
         QFont font = Art::SansFont(8.5, true);
         if (QFontMetricsF(font).horizontalAdvance(text) > label.width()) {
             font = Art::SansFont(7, true);  // XYZ on a one-letter button
@@ -395,15 +398,10 @@ QImage Background(int scale)
     Art::DrawCard(painter, form.adjusted(-7, -4, 4, 4), 8);
 
     // The add and close buttons have no text: their labels sit beside them.
-    const QRectF add = ControlRect(layout, AdderIds::kAddButton);
-    const QRectF close = ControlRect(layout, CommonIds::kCancel);
-    const qreal barHeight = 13;
-    Art::DrawCaptionBar(painter,
-                        QRectF(add.left() - 96, add.center().y() - barHeight / 2, 92, barHeight),
-                        QString::fromUtf8(layout.Find(AdderIds::kAddButton)->text), 8.5);
-    Art::DrawCaptionBar(painter,
-                        QRectF(close.right() + 4, close.center().y() - barHeight / 2, 52, barHeight),
-                        QString::fromUtf8(layout.Find(CommonIds::kCancel)->text), 8.5);
+    for (const PaintedCaption& caption : AdderMainLayout::kPaintedCaptions) {
+        Art::DrawCaptionBar(painter, CaptionRect(caption),
+                            QString::fromUtf8(layout.Find(caption.buttonId)->text), 8.5);
+    }
     return image;
 }
 

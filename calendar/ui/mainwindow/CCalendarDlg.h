@@ -122,6 +122,7 @@ private:
     void CreateControls();
     QWidget* CreateControl(const DialogControl& row);
     QWidget* CreateCommandControl(const DialogControl& row);
+    void ConnectCaptions();
     QString ButtonDescription(int id) const;
     void OrderTabStops();
     // A tab stop that lies inside the window as it is now (the side panel's only while shown).

@@ -1,6 +1,7 @@
 // The main window's controls: made from the rows of template 102, placed in dialog units, and
 // given the looks of the window's artwork.
 
+#include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
+#include "shared/controls/ButtonCaptions.h"
 #include "shared/controls/CUrlStatic.h"
 
 namespace {
@@ -64,6 +66,24 @@ void CCalendarDlg::CreateControls()
         control->setFont(DialogTemplateFont(font()));
         control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
         controls_[row.id] = control;
+    }
+    ConnectCaptions();
+}
+
+// The captions say what their textless buttons do; a click on one presses its button.
+void CCalendarDlg::ConnectCaptions()
+{
+    const auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
+    for (const CaptionPicture& caption : CalendarMainLayout::kCaptionPictures) {
+        if (button(caption.captionId) && button(caption.buttonId)) {
+            PressButtonFromCaption(button(caption.captionId), button(caption.buttonId));
+        }
+    }
+    for (const PaintedCaption& caption : CalendarMainLayout::kPaintedCaptions) {
+        if (QAbstractButton* pressed = button(caption.buttonId)) {
+            new CPaintedCaption(pressed,
+                                DluRect(caption.x, caption.y, caption.width, caption.height));
+        }
     }
 }
 
@@ -156,13 +176,10 @@ QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
     case kOptionsCaption:
     case kNotesCaption:
     case kTodayCaption: {
+        // It presses its button and, only repeating the button's name, is left out of what a
+        // listener hears (ConnectCaptions).
         auto* caption = new CBitmapButton(this);
         caption->SetBitmap(row.bitmap);
-        // It only repeats the name of its button: a listener hears the button alone.
-        HideFromAccessibility(caption);
-        caption->setFocusPolicy(Qt::NoFocus);
-        // Only a picture: a click on it goes to the window below.
-        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
         if (row.id == kNotesCaption) notesCaption_ = caption;
         return caption;
     }

@@ -16,6 +16,7 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/OptionsLayout.h"
+#include "shared/controls/ButtonCaptions.h"
 #include "shared/controls/CBitmapButton.h"
 
 namespace {
@@ -32,17 +33,6 @@ CInertEdit* MakeDateField(QWidget* parent)
     palette.setColor(QPalette::Base, QColor(kFieldBackground));
     field->setPalette(palette);
     return field;
-}
-
-// The captions above the push buttons are only pictures: clicks on them do nothing, and a
-// listener hears the name of the button below instead.
-CBitmapButton* MakeLabel(QWidget* parent)
-{
-    auto* label = new CBitmapButton(parent);
-    label->setFocusPolicy(Qt::NoFocus);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    HideFromAccessibility(label);
-    return label;
 }
 
 // A push button without text below its caption picture, named for a listener by what it does.
@@ -102,6 +92,14 @@ void COptionsDialog::CreateControls()
         }
         control->setGeometry(rect);
     }
+    // The captions above the push buttons press them, and a listener hears the name of the
+    // button below instead.
+    for (const CaptionPicture& caption : OptionsLayout::kCaptionPictures) {
+        const auto button = [this](int id) {
+            return findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
+        };
+        PressButtonFromCaption(button(caption.captionId), button(caption.buttonId));
+    }
     // The grid's cells come first in the template; the grid stays above the window's own
     // drawing of thumbnails, below nothing else.
     grid_->raise();
@@ -153,12 +151,12 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     case kUserDefinedRadio:
     case kDayRadio: return periodButtons_[PeriodOf(row.id)] = MakePeriodButton(row, this);
     case kAllocateLabel:
-        allocateLabel_ = MakeLabel(this);
+        allocateLabel_ = new CBitmapButton(this);
         ShowAllocateLabel(kAllocateLabelBitmap);
         return allocateLabel_;
     case kAddPackLabel:
     case kDownloadLabel: {
-        CBitmapButton* label = MakeLabel(this);
+        auto* label = new CBitmapButton(this);
         label->SetBitmap(row.bitmap);
         return label;
     }

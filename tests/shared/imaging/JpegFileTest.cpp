@@ -45,12 +45,19 @@ protected:
         std::uint32_t width = 99;
         std::uint32_t height = 99;
         JpegFile::ReadError error;
+        std::string path;
     };
+    // What the box says of a file the decoder gave up on: its message, then the file.
+    static QString BoxText(const char* message, const Read& r)
+    {
+        return QString::fromUtf8(message) + "\n\nFile: " + QString::fromStdString(r.path);
+    }
     // Reads as the picture panel does: the reader shows nothing itself, then the caller tells
     // the user what went wrong.
     Read ReadFile(const std::string& path)
     {
         Read r;
+        r.path = path;
         {
             const ScopedSeam<MessageBoxSeam> noBoxInside([](const MessageBoxRequest& request) {
                 ADD_FAILURE() << "message box from inside the reader: "
@@ -106,7 +113,7 @@ TEST_F(JpegFileTest, TextFileShowsLibjpegMessageAsFatalError)
     EXPECT_EQ(r.error.text, "Not a JPEG file: starts with 0x68 0x65");
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     const MessageBoxRequest& box = boxes_.Requests()[0];
-    EXPECT_EQ(box.text, "Not a JPEG file: starts with 0x68 0x65");
+    EXPECT_EQ(box.text, BoxText("Not a JPEG file: starts with 0x68 0x65", r));
     EXPECT_EQ(box.caption, "JPEG Fatal Error");
     EXPECT_EQ(box.icon, MessageBoxIcon::Error);
     // The program carries on: the next read works.
@@ -276,7 +283,7 @@ TEST_F(JpegFileTest, HeaderClaimingMorePixelsThanTheLimitIsOutOfMemory)
         EXPECT_EQ(r.error.kind, JpegFile::ReadError::Kind::OutOfMemory);
         EXPECT_EQ(r.width, 0u);
         ASSERT_EQ(boxes.Requests().size(), 1u) << w << "x" << h;
-        EXPECT_EQ(boxes.Requests()[0].text, "JpegFile :\nOut of memory");
+        EXPECT_EQ(boxes.Requests()[0].text, BoxText("JpegFile :\nOut of memory", r));
         EXPECT_EQ(boxes.Requests()[0].icon, MessageBoxIcon::Error);
     }
 }
@@ -293,7 +300,7 @@ TEST_F(JpegFileTest, DecoderMemoryIsBounded)
     EXPECT_EQ(r.pixels, nullptr);
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     EXPECT_EQ(boxes_.Requests()[0].caption, "JPEG Fatal Error");
-    EXPECT_EQ(boxes_.Requests()[0].text, "Backing store not supported");
+    EXPECT_EQ(boxes_.Requests()[0].text, BoxText("Backing store not supported", r));
 }
 
 TEST_F(JpegFileTest, ProgressiveFileWithEndlessScansIsStopped)
@@ -303,7 +310,7 @@ TEST_F(JpegFileTest, ProgressiveFileWithEndlessScansIsStopped)
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     EXPECT_EQ(boxes_.Requests()[0].caption, "JPEG Fatal Error");
     EXPECT_EQ(boxes_.Requests()[0].text,
-              "Too many scans in progressive JPEG file (more than 500)");
+              BoxText("Too many scans in progressive JPEG file (more than 500)", r));
 }
 
 TEST_F(JpegFileTest, ScanLimitShrinksForLargePictures)
@@ -322,7 +329,7 @@ TEST_F(JpegFileTest, ScanLimitShrinksForLargePictures)
     EXPECT_EQ(r.pixels, nullptr);
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     EXPECT_EQ(boxes_.Requests()[0].text,
-              "Too many scans in progressive JPEG file (more than 125)");
+              BoxText("Too many scans in progressive JPEG file (more than 125)", r));
 }
 
 TEST_F(JpegFileTest, TruncatedFilesDecodeWhatIsThere)

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QMenu>
@@ -10,6 +12,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <utility>
+
+#include "platform/ui/Accessibility.h"
 
 QWidget* FindControl(const QWidget& window, int id)
 {
@@ -23,6 +27,33 @@ QWidget* FindControl(const QWidget& window, int id)
 void ReportControlOfOtherKind(int id, const char* kind)
 {
     ADD_FAILURE() << "control " << id << " is not a " << kind;
+}
+
+void ExpectCaptionPressesButton(QWidget& window, const QRect& area, QAbstractButton& button)
+{
+    const QPoint centre = area.center();
+    QWidget* caption = window.childAt(centre);
+    if (!caption || caption == &button) {
+        ADD_FAILURE() << "no caption of button " << button.objectName().toStdString() << " at "
+                      << centre.x() << "," << centre.y();
+        return;
+    }
+    int clicks = 0;
+    const QMetaObject::Connection counter =
+        QObject::connect(&button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+    const QPoint at = caption->mapFrom(&window, centre);
+    QTest::mousePress(caption, Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_TRUE(button.isDown()) << button.objectName().toStdString();
+    QTest::mouseRelease(caption, Qt::LeftButton, Qt::NoModifier, at);
+    QObject::disconnect(counter);
+    EXPECT_FALSE(button.isDown()) << button.objectName().toStdString();
+    EXPECT_EQ(clicks, 1) << button.objectName().toStdString();
+
+    EXPECT_EQ(caption->focusPolicy(), Qt::NoFocus) << button.objectName().toStdString();
+    QAccessibleInterface* tree = QAccessible::queryAccessibleInterface(&window);
+    for (int i = 0; i < tree->childCount(); ++i) {
+        EXPECT_NE(tree->child(i)->object(), caption) << button.objectName().toStdString();
+    }
 }
 
 void ChooseInBox(QComboBox& box, const QString& text)

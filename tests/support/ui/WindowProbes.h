@@ -8,9 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+class QAbstractButton;
 class QComboBox;
 class QMenu;
 class QObject;
+class QRect;
 class QTimer;
 
 // The control of a window made from a dialog template: its child named after the control id.
@@ -25,6 +27,12 @@ void ReportControlOfOtherKind(int id, const char* kind);
 // list, Home and Down move to the item, Return takes it, and the box reports activated(). Fails
 // the test and chooses nothing when there is no such item.
 void ChooseInBox(QComboBox& box, const QString& text);
+
+// A left click at the centre of `area` of `window`, given to the child there as the window
+// system gives it, clicks `button` once and shows it pressed while the mouse is held: what a
+// caption painted for the button does. That child takes no focus and assistive tools leave it
+// out. Fails the test otherwise.
+void ExpectCaptionPressesButton(QWidget& window, const QRect& area, QAbstractButton& button);
 
 // Fires a running timer at once, as its interval running out would; a timer that is not running
 // fails the test and fires nothing.

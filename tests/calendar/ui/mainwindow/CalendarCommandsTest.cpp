@@ -14,12 +14,15 @@
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/sidepanel/CEntryDlg.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/PopupMenu.h"
 #include "platform/ui/ProcessWait.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "resources/layouts/CalendarMainLayout.h"
 #include "shared/controls/CBitmapButton.h"
 #include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
 
@@ -74,6 +77,34 @@ TEST_F(CalendarCommandsTest, NotesTwiceRestoresTheWindowAndTheMenuShowsTheState)
 
 // Where the compositor places the windows (Wayland) a move is ignored: the window keeps its
 // place and the side panel widens it to the right, on the side the panel is.
+// The captions painted for the textless buttons are part of them: a click on a label of the
+// side panel's picture or on a caption picture presses the button it names.
+TEST_F(CalendarCommandsTest, ACaptionPaintedForAButtonPressesIt)
+{
+    StartAt(2000, 3, 5);
+    Window().show();
+    static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
+    ASSERT_TRUE(Window().SidePanelShown());
+    const ScopedSeam<EntryDialogSeam> cancelEntries([](CEntryDlg&) { return false; });
+    const ScopedMessageBoxResponder boxes;
+    const auto button = [this](int id) { return static_cast<QAbstractButton*>(Control(id)); };
+    for (const PaintedCaption& caption : CalendarMainLayout::kPaintedCaptions) {
+        ExpectCaptionPressesButton(Window(),
+                                   DluRect(caption.x, caption.y, caption.width, caption.height),
+                                   *button(caption.buttonId));
+    }
+    // Options opens its window, closed again; Notes hides the side panel.
+    for (const CaptionPicture& caption : CalendarMainLayout::kCaptionPictures) {
+        ExpectCaptionPressesButton(Window(), Control(caption.captionId)->geometry(),
+                                   *button(caption.buttonId));
+        if (caption.buttonId == CalendarIds::kOptionsButton) {
+            ASSERT_TRUE(Options().isVisible());
+            Options().reject();
+        }
+    }
+    EXPECT_FALSE(Window().SidePanelShown());
+}
+
 TEST_F(CalendarCommandsTest, NotesWidenTheWindowToTheRightWhereTheCompositorPlacesIt)
 {
     const ScopedSeam<ClientPlacesWindowsSeam> compositor([] { return false; });

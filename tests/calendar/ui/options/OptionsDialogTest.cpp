@@ -14,7 +14,10 @@
 #include <memory>
 
 #include "calendar/ui/controls/CMonthPicker.h"
+#include "platform/ui/FileDialog.h"
+#include "resources/layouts/OptionsLayout.h"
 #include "tests/calendar/ui/options/OptionsDialogFixture.h"
+#include "tests/support/ui/ScopedShellRecorder.h"
 
 using namespace options_test;
 
@@ -45,6 +48,24 @@ TEST_F(OptionsDialogTest, OpensOnADayWithoutAllocationReadyToAllocateTheFirstTit
     EXPECT_EQ(Field(CalendarIds::kYearField), "2001");
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 10));
     EXPECT_TRUE(dialog.BackgroundLoaded());
+}
+
+// The caption pictures above Allocate, Add and Download are part of their buttons: a click on
+// one presses the button below it.
+TEST_F(OptionsDialogTest, ACaptionPicturePressesItsButton)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    const ScopedMessageBoxResponder boxes;
+    const ScopedShellRecorder shell;
+    const ScopedSeam<FileDialogSeam> noPack([](const FileDialogRequest&) { return QString(); });
+    for (const CaptionPicture& caption : OptionsLayout::kCaptionPictures) {
+        ExpectCaptionPressesButton(dialog, FindControl(dialog, caption.captionId)->geometry(),
+                                   *FindControl<QAbstractButton>(dialog, caption.buttonId));
+    }
+    // Allocate gave the day its picture, Download opened the page.
+    EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kClearLabelBitmap);
+    EXPECT_EQ(shell.Opened().size(), 1u);
 }
 
 TEST_F(OptionsDialogTest, SelectsTheDayAllocationOverTheMonthOneAndLocksLockedOnes)
