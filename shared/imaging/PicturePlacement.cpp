@@ -1,6 +1,5 @@
 #include "shared/imaging/PicturePlacement.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -71,12 +70,11 @@ QSize DecodedSizeNeeded(std::uint32_t width, std::uint32_t height, const QSize& 
 
 unsigned CoveringScaleDenominator(std::uint32_t width, std::uint32_t height, const QSize& needed)
 {
-    for (unsigned denominator : {8U, 4U, 2U}) {
-        const std::uint64_t decodedX = (std::uint64_t{width} + denominator - 1) / denominator;
-        const std::uint64_t decodedY = (std::uint64_t{height} + denominator - 1) / denominator;
-        if (decodedX >= static_cast<std::uint64_t>(std::max(needed.width(), 0)) &&
-            decodedY >= static_cast<std::uint64_t>(std::max(needed.height(), 0))) {
-            return denominator;
+    for (const std::int64_t denominator : {8, 4, 2}) {
+        const std::int64_t decodedX = (std::int64_t{width} + denominator - 1) / denominator;
+        const std::int64_t decodedY = (std::int64_t{height} + denominator - 1) / denominator;
+        if (decodedX >= needed.width() && decodedY >= needed.height()) {
+            return static_cast<unsigned>(denominator);
         }
     }
     return 1;
