@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 #include <fcntl.h>
@@ -133,7 +134,8 @@ TEST_F(ThumbnailTest, ASuitableExifThumbnailIsUsedInsteadOfThePicture)
          false},
         // Hostile thumbnails meet the limits of any JPEG and leave the picture to be decoded.
         {"thumbnail with endless scans",
-         WithApp1(JpegBytes(picture), ExifBlockWithThumbnail(ToByteArray(EncodeManyScanJpeg(32, 24)))),
+         WithApp1(JpegBytes(picture),
+                  ExifBlockWithThumbnail(ToByteArray(EncodeManyScanJpeg(32, 24)))),
          false},
         {"thumbnail over the pixel limit",
          WithApp1(JpegBytes(picture),
