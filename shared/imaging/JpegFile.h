@@ -2,7 +2,8 @@
 
 // JPEG files to packed 24-bit RGB buffers or to images ready to draw, and the buffer operations
 // that prepare a packed buffer for drawing. A packed buffer holds width x height pixels of
-// 3 bytes with no gap between rows.
+// 3 bytes with no gap between rows. The reads here are JpegFile::Decoder (JpegDecoder.h) in one
+// call; a caller that needs the header before it decides (an EXIF thumbnail, say) uses that.
 
 #include <QImage>
 

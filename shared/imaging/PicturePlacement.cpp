@@ -55,20 +55,34 @@ std::optional<PicturePlacement> PlacePicture(const QRect& frameClient, std::uint
     return PicturePlacement{inner, across.fill || down.fill, target, source};
 }
 
+QSize DecodedSizeNeeded(std::uint32_t width, std::uint32_t height, const QSize& frameClientSize,
+                        double devicePixelRatio)
+{
+    const auto placement = PlacePicture(QRect(QPoint(0, 0), frameClientSize), width, height);
+    if (!placement || placement->target.isEmpty()) return {};
+    // Pixels of the picture per pixel drawn; the unscaled nominal picture needs all of them.
+    const double needX =
+        std::ceil(placement->target.width() * devicePixelRatio * width / placement->source.width());
+    const double needY = std::ceil(placement->target.height() * devicePixelRatio * height /
+                                   placement->source.height());
+    return {static_cast<int>(needX), static_cast<int>(needY)};
+}
+
+unsigned CoveringScaleDenominator(std::uint32_t width, std::uint32_t height, const QSize& needed)
+{
+    for (const std::int64_t denominator : {8, 4, 2}) {
+        const std::int64_t decodedX = (std::int64_t{width} + denominator - 1) / denominator;
+        const std::int64_t decodedY = (std::int64_t{height} + denominator - 1) / denominator;
+        if (decodedX >= needed.width() && decodedY >= needed.height()) {
+            return static_cast<unsigned>(denominator);
+        }
+    }
+    return 1;
+}
+
 unsigned ChooseScaleDenominator(std::uint32_t width, std::uint32_t height,
                                 const QSize& frameClientSize, double devicePixelRatio)
 {
-    const auto placement = PlacePicture(QRect(QPoint(0, 0), frameClientSize), width, height);
-    if (!placement || placement->target.isEmpty()) return 1;
-    // Pixels of the picture per pixel drawn; the unscaled nominal picture needs all of them.
-    const double needX = std::ceil(placement->target.width() * devicePixelRatio *
-                                   width / placement->source.width());
-    const double needY = std::ceil(placement->target.height() * devicePixelRatio *
-                                   height / placement->source.height());
-    for (unsigned denominator : {8U, 4U, 2U}) {
-        const double decodedX = std::ceil(static_cast<double>(width) / denominator);
-        const double decodedY = std::ceil(static_cast<double>(height) / denominator);
-        if (decodedX >= needX && decodedY >= needY) return denominator;
-    }
-    return 1;
+    const QSize needed = DecodedSizeNeeded(width, height, frameClientSize, devicePixelRatio);
+    return needed.isEmpty() ? 1 : CoveringScaleDenominator(width, height, needed);
 }

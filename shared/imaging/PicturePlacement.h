@@ -25,7 +25,16 @@ struct PicturePlacement {
 std::optional<PicturePlacement> PlacePicture(const QRect& frameClient, std::uint32_t width,
                                              std::uint32_t height);
 
-// The smallest libjpeg DCT scale (1, 2, 4 or 8 as denominator) whose decoded picture still
-// has at least one pixel per device pixel of the place it is drawn into.
+// The size a width x height picture must be decoded at to have at least one pixel per device
+// pixel of the place it is drawn into; empty when the frame has no room for a picture.
+QSize DecodedSizeNeeded(std::uint32_t width, std::uint32_t height, const QSize& frameClientSize,
+                        double devicePixelRatio);
+
+// The smallest libjpeg DCT scale (1, 2, 4 or 8 as denominator) at which a width x height
+// picture, each side divided and rounded up, is still at least `needed`.
+unsigned CoveringScaleDenominator(std::uint32_t width, std::uint32_t height, const QSize& needed);
+
+// The smallest libjpeg DCT scale whose decoded picture still has at least one pixel per device
+// pixel of the place it is drawn into.
 unsigned ChooseScaleDenominator(std::uint32_t width, std::uint32_t height,
                                 const QSize& frameClientSize, double devicePixelRatio);

@@ -3,8 +3,9 @@
 // Small pictures of stills for the Options window's day cells, made off the user-interface
 // thread. A JPEG that carries an EXIF thumbnail large enough for the cell and of the picture's
 // own proportions is drawn from that thumbnail without decoding the picture; any other is
-// decoded at the smallest DCT scale that still covers the cell. Files are hostile input: a
-// failure gives no thumbnail and shows nothing to the user (the preview reports broken files).
+// decoded at the smallest DCT scale that still covers the cell. Files are hostile input: both are
+// read by the picture panel's decoder, with its limits, and a failure gives no thumbnail and
+// shows nothing to the user (the preview reports broken files).
 
 #include <QImage>
 #include <QRect>

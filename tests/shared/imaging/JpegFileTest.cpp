@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "platform/ui/MessageBox.h"
+#include "shared/imaging/JpegDecoder.h"
 #include "shared/imaging/JpegErrorBox.h"
 #include "tests/shared/imaging/TestPictures.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
@@ -267,6 +268,32 @@ TEST_F(JpegFileTest, ScaledReadReportsBothSizes)
         EXPECT_EQ(size.width, c.width) << "1/" << c.denominator;
         EXPECT_EQ(size.height, c.height) << "1/" << c.denominator;
     }
+}
+
+// The two steps of a decode come once each and in order; a step out of order fails rather
+// than reaching libjpeg in a state it does not expect.
+TEST_F(JpegFileTest, DecoderStepsComeOnceAndInOrder)
+{
+    JpegRecipe recipe;
+    recipe.width = 24;
+    recipe.height = 16;
+    const Bytes jpeg = EncodeJpeg(recipe);
+    JpegFile::ReadError error;
+
+    auto early = JpegFile::Decoder::ForMemory(jpeg.data(), jpeg.size());
+    EXPECT_TRUE(early.ReadImage(1, error).isNull());
+    EXPECT_EQ(error.kind, JpegFile::ReadError::Kind::Fatal);
+    EXPECT_TRUE(early.ReadHeader(error));  // the step out of order changed nothing
+
+    auto decoder = JpegFile::Decoder::ForMemory(jpeg.data(), jpeg.size());
+    ASSERT_TRUE(decoder.ReadHeader(error));
+    EXPECT_FALSE(decoder.ReadHeader(error));
+    EXPECT_EQ(decoder.ImageWidth(), 24u);
+    EXPECT_EQ(decoder.ImageHeight(), 16u);
+    EXPECT_EQ(decoder.ReadImage(2, error).size(), QSize(12, 8));
+    EXPECT_FALSE(error);
+    EXPECT_TRUE(decoder.ReadImage(2, error).isNull());
+    EXPECT_EQ(error.kind, JpegFile::ReadError::Kind::Fatal);
 }
 
 // ---- Hostile files: each ends at once with its message and no buffer. ----
