@@ -279,7 +279,7 @@ ReadError ErrorOf(Outcome outcome, const DecodeJob& job)
 }
 
 // A step asked for out of order: a header read twice, pixels without a header or twice.
-ReadError OutOfOrder() { return {ReadError::Kind::Fatal, "JPEG decoder used out of order"}; }
+ReadError OutOfOrder() { return {ReadError::Kind::Fatal, "JPEG decoder used out of order", {}}; }
 
 // Reads the pixels into the job's target; false with error set on failure.
 bool ReadPixels(DecodeJob& job, unsigned denominator, Target target, ReadError& error)
