@@ -9,15 +9,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "calendar/core/packs/FileOwner.h"
 #include "platform/base/FileDescriptor.h"
 
-// Opens the Stills folder for the calls below, making it when it is missing (its parent must
-// exist); a handle below 0 when neither works, with errno telling why.
-FileDescriptor OpenStillsFolder(const std::string& stillsFolder);
+// Gives the file or folder open as `fd` to `owner`, when there is one; false when that fails.
+bool GiveTo(int fd, const std::optional<FileOwner>& owner);
+
+// Opens the Stills folder for the calls below, making it (for `owner`) when it is missing (its
+// parent must exist); a handle below 0 when neither works, with errno telling why.
+FileDescriptor OpenStillsFolder(const std::string& stillsFolder,
+                                const std::optional<FileOwner>& owner = {});
 
 // True when the folder holds an entry of this name, of any kind (a dangling link counts).
 bool NameExists(int folder, const std::string& name);
@@ -26,7 +32,8 @@ bool NameExists(int folder, const std::string& name);
 class NewStillFile {
 public:
     // The name carries the given number; a name taken already moves on to the next free one.
-    NewStillFile(int installFolder, int stills, std::uint64_t number);
+    NewStillFile(int installFolder, int stills, std::uint64_t number,
+                 const std::optional<FileOwner>& owner = {});
     ~NewStillFile();
     NewStillFile(const NewStillFile&) = delete;
     NewStillFile& operator=(const NewStillFile&) = delete;
@@ -36,8 +43,6 @@ public:
     bool Truncate(std::uint64_t size);
     // Closes the file and reports a failure that only the close tells (a delayed write error).
     bool Close() { return fd_.Close(); }
-    // Renames the file to its name in Stills without replacing anything; errno tells why not.
-    bool RenameTo(const std::string& name);
     // Hands the written file's name in the install folder to the caller, who renames or removes
     // it from now on.
     std::string Release() { return std::exchange(name_, std::string()); }
@@ -49,8 +54,9 @@ private:
     std::string name_;
 };
 
-// Written files kept in the install folder until the whole pack has been read, so that a pack
-// refused at its end leaves nothing behind. Whatever is neither renamed nor kept is removed.
+// Written files kept in the install folder until they go into place together: for a sync of the
+// disk that serves them all, and until the whole pack has been read where a pack refused at its
+// end must leave nothing behind. Whatever is neither renamed nor kept is removed.
 class PendingStills {
 public:
     PendingStills(int installFolder, int stills) : folder_(installFolder), stills_(stills) {}
@@ -60,9 +66,11 @@ public:
 
     void Add(std::string fileName, std::string name);
     std::size_t Count() const { return pending_.size(); }
-    // Renames each into place without replacing anything, in the order added, and reports
-    // each: true, or false with errno telling why.
-    void RenameAll(const std::function<void(const std::string& name, bool renamed)>& report);
+    // Gets their bytes onto the disk, then renames each into place without replacing anything,
+    // in the order added, and reports each: true, or false with errno telling why. False when
+    // the disk could not be synced (errno tells why): then none is renamed, and all are removed
+    // (and reported so).
+    bool RenameAll(const std::function<void(const std::string& name, bool renamed)>& report);
     void Discard();
 
 private:
