@@ -13,7 +13,7 @@ packages=(
   dbus-daemon at-spi2-core python3-gi gir1.2-atspi-2.0
   qt6-wayland sway grim wtype
   python3 python3-pyatspi
-  libarchive-dev liblzma-dev
+  libarchive-dev liblzma-dev zlib1g-dev
   desktop-file-utils appstream dpkg-dev file
 )
 
