@@ -101,7 +101,7 @@ WriteOutcome MemberInstaller::WriteMember(archive_entry* entry, const std::strin
         return Stop(MemberRefusal::Damaged, StopKind::Damage, kBeyondSurvey);
     if (sized && !room_.FitsFile(declared, name.size()))
         return Stop(MemberRefusal::WriteFailed, StopKind::NoRoom, kNoRoomText);
-    NewStillFile temporary(folder_, stills_, memberNumber, owner_);
+    NewStillFile temporary(folder_, memberNumber, owner_);
     if (!temporary.IsOpen())
         return Stop(MemberRefusal::WriteFailed, StopKind::Damage, WriteFailedText());
     const std::uint64_t limit =
@@ -397,6 +397,7 @@ ArchivePackSummary InstallArchivePack(const std::string& archivePath,
     // The pictures wait to the end, so that a stream that fails as a whole leaves nothing of
     // them (a pack read before the install failed then already, unless it changed since).
     if (!survey->counted) {
+        reader.CheckStreamToEnd();
         if (auto refusal = RefuseByStream(reader, limits)) return Refused(std::move(*refusal));
     }
     RenamePending(pending, summary);

@@ -23,7 +23,7 @@ PackOpening PackReader::Open()
 {
     reader_.reset(archive_read_new());
     dataBytes_ = 0;
-    checkedForm_ = streamRead_ = unlisted_ = false;
+    checkedForm_ = streamRead_ = broken_ = unlisted_ = false;
     zipDirectory_.reset();
     error_.clear();
     if (!reader_) {
@@ -76,10 +76,12 @@ PackHeader PackReader::NextHeader(archive_entry*& entry)
     // take the member's data for headers and blame the members after it. Where it gives up
     // following special headers it warns and hands out an entry of no kind (a hard link, the
     // only entry of no kind otherwise, names its target).
-    if (result != ARCHIVE_OK && result != ARCHIVE_WARN) return PackHeader::Damaged;
-    if (result == ARCHIVE_WARN && archive_entry_filetype(entry) == 0 &&
-        archive_entry_hardlink(entry) == nullptr)
+    if ((result != ARCHIVE_OK && result != ARCHIVE_WARN) ||
+        (result == ARCHIVE_WARN && archive_entry_filetype(entry) == 0 &&
+         archive_entry_hardlink(entry) == nullptr)) {
+        broken_ = true;
         return PackHeader::Damaged;
+    }
     const int form = archive_format(reader_.get()) & ARCHIVE_FORMAT_BASE_MASK;
     if (!checkedForm_) {
         checkedForm_ = true;
@@ -104,7 +106,7 @@ std::optional<PackHeader> PackReader::CheckZipEntry(archive_entry* entry)
     // can only measure by unpacking all of it there.
     if (archive_entry_filetype(entry) == AE_IFDIR &&
         (!archive_entry_size_is_set(entry) || archive_entry_size(entry) != 0)) {
-        error_ = "a folder in the zip holds data whose length only unpacking it would tell";
+        error_ = "a folder in the zip carries data";
         return PackHeader::Damaged;
     }
     // libarchive began to look for the header where the entry before ended, and has read up to
@@ -132,7 +134,10 @@ PackData PackReader::ReadData(const BlockHandler& block, bool cancellable)
         la_int64_t offset = 0;
         const int result = archive_read_data_block(reader, &data, &size, &offset);
         if (result == ARCHIVE_EOF) return PackData::End;
-        if (result == ARCHIVE_FATAL) return PackData::Broken;
+        if (result == ARCHIVE_FATAL) {
+            broken_ = true;
+            return PackData::Broken;
+        }
         dataBytes_ += size;
         if (Unpacked() > limits_.unpackedBytes) return PackData::OverBound;
         // A warning is the member's own damage: zip's bad CRC comes with the member's last block.
@@ -144,7 +149,7 @@ PackData PackReader::ReadData(const BlockHandler& block, bool cancellable)
 
 void PackReader::CheckStreamToEnd()
 {
-    if (streamRead_ || StreamFailure() != PackStreamFailure::None) return;
+    if (!broken_ || streamRead_ || StreamFailure() != PackStreamFailure::None) return;
     streamRead_ = true;
     stream_.ReadToEnd(limits_.unpackedBytes - std::min(limits_.unpackedBytes, Unpacked()));
 }

@@ -75,8 +75,8 @@ public:
     // The current member's data, block by block, to `block` (which may be empty: read through).
     // A cancel is heard between blocks only when `cancellable`.
     PackData ReadData(const BlockHandler& block, bool cancellable);
-    // After the archive broke: reads the compressed stream on to its end, within the bound, so
-    // that a stream that fails its check shows as such (StreamFailure()).
+    // After the archive broke off (nothing else): reads the compressed stream on to its end,
+    // within the bound, so that a stream that fails its check shows as such (StreamFailure()).
     void CheckStreamToEnd();
 
     // The current entry's name as the archive gives it (bytes): the name in the locale's
@@ -115,6 +115,7 @@ private:
     std::uint64_t dataBytes_ = 0;  // member data handed out so far
     bool checkedForm_ = false;
     bool streamRead_ = false;      // the stream was read on to its end
+    bool broken_ = false;          // the archive broke off before its end
     std::optional<ZipDirectory> zipDirectory_;
     std::string zipName_;          // the current zip entry's name as stored
     bool unlisted_ = false;

@@ -73,14 +73,13 @@ Survey SurveyArchive(PackReader& reader, const ArchivePackLimits& limits, std::u
             survey.diskBytes += DiskBytes(bytes, check.stillName.size(), block);
             ++survey.files;
         }
-        if (data == PackData::Broken) header = PackHeader::Damaged;
         if (data != PackData::End && data != PackData::Damaged) break;
     }
     survey.compressedTwice = header == PackHeader::CompressedTwice;
     survey.tooManyMembers = survey.tooManyMembers || header == PackHeader::TooManyEntries;
     survey.overBound = survey.overBound || header == PackHeader::OverBound;
-    // Whatever broke the archive, its compression may yet fail its check as a whole.
-    if (header == PackHeader::Damaged) reader.CheckStreamToEnd();
+    // Whatever broke the archive off, its compression may yet fail its check as a whole.
+    reader.CheckStreamToEnd();
     survey.unpacked = reader.Unpacked();
     return survey;
 }

@@ -34,9 +34,9 @@ bool NameExists(int folder, const std::string& name)
     return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
-NewStillFile::NewStillFile(int installFolder, int stills, std::uint64_t number,
+NewStillFile::NewStillFile(int installFolder, std::uint64_t number,
                            const std::optional<FileOwner>& owner)
-    : folder_(installFolder), stills_(stills)
+    : folder_(installFolder)
 {
     for (int attempt = 0; attempt < 100 && fd_.Get() < 0; ++attempt) {
         name_ = std::to_string(number) + "-" + std::to_string(attempt);

@@ -28,11 +28,11 @@ FileDescriptor OpenStillsFolder(const std::string& stillsFolder,
 // True when the folder holds an entry of this name, of any kind (a dangling link counts).
 bool NameExists(int folder, const std::string& name);
 
-// A new file in the install folder, removed again unless it was renamed into Stills.
+// A new file in the install folder, removed again unless it was handed on (Release()).
 class NewStillFile {
 public:
     // The name carries the given number; a name taken already moves on to the next free one.
-    NewStillFile(int installFolder, int stills, std::uint64_t number,
+    NewStillFile(int installFolder, std::uint64_t number,
                  const std::optional<FileOwner>& owner = {});
     ~NewStillFile();
     NewStillFile(const NewStillFile&) = delete;
@@ -49,7 +49,6 @@ public:
 
 private:
     int folder_;
-    int stills_;
     FileDescriptor fd_;
     std::string name_;
 };

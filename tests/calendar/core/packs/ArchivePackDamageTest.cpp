@@ -241,37 +241,53 @@ TEST(ArchivePackDamage, AnXzPackThatAsksForMoreMemoryThanTheLimitIsRefused)
     EXPECT_EQ(fixture.Install().installed, std::vector<std::string>{kAutumn});
 }
 
-// A stream that fails its check may have been damaged anywhere: no picture of it can be trusted.
+// A stream that fails its check may have been damaged anywhere: no picture of it can be trusted,
+// not even those before a header that is no header.
 TEST(ArchivePackDamage, APackWhoseCompressedStreamFailsItsCheckInstallsNothing)
 {
+    const auto made = [](Form form) {
+        return [form](const std::string& path) {
+            ArchiveBuilder(path, form)
+                .File(kAutumn, RandomBytes(3000, 21))
+                .File(kWinter, "winter")
+                .File(kSpring, "spring")
+                .Close();
+        };
+    };
     struct Case {
         const char* description;
         const char* packName;
-        Form form;
+        std::function<void(const std::string& path)> make;
         std::function<std::size_t(const std::string&)> damagedByte;
         std::string detail;
     };
+    const auto gzipCrc = [](const std::string& bytes) { return bytes.size() - 8; };
     const Case cases[] = {
-        {"gzip's CRC", "Dovrin-Test.tar.gz", Form::TarGz,
-         [](const std::string& bytes) { return bytes.size() - 8; },
+        {"gzip's CRC", "Dovrin-Test.tar.gz", made(Form::TarGz), gzipCrc,
          "The pack is damaged: its compressed data is corrupt (incorrect data check)."},
-        {"gzip's length", "Dovrin-Test.tar.gz", Form::TarGz,
+        {"gzip's length", "Dovrin-Test.tar.gz", made(Form::TarGz),
          [](const std::string& bytes) { return bytes.size() - 4; },
          "The pack is damaged: its compressed data is corrupt (incorrect length check)."},
-        {"xz's check", "Dovrin-Test.tar.xz", Form::TarXz,
+        {"xz's check", "Dovrin-Test.tar.xz", made(Form::TarXz),
          [](const std::string& bytes) { return XzCheckEnd(bytes) - 1; },
          "The pack is damaged: its compressed data is corrupt (it fails its check, or cannot be "
          "unpacked)."},
+        {"gzip's CRC after a header that is no header", "Dovrin-Test.tar.gz",
+         [](const std::string& path) {
+             RawTar tar;
+             tar.Member(kAutumn, 6, "autumn")
+                 .Member(kWinter, 6, "winter", true)
+                 .Member(kSpring, 6, "spring")
+                 .End();
+             WriteFile(path, Gzipped(tar.Bytes()));
+         },
+         gzipCrc, "The pack is damaged: its compressed data is corrupt (incorrect data check)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.description);
         PackFixture fixture;
         fixture.pack = fixture.root / c.packName;
-        ArchiveBuilder(fixture.pack, c.form)
-            .File(kAutumn, RandomBytes(3000, 21))
-            .File(kWinter, "winter")
-            .File(kSpring, "spring")
-            .Close();
+        c.make(fixture.pack);
         std::string bytes = ReadFile(fixture.pack);
         bytes[c.damagedByte(bytes)] ^= 0x10;
         WriteFile(fixture.pack, bytes);
@@ -341,8 +357,7 @@ TEST(ArchivePackDamage, AZipFolderEntryCarryingDataOfUnstatedLengthIsDamageAndIs
     EXPECT_EQ(summary.refusal, PackRefusal::None);
     EXPECT_FALSE(summary.complete);
     EXPECT_EQ(summary.detail,
-              "The archive is damaged: a folder in the zip holds data whose length only "
-              "unpacking it would tell");
+              "The archive is damaged: a folder in the zip carries data");
     EXPECT_EQ(summary.installed, std::vector<std::string>{kAutumn});
     EXPECT_EQ(RefusalsByName(summary),
               (std::map<std::string, MemberRefusal>{{"pictures/", MemberRefusal::NotRegularFile}}));
