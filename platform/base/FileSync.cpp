@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-bool SyncFileSystem(int fd)
+bool SyncFile(int fd)
 {
-    if (const auto& seam = FileSystemSyncSeam::Override()) return seam(fd);
-    return ::syncfs(fd) == 0;
+    if (const auto& seam = FileSyncSeam::Override()) return seam(fd);
+    return ::fsync(fd) == 0;
 }

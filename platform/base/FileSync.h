@@ -1,14 +1,13 @@
 #pragma once
 
-// Getting written files onto the disk before they are named, so that a power cut cannot leave a
+// Getting a written file onto the disk before it is named, so that a power cut cannot leave a
 // file under its final name without its bytes. Tests see each sync through the seam.
 
 #include "platform/base/Seam.h"
 
-struct FileSystemSyncTag;
-using FileSystemSyncSeam = Seam<FileSystemSyncTag, bool(int fd)>;
+struct FileSyncTag;
+using FileSyncSeam = Seam<FileSyncTag, bool(int fd)>;
 
-// Writes everything written so far to the file system that holds the open file or folder `fd`
-// onto its disk (syncfs: one call for any number of files). False when that fails, with errno
-// telling why.
-bool SyncFileSystem(int fd);
+// Writes what was written to the open file `fd` onto the disk (fsync). False when that fails,
+// with errno telling why.
+bool SyncFile(int fd);

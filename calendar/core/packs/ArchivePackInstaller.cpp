@@ -59,7 +59,7 @@ WriteOutcome StopOfReading(PackData data, const PackReader& reader, MemberRefusa
 // One install: the pack read a second time, every member checked, the acceptable ones written.
 class MemberInstaller {
 public:
-    MemberInstaller(PackReader& reader, int stills, int folder, PendingStills& pending,
+    MemberInstaller(PackReader& reader, int stills, int folder, PendingStills* pending,
                     const ArchivePackLimits& limits, RoomBudget& room,
                     const std::optional<FileOwner>& owner)
         : reader_(reader), stills_(stills), folder_(folder), pending_(pending), limits_(limits),
@@ -69,9 +69,7 @@ public:
 
     enum class Result { Finished, TooManyMembers, NoRoom };
 
-    // Written pictures wait in `pending` to go into place together at the end (RenamePending),
-    // with one sync of the disk for all of them; a pack whose members were not counted first is
-    // refused there as a whole when it has too many or they do not fit.
+    // Pictures go into place at once, or into `pending` when the members were not counted first.
     Result Run(const Survey& survey, std::uint64_t archiveBytes,
                const ArchivePackProgressCallback& progress,
                const ArchivePackCancelCheck& cancelled, ArchivePackSummary& summary);
@@ -83,15 +81,16 @@ private:
     PackReader& reader_;
     int stills_;
     int folder_;
-    PendingStills& pending_;
+    PendingStills* pending_;
     const ArchivePackLimits& limits_;
     RoomBudget& room_;
     const std::optional<FileOwner>& owner_;
 };
 
-// Writes one member into the install folder, where it waits in `pending` to go into place.
-// `budget` is what the pack may still write: data beyond it is never written, and a member that
-// needs more ends the install (the archive was changed, or its xz index lied).
+// Writes one member into the install folder and, once it is on the disk, renames it into place,
+// or leaves the rename to `pending` when there is one. `budget` is what the pack may still write:
+// data beyond it is never written, and a member that needs more ends the install (the archive
+// was changed, or its xz index lied).
 WriteOutcome MemberInstaller::WriteMember(archive_entry* entry, const std::string& name,
                                           std::uint64_t memberNumber, std::uint64_t budget)
 {
@@ -101,7 +100,7 @@ WriteOutcome MemberInstaller::WriteMember(archive_entry* entry, const std::strin
         return Stop(MemberRefusal::Damaged, StopKind::Damage, kBeyondSurvey);
     if (sized && !room_.FitsFile(declared, name.size()))
         return Stop(MemberRefusal::WriteFailed, StopKind::NoRoom, kNoRoomText);
-    NewStillFile temporary(folder_, memberNumber, owner_);
+    NewStillFile temporary(folder_, stills_, memberNumber, owner_);
     if (!temporary.IsOpen())
         return Stop(MemberRefusal::WriteFailed, StopKind::Damage, WriteFailedText());
     const std::uint64_t limit =
@@ -146,7 +145,16 @@ WriteOutcome MemberInstaller::WriteMember(archive_entry* entry, const std::strin
     if (!temporary.Close())
         return Stop(MemberRefusal::WriteFailed, StopKind::Damage, WriteFailedText());
     room_.Take(end, name.size());
-    pending_.Add(temporary.Release(), name);
+    if (pending_ != nullptr) {
+        pending_->Add(temporary.Release(), name);
+        return {std::nullopt, StopKind::None, {}, end};
+    }
+    if (!temporary.RenameTo(name)) {
+        if (errno == EEXIST) return {MemberRefusal::Exists, StopKind::None, {}, 0};
+        return Stop(MemberRefusal::WriteFailed, StopKind::Damage,
+                    "Cannot name a picture in the Stills folder: " +
+                        std::string(std::strerror(errno)));
+    }
     return {std::nullopt, StopKind::None, {}, end};
 }
 
@@ -174,12 +182,11 @@ void MarkCancelled(ArchivePackSummary& summary)
     MarkStopped(summary, kCancelledText);
 }
 
-// The pictures kept back go into place once the disk holds their bytes, except where a picture
-// of the same name came first (two members of one name). When the disk could not be synced,
-// none of them goes into place.
+// The pictures kept back go into place, except where a picture of the same name came first
+// (two members of one name).
 void RenamePending(PendingStills& pending, ArchivePackSummary& summary)
 {
-    const bool synced = pending.RenameAll([&summary](const std::string& name, bool renamed) {
+    pending.RenameAll([&summary](const std::string& name, bool renamed) {
         if (renamed) {
             ListInstalled(summary, name);
         } else {
@@ -187,7 +194,6 @@ void RenamePending(PendingStills& pending, ArchivePackSummary& summary)
                         errno == EEXIST ? MemberRefusal::Exists : MemberRefusal::WriteFailed);
         }
     });
-    if (!synced) MarkStopped(summary, WriteFailedText());
 }
 
 MemberInstaller::Result MemberInstaller::Run(const Survey& survey, std::uint64_t archiveBytes,
@@ -226,6 +232,7 @@ MemberInstaller::Result MemberInstaller::Run(const Survey& survey, std::uint64_t
             if (outcome.refusal) {
                 ListRefused(summary, check.name, *outcome.refusal);
             } else {
+                if (pending_ == nullptr) ListInstalled(summary, check.stillName);
                 bytesWritten += outcome.bytes;
                 ++counts.installed;
             }
@@ -237,7 +244,7 @@ MemberInstaller::Result MemberInstaller::Run(const Survey& survey, std::uint64_t
         switch (outcome.stop) {
         case StopKind::None: break;
         case StopKind::NoRoom:
-            if (!survey.counted) return Result::NoRoom;
+            if (pending_ != nullptr) return Result::NoRoom;
             MarkStopped(summary, outcome.why);
             return Result::Finished;
         case StopKind::Cancelled: MarkCancelled(summary); return Result::Finished;
@@ -387,15 +394,16 @@ ArchivePackSummary InstallArchivePack(const std::string& archivePath,
         return RefusedOpening(opening, reader, limits);
     ArchivePackSummary summary;
     PendingStills pending(folder.Get(), stills.Get());
-    MemberInstaller installer(reader, stills.Get(), folder.Get(), pending, limits, room, owner);
+    MemberInstaller installer(reader, stills.Get(), folder.Get(),
+                              survey->counted ? nullptr : &pending, limits, room, owner);
     switch (installer.Run(*survey, packBytes, progress, cancelled, summary)) {
     case MemberInstaller::Result::Finished: break;
     case MemberInstaller::Result::TooManyMembers:
         return Refused(PackRefusal::TooManyMembers, TooManyMembersText(limits));
     case MemberInstaller::Result::NoRoom: return Refused(PackRefusal::NoSpace, kNoRoomText);
     }
-    // The pictures wait to the end, so that a stream that fails as a whole leaves nothing of
-    // them (a pack read before the install failed then already, unless it changed since).
+    // A pack not read before the install keeps its pictures back to the end, so that a stream
+    // that fails as a whole leaves nothing of it.
     if (!survey->counted) {
         reader.CheckStreamToEnd();
         if (auto refusal = RefuseByStream(reader, limits)) return Refused(std::move(*refusal));

@@ -34,9 +34,9 @@ bool NameExists(int folder, const std::string& name)
     return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
-NewStillFile::NewStillFile(int installFolder, std::uint64_t number,
+NewStillFile::NewStillFile(int installFolder, int stills, std::uint64_t number,
                            const std::optional<FileOwner>& owner)
-    : folder_(installFolder)
+    : folder_(installFolder), stills_(stills)
 {
     for (int attempt = 0; attempt < 100 && fd_.Get() < 0; ++attempt) {
         name_ = std::to_string(number) + "-" + std::to_string(attempt);
@@ -77,6 +77,15 @@ bool NewStillFile::Truncate(std::uint64_t size)
     return ::ftruncate(fd_.Get(), static_cast<off_t>(size)) == 0;
 }
 
+bool NewStillFile::Close()
+{
+    if (SyncFile(fd_.Get())) return fd_.Close();
+    const int why = errno;
+    fd_.Close();
+    errno = why;
+    return false;
+}
+
 namespace {
 
 bool RenameWithoutReplacing(int fromFolder, const std::string& from, int toFolder,
@@ -92,26 +101,21 @@ bool RenameWithoutReplacing(int fromFolder, const std::string& from, int toFolde
 
 }  // namespace
 
+bool NewStillFile::RenameTo(const std::string& name)
+{
+    const bool renamed = RenameWithoutReplacing(folder_, name_, stills_, name);
+    if (renamed) name_.clear();
+    return renamed;
+}
+
 void PendingStills::Add(std::string fileName, std::string name)
 {
     pending_.emplace_back(std::move(fileName), std::move(name));
 }
 
-bool PendingStills::RenameAll(
+void PendingStills::RenameAll(
     const std::function<void(const std::string& name, bool renamed)>& report)
 {
-    if (pending_.empty()) return true;
-    if (!SyncFileSystem(folder_)) {
-        const int why = errno;
-        for (const auto& [fileName, name] : pending_) {
-            ::unlinkat(folder_, fileName.c_str(), 0);
-            errno = why;
-            report(name, false);
-        }
-        pending_.clear();
-        errno = why;
-        return false;
-    }
     for (const auto& [fileName, name] : pending_) {
         const bool renamed = RenameWithoutReplacing(folder_, fileName, stills_, name);
         const int why = errno;
@@ -120,7 +124,6 @@ bool PendingStills::RenameAll(
         report(name, renamed);
     }
     pending_.clear();
-    return true;
 }
 
 void PendingStills::Discard()

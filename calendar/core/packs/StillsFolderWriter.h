@@ -28,11 +28,12 @@ FileDescriptor OpenStillsFolder(const std::string& stillsFolder,
 // True when the folder holds an entry of this name, of any kind (a dangling link counts).
 bool NameExists(int folder, const std::string& name);
 
-// A new file in the install folder, removed again unless it was handed on (Release()).
+// A new file in the install folder, removed again unless it was renamed into Stills.
 class NewStillFile {
 public:
     // The name carries the given number; a name taken already moves on to the next free one.
-    NewStillFile(int installFolder, std::uint64_t number,
+    // With an owner, the file is given to it.
+    NewStillFile(int installFolder, int stills, std::uint64_t number,
                  const std::optional<FileOwner>& owner = {});
     ~NewStillFile();
     NewStillFile(const NewStillFile&) = delete;
@@ -41,21 +42,24 @@ public:
     bool IsOpen() const { return fd_.Get() >= 0; }
     bool WriteAt(const void* data, std::size_t size, std::uint64_t offset);
     bool Truncate(std::uint64_t size);
-    // Closes the file and reports a failure that only the close tells (a delayed write error).
-    bool Close() { return fd_.Close(); }
+    // Gets the file's bytes onto the disk and closes it, so that it can be named; false when
+    // either fails (a delayed write error shows only there), with errno telling why.
+    bool Close();
+    // Renames the file to its name in Stills without replacing anything; errno tells why not.
+    bool RenameTo(const std::string& name);
     // Hands the written file's name in the install folder to the caller, who renames or removes
     // it from now on.
     std::string Release() { return std::exchange(name_, std::string()); }
 
 private:
     int folder_;
+    int stills_;
     FileDescriptor fd_;
     std::string name_;
 };
 
-// Written files kept in the install folder until they go into place together: for a sync of the
-// disk that serves them all, and until the whole pack has been read where a pack refused at its
-// end must leave nothing behind. Whatever is neither renamed nor kept is removed.
+// Written files kept in the install folder until the whole pack has been read, so that a pack
+// refused at its end leaves nothing behind. Whatever is neither renamed nor kept is removed.
 class PendingStills {
 public:
     PendingStills(int installFolder, int stills) : folder_(installFolder), stills_(stills) {}
@@ -65,11 +69,9 @@ public:
 
     void Add(std::string fileName, std::string name);
     std::size_t Count() const { return pending_.size(); }
-    // Gets their bytes onto the disk, then renames each into place without replacing anything,
-    // in the order added, and reports each: true, or false with errno telling why. False when
-    // the disk could not be synced (errno tells why): then none is renamed, and all are removed
-    // (and reported so).
-    bool RenameAll(const std::function<void(const std::string& name, bool renamed)>& report);
+    // Renames each into place without replacing anything, in the order added, and reports
+    // each: true, or false with errno telling why.
+    void RenameAll(const std::function<void(const std::string& name, bool renamed)>& report);
     void Discard();
 
 private:

@@ -114,11 +114,30 @@ TEST(ArchivePackInstaller, ReadsEveryFormThatPacksComeInAndReportsProgress)
     }
 }
 
+// gzip reads members joined one after another (as `cat` joins them) as one stream, and leaves
+// what follows the last one, as tar's padding.
+TEST(ArchivePackInstaller, AGzipPackOfSeveralMembersReadsAsOneStream)
+{
+    PackFixture fixture;
+    RawTar tar;
+    tar.Member(kAutumn, 6, "autumn").Member(kWinter, 6, "winter").End();
+    const std::string bytes = tar.Bytes();
+    const std::size_t half = bytes.size() / 2 + 100;  // inside the second member's header
+    WriteFile(fixture.pack, Gzipped(bytes.substr(0, half)) + Gzipped(bytes.substr(half)) +
+                                std::string(512, '\0'));
+
+    const ArchivePackSummary summary = fixture.Install();
+
+    EXPECT_TRUE(summary.complete) << summary.detail;
+    EXPECT_EQ(Snapshot(fixture.stills),
+              (std::map<std::string, std::string>{{kAutumn, "autumn"}, {kWinter, "winter"}}));
+}
+
 TEST(ArchivePackInstaller, ManyTinyMembersInstallWithBoundedListsAndAMemberLimitRefusesThePack)
 {
     PackFixture fixture;
     // Getting ten thousand files onto the disk takes seconds, and is another test's matter.
-    const ScopedSeam<FileSystemSyncSeam> noSync([](int) { return true; });
+    const ScopedSeam<FileSyncSeam> noSync([](int) { return true; });
     constexpr int kMembers = 10'000;
     {
         ArchiveBuilder builder(fixture.pack, Form::TarGz);

@@ -106,7 +106,7 @@ TEST(ArchivePackRun, TheRoomOnTheDiskCountsWholeBlocksAndInodesAndKeepsTheReserv
         {"as many files as free inodes", {1024 * kMiB, 4096, 2002}, PackRefusal::None},
     };
     // Getting thousands of files onto the disk takes seconds, and is another test's matter.
-    const ScopedSeam<FileSystemSyncSeam> noSync([](int) { return true; });
+    const ScopedSeam<FileSyncSeam> noSync([](int) { return true; });
     for (const FormCase& form : kForms) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(form.packName) + ": " + c.description);
@@ -267,37 +267,34 @@ std::map<std::string, std::pair<uid_t, gid_t>> Owners(const fs::path& folder)
 }  // namespace
 
 // A picture gets its name in Stills only once its bytes are on the disk, so that a power cut
-// right after an install leaves whole pictures. The disk is synced once for many pictures.
+// right after an install leaves whole pictures.
 TEST(ArchivePackRun, EveryPictureIsOnTheDiskBeforeItGetsItsName)
 {
     for (const FormCase& form : kForms) {
         SCOPED_TRACE(form.packName);
         PackFixture fixture;
         fixture.pack = fixture.root / form.packName;
-        MakePack(fixture.pack, form.form, 600);
-        std::set<ino_t> waitingAtASync;
-        int syncs = 0;
-        const ScopedSeam<FileSystemSyncSeam> sync([&](int) {
-            ++syncs;
-            for (const auto& entry :
-                 fs::recursive_directory_iterator(fixture.stills / kInstallsFolderName))
-                if (entry.is_regular_file()) waitingAtASync.insert(Inode(entry.path()));
+        MakePack(fixture.pack, form.form, 20);
+        std::set<ino_t> syncedWhileHidden;
+        const ScopedSeam<FileSyncSeam> sync([&syncedWhileHidden](int fd) {
+            const fs::path path = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+            if (path.parent_path().parent_path().filename() == kInstallsFolderName)
+                syncedWhileHidden.insert(Inode(path));
             return true;
         });
 
-        EXPECT_EQ(fixture.Install().installedCount, 600u);
+        EXPECT_EQ(fixture.Install().installedCount, 20u);
 
         const std::vector<std::string> names = Names(fixture.stills);
-        EXPECT_EQ(names.size(), 600u);
+        EXPECT_EQ(names.size(), 20u);
         for (const std::string& name : names)
-            EXPECT_TRUE(waitingAtASync.contains(Inode(fixture.stills / name))) << name;
-        EXPECT_EQ(syncs, 1) << "one sync for all of them";
+            EXPECT_TRUE(syncedWhileHidden.contains(Inode(fixture.stills / name))) << name;
     }
 
-    // A sync that fails may have left the bytes off the disk: nothing gets its name.
+    // A sync that fails may have left the bytes off the disk: the picture gets no name.
     PackFixture fixture;
     MakePack(fixture.pack, Form::TarGz, 3);
-    const ScopedSeam<FileSystemSyncSeam> failing([](int) {
+    const ScopedSeam<FileSyncSeam> failing([](int) {
         errno = EIO;
         return false;
     });
@@ -305,9 +302,7 @@ TEST(ArchivePackRun, EveryPictureIsOnTheDiskBeforeItGetsItsName)
     EXPECT_FALSE(summary.complete);
     EXPECT_EQ(summary.installedCount, 0u);
     EXPECT_EQ(RefusalsByName(summary),
-              (std::map<std::string, MemberRefusal>{{Picture(1), MemberRefusal::WriteFailed},
-                                                    {Picture(2), MemberRefusal::WriteFailed},
-                                                    {Picture(3), MemberRefusal::WriteFailed}}));
+              (std::map<std::string, MemberRefusal>{{Picture(1), MemberRefusal::WriteFailed}}));
     EXPECT_EQ(summary.detail, "Cannot write into the Stills folder: Input/output error");
     EXPECT_TRUE(Names(fixture.stills).empty());
 }
