@@ -40,11 +40,12 @@ constexpr const char* kUsage =
     "                          folder when it holds Media/, else ~/.local/share/dovrin)\n"
     "  --help                  this text\n";
 
-// The environment's locale with UTF-8 as its character set, as Qt sets it up for the calendar,
-// so that libarchive reads names (a zip's names flagged as UTF-8, say) as the calendar does.
-void UseTheCalendarsLocale()
+// The character set of the environment's locale, made UTF-8 where it is not, as Qt sets it up
+// for the calendar, so that libarchive reads names (a zip's names flagged as UTF-8, say) as the
+// calendar does. The rest stays C: JSON's numbers keep their one form.
+void UseTheCalendarsCharacterSet()
 {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, "");
     const std::string_view codeset = nl_langinfo(CODESET);
     if (codeset == "UTF-8" || codeset == "utf8") return;
     std::string locale = std::setlocale(LC_CTYPE, nullptr);
@@ -91,7 +92,7 @@ int Dispatch(Arguments arguments)
 
 int main(int argc, char** argv)
 {
-    UseTheCalendarsLocale();
+    UseTheCalendarsCharacterSet();
     try {
         return Dispatch(Arguments(argv + 1, argv + argc));
     } catch (const UsageError& error) {

@@ -356,8 +356,7 @@ TEST(ArchivePackDamage, AZipFolderEntryCarryingDataOfUnstatedLengthIsDamageAndIs
 
     EXPECT_EQ(summary.refusal, PackRefusal::None);
     EXPECT_FALSE(summary.complete);
-    EXPECT_EQ(summary.detail,
-              "The archive is damaged: a folder in the zip carries data");
+    EXPECT_EQ(summary.detail, "The archive is damaged: a folder in the zip carries data");
     EXPECT_EQ(summary.installed, std::vector<std::string>{kAutumn});
     EXPECT_EQ(RefusalsByName(summary),
               (std::map<std::string, MemberRefusal>{{"pictures/", MemberRefusal::NotRegularFile}}));
