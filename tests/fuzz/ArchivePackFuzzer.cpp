@@ -1,6 +1,7 @@
 // Any bytes as an archive pack: the install never crashes, writes only plain files with still
 // names directly into Stills (nothing hidden stays: the install's own folder is gone at its end),
-// never unpacks more than its bound, and leaves the folder beside Stills untouched.
+// never unpacks more than its bound nor takes more memory than its limit, and leaves the folder
+// beside Stills untouched.
 
 #include <unistd.h>
 
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxPackBytes = 8 << 20;
     limits.maxUnpackedBytes = 16 << 20;
     limits.maxMembers = 1000;
+    limits.maxUnpackMemory = 32 << 20;
     InstallArchivePack(folders.pack.string(), folders.stills.string(), {}, limits);
 
     for (const auto& entry : fs::directory_iterator(folders.stills)) {

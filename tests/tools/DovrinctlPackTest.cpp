@@ -5,8 +5,11 @@
 #include <unistd.h>
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +21,10 @@ using namespace pack_test;
 namespace {
 
 // dovrinctl's exit status, its standard error and output going to the files given, with nothing
-// to read on its standard input.
+// to read on its standard input; in this process's environment, or in `environment` alone.
 int RunCtl(const std::vector<std::string>& arguments, const std::string& errorFile,
-           const std::string& outputFile = "/dev/null")
+           const std::string& outputFile = "/dev/null",
+           const std::optional<std::vector<std::string>>& environment = std::nullopt)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -34,8 +38,13 @@ int RunCtl(const std::vector<std::string>& arguments, const std::string& errorFi
     std::vector<char*> argv;
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    std::vector<std::string> variables = environment.value_or(std::vector<std::string>());
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, DOVRINCTL, &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child, DOVRINCTL, &actions, nullptr, argv.data(),
+                                    environment ? envp.data() : environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
@@ -198,4 +207,56 @@ TEST(DovrinctlInstallPack, RefusesProgramPacksWithoutRunningThemAndNamesWithoutT
     }
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_TRUE(Names(home.Path() / "Media" / "Stills").empty());
+}
+
+// Zip makers store a name as UTF-8 with a flag that says so, and libarchive turns it into the
+// locale's character set: that must be UTF-8, as in the calendar, whatever the environment says.
+TEST(DovrinctlInstallPack, InstallsZipNamesStoredAsUtf8InAnyLocale)
+{
+    const std::string cafe = "^Caf\xc3\xa9^^^3^0";
+    const std::vector<std::vector<std::string>> environments{{"LC_ALL=C"}, {}, {"LANG=C.UTF-8"}};
+    for (const auto& environment : environments) {
+        SCOPED_TRACE(environment.empty() ? "no locale set" : environment.front());
+        TempFolder home("ctl-install-utf8");
+        fs::create_directories(home.Path() / "Media" / "Stills");
+        RawZip zip;
+        zip.Member(cafe, "cafe", RawZipEntry{.flags = 0x800});
+        WriteFile(home.Path() / "Dovrin-Utf8.zip", zip.Bytes());
+
+        EXPECT_EQ(RunCtl({"install-pack", home / "Dovrin-Utf8.zip", "--home", home.Path().string()},
+                         home / "err", home / "out", environment),
+                  0)
+            << ReadFile(home.Path() / "out") << ReadFile(home.Path() / "err");
+        EXPECT_EQ(Snapshot(home.Path() / "Media" / "Stills"),
+                  (std::map<std::string, std::string>{{cafe, "cafe"}}));
+    }
+}
+
+// Root installing into a user's program folder makes nothing that the user cannot remove.
+TEST(DovrinctlInstallPack, RunByRootItGivesWhatItMakesToTheOwnerOfTheProgramFolder)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give files away";
+    TempFolder home("ctl-install-owner");
+    fs::create_directories(home.Path() / "Media");
+    ASSERT_EQ(::chown(home.Path().c_str(), 4242, 4343), 0);
+    ArchiveBuilder(home / "Dovrin-Root.tar.gz", Form::TarGz)
+        .File(kAutumn, "autumn")
+        .File(kSpring, "spring")
+        .Close();
+
+    EXPECT_EQ(RunCtl({"install-pack", home / "Dovrin-Root.tar.gz", "--home", home.Path().string()},
+                     home / "err"),
+              0)
+        << ReadFile(home.Path() / "err");
+
+    const fs::path stills = home.Path() / "Media" / "Stills";
+    EXPECT_EQ(Names(stills), (std::vector<std::string>{kAutumn, kSpring}));
+    std::vector<fs::path> made{stills};
+    for (const std::string& name : Names(stills)) made.push_back(stills / name);
+    for (const fs::path& path : made) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_uid, 4242u) << path;
+        EXPECT_EQ(info.st_gid, 4343u) << path;
+    }
 }

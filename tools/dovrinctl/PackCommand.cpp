@@ -1,8 +1,12 @@
 // pack: an archive pack from still files, for sharing a collection; install-pack: an archive
 // pack into the program folder, as the calendar installs it.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "calendar/core/media/StillName.h"
 #include "calendar/core/packs/ArchivePackInstaller.h"
@@ -47,7 +51,13 @@ int RunInstallPack(const Arguments& arguments, const std::optional<std::string>&
         throw UsageError("a program pack is never run from here; install it from the calendar's "
                          "Options window: " + pack);
     const ProgramFolders folders = ProgramFolderOfCommand(home);
-    const ArchivePackSummary summary = InstallArchivePack(pack, folders.stills);
+    // Run by root (for a user, say), whatever the install makes is the program folder's owner's,
+    // so that a killed install leaves nothing the owner's own installs cannot remove.
+    std::optional<FileOwner> owner;
+    struct stat folder {};
+    if (::geteuid() == 0 && ::stat(folders.program.c_str(), &folder) == 0)
+        owner = FileOwner{folder.st_uid, folder.st_gid};
+    const ArchivePackSummary summary = InstallArchivePack(pack, folders.stills, {}, {}, {}, owner);
     std::cout << ArchivePackSummaryText(FileNameOf(pack), summary) << '\n';
     if (summary.installedCount == 0) return 2;
     return summary.refusedCount > 0 || !summary.complete ? 1 : 0;

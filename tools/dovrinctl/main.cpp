@@ -1,9 +1,14 @@
 // dovrinctl: the calendar's core from the command line, for tests, demos and repairs.
 
+#include <langinfo.h>
+
+#include <clocale>
 #include <cstring>
 #include <exception>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "tools/dovrinctl/Commands.h"
 #include "tools/dovrinctl/Json.h"
@@ -35,6 +40,20 @@ constexpr const char* kUsage =
     "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
     "                          folder when it holds Media/, else ~/.local/share/dovrin)\n"
     "  --help                  this text\n";
+
+// The character set of the environment's locale, made UTF-8 where it is not, as Qt sets it up
+// for the calendar, so that libarchive reads names (a zip's names flagged as UTF-8, say) as the
+// calendar does. The rest stays C: JSON's numbers keep their one form.
+void UseTheCalendarsCharacterSet()
+{
+    std::setlocale(LC_CTYPE, "");
+    const std::string_view codeset = nl_langinfo(CODESET);
+    if (codeset == "UTF-8" || codeset == "utf8") return;
+    std::string locale = std::setlocale(LC_CTYPE, nullptr);
+    locale = locale.substr(0, locale.find_first_of(".@")) + ".UTF-8";
+    if (std::setlocale(LC_CTYPE, locale.c_str()) == nullptr)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
 
 int Dispatch(Arguments arguments)
 {
@@ -74,6 +93,7 @@ int Dispatch(Arguments arguments)
 
 int main(int argc, char** argv)
 {
+    UseTheCalendarsCharacterSet();
     try {
         return Dispatch(Arguments(argv + 1, argv + argc));
     } catch (const UsageError& error) {

@@ -1,24 +1,27 @@
 #pragma once
 
 // Unpacks an archive pack (.tar.gz, .tar.xz or .zip, read by libarchive) into the Stills folder.
-// An archive is treated as hostile: only regular files whose names are well-formed still names
-// (and hold no control characters) and stand directly in the archive's top folder are written,
-// only into Stills, and never over a file that is there. Each one is written into the install's
-// own hidden folder in Stills and renamed into place by a rename that refuses to replace; the
+// An archive is treated as hostile: only regular files (a zip's by its central directory) whose
+// names are well-formed still names (and hold no control characters or direction marks) and
+// stand directly in the archive's top folder are written, only into Stills, and never over a
+// file that is there. Each one is written into the install's own hidden folder in Stills and
+// renamed into place, once the disk holds its bytes, by a rename that refuses to replace; the
 // hidden folders of installs that were cut off are removed by the next install. Before anything
-// is written the pack is sized, so that a pack too large for the limits or for the room on the
-// disk (its files rounded up to whole blocks, and the inodes they need) is refused first: a
-// .tar.xz by the size its xz index declares, every other pack by reading it through once to
-// count its members and bytes. The install never writes more than that size, and no reading
-// unpacks more than a bound (PackReader.h), so that whatever its bytes an install ends within
-// seconds or is cancelled. A damaged archive installs the members that were whole before the
-// damage. Memory stays bounded whatever the archive holds: data is streamed, and the name lists
-// of the summary are capped.
+// is written the pack is sized (PackSurvey.h), so that a pack too large for the limits or for the
+// room on the disk, or one whose compressed data fails its check, is refused first. The install
+// never writes more than that size, and no reading unpacks more than a bound or takes more
+// memory than a limit (PackReader.h), so that whatever its bytes an install ends within seconds
+// or is cancelled. A damaged archive installs the members that were whole before the damage,
+// unless its compression's check shows that none of it can be trusted. Memory stays bounded
+// whatever the archive holds: data is streamed, and the name lists of the summary are capped.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "calendar/core/packs/FileOwner.h"
 
 // The unpacked bound is about four times the largest collection that makes sense (a picture for
 // every day of a year at 3 MB is 1.1 GB). Unpacking that much takes seconds with gzip and well
@@ -30,6 +33,8 @@ struct ArchivePackLimits {
                                                                // left out included; also the
                                                                // largest pack file
     std::uint64_t maxMembers = 100'000;                        // entries of any kind
+    // What unpacking may take: xz's largest preset asks for 65 MiB.
+    std::uint64_t maxUnpackMemory = std::uint64_t{256} << 20;
     std::uint64_t freeSpaceReserve = std::uint64_t{32} << 20;  // left free after the install
     std::uint64_t freeFilesReserve = 1'000;                    // inodes left free likewise
 };
@@ -39,7 +44,8 @@ enum class MemberRefusal {
     Link,            // a symbolic or hard link
     LeavesStills,    // an absolute path or one with ".."
     InFolder,        // a path with a folder in it
-    NotStillName,    // not a well-formed still name, or a name that cannot be read
+    NotStillName,    // not a well-formed still name
+    UnreadableName,  // a name that cannot be read in the character set the archive states
     ControlCharacter,  // a name with a line feed, an escape or another control character
     Exists,          // Stills holds this name already; the file there stays untouched
     TooLarge,        // larger than the limit for one picture
@@ -63,6 +69,9 @@ enum class PackRefusal {
     TooLarge,        // more bytes to write or to unpack than the limits
     NoSpace,         // more than the free space or the free inodes allow
     NoStillsFolder,  // the Stills folder can neither be opened nor made
+    Damaged,         // the archive is damaged from its start, or its compressed data fails its
+                     // check (then none of it can be trusted)
+    NoPictures,      // the pack holds nothing to install
 };
 
 struct ArchivePackSummary {
@@ -97,9 +106,12 @@ using ArchivePackProgressCallback = std::function<void(const ArchivePackProgress
 // installed.
 using ArchivePackCancelCheck = std::function<bool()>;
 
-// stillsFolder is made when it is missing (its parent must exist).
+// stillsFolder is made when it is missing (its parent must exist). With an owner (an install run
+// by root for a user), everything the install makes, the folders of a killed one included, is
+// given to that owner.
 ArchivePackSummary InstallArchivePack(const std::string& archivePath,
                                       const std::string& stillsFolder,
                                       const ArchivePackProgressCallback& progress = {},
                                       const ArchivePackLimits& limits = {},
-                                      const ArchivePackCancelCheck& cancelled = {});
+                                      const ArchivePackCancelCheck& cancelled = {},
+                                      const std::optional<FileOwner>& owner = {});

@@ -62,18 +62,23 @@ std::string NewFolderName(int attempt)
 
 }  // namespace
 
-InstallFolder::InstallFolder(int stills) : stills_(stills)
+InstallFolder::InstallFolder(int stills, const std::optional<FileOwner>& owner) : stills_(stills)
 {
     // The folder of install folders may vanish between the steps below (another install's
     // clean-up removes it when it is empty), and a new install folder may be taken for a
     // leftover before its lock is held: either way the next attempt starts afresh.
     for (int attempt = 0; attempt < 32; ++attempt) {
-        if (::mkdirat(stills, kInstallsFolderName, 0700) != 0 && errno != EEXIST) return;
+        const bool madeParent = ::mkdirat(stills, kInstallsFolderName, 0700) == 0;
+        if (!madeParent && errno != EEXIST) return;
         parent_.Reset(::openat(stills, kInstallsFolderName, kFolderFlags));
         if (parent_.Get() < 0) {
             if (errno == ENOENT) continue;
-            return;
+            if (errno != ENOTDIR && errno != ELOOP) return;
+            // The name is this program's: a file or a link there is no install's, and goes.
+            if (::unlinkat(stills, kInstallsFolderName, 0) != 0 && errno != ENOENT) return;
+            continue;
         }
+        if (madeParent && !GiveTo(parent_.Get(), owner)) return;
         name_ = NewFolderName(attempt);
         if (::mkdirat(parent_.Get(), name_.c_str(), 0700) != 0) {
             if (errno == ENOENT || errno == EEXIST) continue;
@@ -82,6 +87,13 @@ InstallFolder::InstallFolder(int stills) : stills_(stills)
         folder_.Reset(::openat(parent_.Get(), name_.c_str(), kFolderFlags));
         if (folder_.Get() < 0) {
             if (errno == ENOENT) continue;
+            return;
+        }
+        if (!GiveTo(folder_.Get(), owner)) {
+            const int why = errno;
+            folder_.Reset();
+            ::unlinkat(parent_.Get(), name_.c_str(), AT_REMOVEDIR);
+            errno = why;
             return;
         }
         // Where the file system has no locks, nobody else can lock the folder either, so no

@@ -7,6 +7,7 @@
 // next install or the calendar's next start. All install folders live in one hidden folder, so
 // looking for leftovers costs a single failed open when there are none.
 
+#include <optional>
 #include <string>
 
 #include "calendar/core/packs/StillsFolderWriter.h"
@@ -16,9 +17,11 @@ inline constexpr const char* kInstallsFolderName = ".dovrin-installs";
 
 class InstallFolder {
 public:
-    // Makes and locks a new install folder in the Stills folder opened as `stills`; IsOpen() is
-    // false when that fails, with errno telling why.
-    explicit InstallFolder(int stills);
+    // Makes and locks a new install folder in the Stills folder opened as `stills`, for
+    // `owner` when there is one; IsOpen() is false when that fails, with errno telling why.
+    // Whatever else stands at the name of the folder of install folders is removed (a link is
+    // never followed).
+    InstallFolder(int stills, const std::optional<FileOwner>& owner);
     // Removes what is left in the folder, the folder, and the folder of install folders when it
     // is empty.
     ~InstallFolder();

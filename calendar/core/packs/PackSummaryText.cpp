@@ -4,20 +4,13 @@
 #include <optional>
 
 #include "calendar/core/media/StillName.h"
+#include "calendar/core/packs/NameCharacters.h"
 #include "platform/base/Cp1252.h"
 
 namespace {
 
 constexpr std::size_t kShownNameLength = 80;
 constexpr std::size_t kListedRefusals = 12;
-
-bool IsHiddenControl(char32_t character)
-{
-    return character < 0x20 || (character >= 0x7F && character <= 0x9F) ||
-           (character >= 0x200E && character <= 0x200F) ||
-           (character >= 0x202A && character <= 0x202E) ||
-           (character >= 0x2066 && character <= 0x2069);
-}
 
 // Texts here are built by appending: GCC 12 at -O3 takes `"\n" + text + ...` for an
 // overlapping copy and fails the build.
@@ -62,7 +55,7 @@ std::string ShownName(std::string_view bytes)
     const std::size_t kept = shortened ? kShownNameLength - 3 : text.size();
     std::string shown;
     for (std::size_t i = 0; i < kept; ++i)
-        shown += CodePointToUtf8(IsHiddenControl(text[i]) ? U'\uFFFD' : text[i]);
+        shown += CodePointToUtf8(IsControlOrDirectionCharacter(text[i]) ? U'\uFFFD' : text[i]);
     if (shortened) shown.append("...");
     return shown;
 }

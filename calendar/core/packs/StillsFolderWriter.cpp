@@ -6,12 +6,26 @@
 #include <cerrno>
 #include <cstdio>
 
-FileDescriptor OpenStillsFolder(const std::string& stillsFolder)
+#include "platform/base/FileSync.h"
+
+bool GiveTo(int fd, const std::optional<FileOwner>& owner)
 {
-    const int fd = ::open(stillsFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return !owner || ::fchown(fd, owner->user, owner->group) == 0;
+}
+
+FileDescriptor OpenStillsFolder(const std::string& stillsFolder,
+                                const std::optional<FileOwner>& owner)
+{
+    constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+    const int fd = ::open(stillsFolder.c_str(), kFlags);
     if (fd >= 0 || errno != ENOENT) return FileDescriptor(fd);
-    if (::mkdir(stillsFolder.c_str(), 0777) != 0 && errno != EEXIST) return FileDescriptor();
-    return FileDescriptor(::open(stillsFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (::mkdir(stillsFolder.c_str(), 0777) != 0) {
+        if (errno != EEXIST) return FileDescriptor();
+        return FileDescriptor(::open(stillsFolder.c_str(), kFlags));
+    }
+    FileDescriptor made(::open(stillsFolder.c_str(), kFlags | O_NOFOLLOW));
+    if (made.Get() >= 0 && !GiveTo(made.Get(), owner)) made.Reset();
+    return made;
 }
 
 bool NameExists(int folder, const std::string& name)
@@ -20,7 +34,8 @@ bool NameExists(int folder, const std::string& name)
     return ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT;
 }
 
-NewStillFile::NewStillFile(int installFolder, int stills, std::uint64_t number)
+NewStillFile::NewStillFile(int installFolder, int stills, std::uint64_t number,
+                           const std::optional<FileOwner>& owner)
     : folder_(installFolder), stills_(stills)
 {
     for (int attempt = 0; attempt < 100 && fd_.Get() < 0; ++attempt) {
@@ -28,6 +43,12 @@ NewStillFile::NewStillFile(int installFolder, int stills, std::uint64_t number)
         fd_.Reset(::openat(folder_, name_.c_str(),
                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (fd_.Get() < 0 && errno != EEXIST) break;
+    }
+    if (fd_.Get() >= 0 && !GiveTo(fd_.Get(), owner)) {
+        const int why = errno;
+        ::unlinkat(folder_, name_.c_str(), 0);
+        fd_.Reset();
+        errno = why;
     }
     if (fd_.Get() < 0) name_.clear();
 }
@@ -54,6 +75,15 @@ bool NewStillFile::WriteAt(const void* data, std::size_t size, std::uint64_t off
 bool NewStillFile::Truncate(std::uint64_t size)
 {
     return ::ftruncate(fd_.Get(), static_cast<off_t>(size)) == 0;
+}
+
+bool NewStillFile::Close()
+{
+    if (SyncFile(fd_.Get())) return fd_.Close();
+    const int why = errno;
+    fd_.Close();
+    errno = why;
+    return false;
 }
 
 namespace {

@@ -9,15 +9,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "calendar/core/packs/FileOwner.h"
 #include "platform/base/FileDescriptor.h"
 
-// Opens the Stills folder for the calls below, making it when it is missing (its parent must
-// exist); a handle below 0 when neither works, with errno telling why.
-FileDescriptor OpenStillsFolder(const std::string& stillsFolder);
+// Gives the file or folder open as `fd` to `owner`, when there is one; false when that fails.
+bool GiveTo(int fd, const std::optional<FileOwner>& owner);
+
+// Opens the Stills folder for the calls below, making it (for `owner`) when it is missing (its
+// parent must exist); a handle below 0 when neither works, with errno telling why.
+FileDescriptor OpenStillsFolder(const std::string& stillsFolder,
+                                const std::optional<FileOwner>& owner = {});
 
 // True when the folder holds an entry of this name, of any kind (a dangling link counts).
 bool NameExists(int folder, const std::string& name);
@@ -26,7 +32,9 @@ bool NameExists(int folder, const std::string& name);
 class NewStillFile {
 public:
     // The name carries the given number; a name taken already moves on to the next free one.
-    NewStillFile(int installFolder, int stills, std::uint64_t number);
+    // With an owner, the file is given to it.
+    NewStillFile(int installFolder, int stills, std::uint64_t number,
+                 const std::optional<FileOwner>& owner = {});
     ~NewStillFile();
     NewStillFile(const NewStillFile&) = delete;
     NewStillFile& operator=(const NewStillFile&) = delete;
@@ -34,8 +42,9 @@ public:
     bool IsOpen() const { return fd_.Get() >= 0; }
     bool WriteAt(const void* data, std::size_t size, std::uint64_t offset);
     bool Truncate(std::uint64_t size);
-    // Closes the file and reports a failure that only the close tells (a delayed write error).
-    bool Close() { return fd_.Close(); }
+    // Gets the file's bytes onto the disk and closes it, so that it can be named; false when
+    // either fails (a delayed write error shows only there), with errno telling why.
+    bool Close();
     // Renames the file to its name in Stills without replacing anything; errno tells why not.
     bool RenameTo(const std::string& name);
     // Hands the written file's name in the install folder to the caller, who renames or removes

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <lzma.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +9,8 @@
 
 #include "calendar/core/packs/ArchivePackInstaller.h"
 #include "calendar/core/packs/ArchivePackWriter.h"
+#include "calendar/core/packs/PackSummaryText.h"
+#include "platform/base/FileSync.h"
 #include "platform/base/FreeSpace.h"
 #include "tests/calendar/core/packs/InstallerTestSupport.h"
 
@@ -42,7 +45,7 @@ TEST(ArchivePackInstaller, InstallsOnlyStillNamedPlainFilesIntoStillsAndNeverOve
     const ArchivePackSummary summary = fixture.Install();
 
     EXPECT_EQ(summary.refusal, PackRefusal::None);
-    EXPECT_TRUE(summary.complete);
+    EXPECT_TRUE(summary.complete) << summary.detail;
     EXPECT_EQ(summary.installed, std::vector<std::string>{kAutumn});
     EXPECT_EQ(summary.installedCount, 1u);
     const std::map<std::string, MemberRefusal> expected{
@@ -111,9 +114,30 @@ TEST(ArchivePackInstaller, ReadsEveryFormThatPacksComeInAndReportsProgress)
     }
 }
 
+// gzip reads members joined one after another (as `cat` joins them) as one stream, and leaves
+// what follows the last one, as tar's padding.
+TEST(ArchivePackInstaller, AGzipPackOfSeveralMembersReadsAsOneStream)
+{
+    PackFixture fixture;
+    RawTar tar;
+    tar.Member(kAutumn, 6, "autumn").Member(kWinter, 6, "winter").End();
+    const std::string bytes = tar.Bytes();
+    const std::size_t half = bytes.size() / 2 + 100;  // inside the second member's header
+    WriteFile(fixture.pack, Gzipped(bytes.substr(0, half)) + Gzipped(bytes.substr(half)) +
+                                std::string(512, '\0'));
+
+    const ArchivePackSummary summary = fixture.Install();
+
+    EXPECT_TRUE(summary.complete) << summary.detail;
+    EXPECT_EQ(Snapshot(fixture.stills),
+              (std::map<std::string, std::string>{{kAutumn, "autumn"}, {kWinter, "winter"}}));
+}
+
 TEST(ArchivePackInstaller, ManyTinyMembersInstallWithBoundedListsAndAMemberLimitRefusesThePack)
 {
     PackFixture fixture;
+    // Getting ten thousand files onto the disk takes seconds, and is another test's matter.
+    const ScopedSeam<FileSyncSeam> noSync([](int) { return true; });
     constexpr int kMembers = 10'000;
     {
         ArchiveBuilder builder(fixture.pack, Form::TarGz);
@@ -220,16 +244,22 @@ TEST(ArchivePackInstaller, APackTooLargeForTheLimitOrTheFreeSpaceIsRefusedBefore
         EXPECT_FALSE(summary.detail.empty());
         EXPECT_FALSE(fs::exists(fixture.stills));
 
+        std::vector<std::string> asked;
         {
             ScopedSeam<FileSystemRoomSeam> nearlyFull(
-                // Room for the pack but not for the reserve kept free besides it.
-                [](const std::string&) {
-                    return std::optional<FileSystemRoom>({33u << 20, 4096, std::nullopt});
+                // Room for the pack but not for the reserve kept free besides it, where a folder
+                // is there to ask (the Stills folder is still to be made).
+                [&asked](const std::string& folder) -> std::optional<FileSystemRoom> {
+                    asked.push_back(folder);
+                    if (!fs::is_directory(folder)) return std::nullopt;
+                    return FileSystemRoom{33u << 20, 4096, std::nullopt};
                 });
             summary = fixture.Install();
         }
         EXPECT_EQ(summary.refusal, PackRefusal::NoSpace);
         EXPECT_FALSE(fs::exists(fixture.stills));
+        ASSERT_FALSE(asked.empty());
+        EXPECT_TRUE(fs::equivalent(asked.back(), fixture.root.Path()));
 
         summary = fixture.Install();
         EXPECT_EQ(summary.refusal, PackRefusal::None);
@@ -322,4 +352,33 @@ TEST(ArchivePackInstaller, AFileThatIsNoArchiveIsRefusedAsUnreadable)
         EXPECT_FALSE(summary.complete);
     }
     EXPECT_TRUE(Names(fixture.stills).empty());
+}
+
+TEST(ArchivePackInstaller, APackWithoutPicturesSaysSo)
+{
+    struct Case {
+        const char* description;
+        std::function<void(ArchiveBuilder&)> entries;
+    };
+    const Case cases[] = {
+        {"no entries", [](ArchiveBuilder&) {}},
+        {"only its top folder", [](ArchiveBuilder& pack) { pack.Folder("./"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        PackFixture fixture;
+        {
+            ArchiveBuilder builder(fixture.pack, Form::TarGz);
+            c.entries(builder);
+            builder.Close();
+        }
+
+        const ArchivePackSummary summary = fixture.Install();
+
+        EXPECT_EQ(summary.refusal, PackRefusal::NoPictures);
+        EXPECT_EQ(ArchivePackSummaryText("Dovrin-Test.tar.gz", summary),
+                  "The image pack \"Dovrin-Test.tar.gz\" was not installed.\n\nThe pack holds no "
+                  "pictures.");
+        EXPECT_TRUE(Names(fixture.stills).empty());
+    }
 }

@@ -9,12 +9,15 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "calendar/core/packs/ArchivePackInstaller.h"
 #include "calendar/core/packs/InstallFolder.h"
+#include "platform/base/FileSync.h"
 #include "platform/base/FreeSpace.h"
 #include "tests/calendar/core/packs/InstallerTestSupport.h"
 
@@ -45,8 +48,8 @@ struct FormCase {
 };
 
 const FormCase kForms[] = {
-    {"Dovrin-Test.tar.gz", Form::TarGz},  // counted first, pictures go into place at once
-    {"Dovrin-Test.tar.xz", Form::TarXz},  // sized by its index, pictures wait until the end
+    {"Dovrin-Test.tar.gz", Form::TarGz},  // counted first
+    {"Dovrin-Test.tar.xz", Form::TarXz},  // sized by its index
     {"Dovrin-Test.zip", Form::Zip},
 };
 
@@ -102,6 +105,8 @@ TEST(ArchivePackRun, TheRoomOnTheDiskCountsWholeBlocksAndInodesAndKeepsTheReserv
         {"more files than free inodes", {1024 * kMiB, 4096, 2001}, PackRefusal::NoSpace},
         {"as many files as free inodes", {1024 * kMiB, 4096, 2002}, PackRefusal::None},
     };
+    // Getting thousands of files onto the disk takes seconds, and is another test's matter.
+    const ScopedSeam<FileSyncSeam> noSync([](int) { return true; });
     for (const FormCase& form : kForms) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(form.packName) + ": " + c.description);
@@ -235,4 +240,146 @@ TEST(ArchivePackRun, AnInstallRemovesTheHiddenFilesOfEarlierVersionsWhoseProcess
     std::map<std::string, std::string> expected = kept;
     expected[kAutumn] = "autumn";
     EXPECT_EQ(Snapshot(fixture.stills), expected);
+}
+
+namespace {
+
+ino_t Inode(const fs::path& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// Every entry below a folder, the folder included, with its owner.
+std::map<std::string, std::pair<uid_t, gid_t>> Owners(const fs::path& folder)
+{
+    std::map<std::string, std::pair<uid_t, gid_t>> owners;
+    const auto add = [&owners, &folder](const fs::path& path) {
+        struct stat info {};
+        ::lstat(path.c_str(), &info);
+        owners[fs::relative(path, folder.parent_path()).string()] = {info.st_uid, info.st_gid};
+    };
+    add(folder);
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) add(entry.path());
+    return owners;
+}
+
+}  // namespace
+
+// A picture gets its name in Stills only once its bytes are on the disk, so that a power cut
+// right after an install leaves whole pictures.
+TEST(ArchivePackRun, EveryPictureIsOnTheDiskBeforeItGetsItsName)
+{
+    for (const FormCase& form : kForms) {
+        SCOPED_TRACE(form.packName);
+        PackFixture fixture;
+        fixture.pack = fixture.root / form.packName;
+        MakePack(fixture.pack, form.form, 20);
+        std::set<ino_t> syncedWhileHidden;
+        const ScopedSeam<FileSyncSeam> sync([&syncedWhileHidden](int fd) {
+            const fs::path path = fs::read_symlink("/proc/self/fd/" + std::to_string(fd));
+            if (path.parent_path().parent_path().filename() == kInstallsFolderName)
+                syncedWhileHidden.insert(Inode(path));
+            return true;
+        });
+
+        EXPECT_EQ(fixture.Install().installedCount, 20u);
+
+        const std::vector<std::string> names = Names(fixture.stills);
+        EXPECT_EQ(names.size(), 20u);
+        for (const std::string& name : names)
+            EXPECT_TRUE(syncedWhileHidden.contains(Inode(fixture.stills / name))) << name;
+    }
+
+    // A sync that fails may have left the bytes off the disk: the picture gets no name.
+    PackFixture fixture;
+    MakePack(fixture.pack, Form::TarGz, 3);
+    const ScopedSeam<FileSyncSeam> failing([](int) {
+        errno = EIO;
+        return false;
+    });
+    const ArchivePackSummary summary = fixture.Install();
+    EXPECT_FALSE(summary.complete);
+    EXPECT_EQ(summary.installedCount, 0u);
+    EXPECT_EQ(RefusalsByName(summary),
+              (std::map<std::string, MemberRefusal>{{Picture(1), MemberRefusal::WriteFailed}}));
+    EXPECT_EQ(summary.detail, "Cannot write into the Stills folder: Input/output error");
+    EXPECT_TRUE(Names(fixture.stills).empty());
+}
+
+// The installer owns the name of its hidden folder in Stills.
+TEST(ArchivePackRun, WhateverStandsInThePlaceOfTheInstallsFolderIsReplacedAndNeverFollowed)
+{
+    struct Case {
+        const char* description;
+        std::function<void(const fs::path& place, const fs::path& outside)> plant;
+    };
+    const Case cases[] = {
+        {"a plain file",
+         [](const fs::path& place, const fs::path&) { WriteFile(place, "planted"); }},
+        {"a link to a folder",
+         [](const fs::path& place, const fs::path& outside) {
+             fs::create_directory_symlink(outside, place);
+         }},
+        {"a link to a file",
+         [](const fs::path& place, const fs::path& outside) {
+             fs::create_symlink(outside / "target", place);
+         }},
+        {"a dangling link",
+         [](const fs::path& place, const fs::path& outside) {
+             fs::create_symlink(outside / "gone", place);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        PackFixture fixture;
+        MakePack(fixture.pack, Form::TarGz, 2);
+        c.plant(fixture.stills / kInstallsFolderName, fixture.outside);
+        const auto outsideBefore = Snapshot(fixture.outside);
+
+        const ArchivePackSummary summary = fixture.Install();
+
+        EXPECT_EQ(summary.installedCount, 2u) << summary.detail;
+        EXPECT_EQ(Snapshot(fixture.stills), Pictures(1, 2));
+        EXPECT_EQ(Snapshot(fixture.outside), outsideBefore);
+    }
+}
+
+// Run by root for a user (dovrinctl install-pack into the user's folder), an install gives what
+// it makes to that user, so that the user's own later installs can remove what a killed one left.
+TEST(ArchivePackRun, WhatAnInstallMakesBelongsToTheOwnerItIsGivenEvenWhenItIsKilled)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give files away";
+    PackFixture fixture;
+    fs::remove_all(fixture.stills);  // made by the install
+    const FileOwner owner{4242, 4343};
+    const std::string killed = fixture.root / "Dovrin-Killed.tar.xz";
+    MakePack(killed, Form::TarXz, 5);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        InstallArchivePack(
+            killed, fixture.stills.string(),
+            [](const ArchivePackProgress& progress) {
+                if (progress.membersDone == 3) ::raise(SIGKILL);
+            },
+            {}, {}, owner);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    auto owners = Owners(fixture.stills);
+    EXPECT_EQ(owners.size(), 6u) << "Stills, the folder of installs, this install's, 3 pictures";
+    for (const auto& [name, owned] : owners)
+        EXPECT_EQ(owned, std::make_pair(owner.user, owner.group)) << name;
+
+    MakePack(fixture.pack, Form::TarGz, 2);
+    EXPECT_EQ(InstallArchivePack(fixture.pack, fixture.stills.string(), {}, {}, {}, owner)
+                  .installedCount,
+              2u);
+    owners = Owners(fixture.stills);
+    EXPECT_EQ(owners.size(), 3u) << "Stills and 2 pictures";
+    for (const auto& [name, owned] : owners)
+        EXPECT_EQ(owned, std::make_pair(owner.user, owner.group)) << name;
 }

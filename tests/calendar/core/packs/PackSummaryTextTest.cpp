@@ -76,6 +76,11 @@ TEST(PackSummaryText, NamesAreShownWithoutTheirControlCharactersAndShortened)
         {"\x1b[2Jclear", "\xef\xbf\xbd[2Jclear"},
         {"next\xc2\x85line", "next\xef\xbf\xbdline"},
         {"right\xe2\x80\xaeleft", "right\xef\xbf\xbdleft"},
+        {"isolate\xe2\x81\xa6" "d", "isolate\xef\xbf\xbd" "d"},
+        {"mark\xe2\x80\x8f", "mark\xef\xbf\xbd"},
+        {"arabic\xd8\x9cmark", "arabic\xef\xbf\xbdmark"},
+        {"line\xe2\x80\xa8separator", "line\xef\xbf\xbdseparator"},
+        {"paragraph\xe2\x80\xa9separator", "paragraph\xef\xbf\xbdseparator"},
         {"caf\xe9", "caf\xc3\xa9"},  // Windows-1252
         {std::string(80, 'a'), std::string(80, 'a')},
         {std::string(81, 'a'), std::string(77, 'a') + "..."},

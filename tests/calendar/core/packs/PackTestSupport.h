@@ -213,6 +213,34 @@ public:
     RawTar& Member(const std::string& name, std::uint64_t claimedSize, const std::string& data,
                    bool damagedHeader = false)
     {
+        bytes_ += Header(name, claimedSize, '0', damagedHeader) + data;
+        bytes_.append((512 - data.size() % 512) % 512, '\0');
+        return *this;
+    }
+    // A GNU long-name header: the name of the next member, too long for the ustar field.
+    RawTar& LongName(const std::string& name)
+    {
+        const std::string data = name + '\0';
+        return Entry("././@LongLink", data, 'L');
+    }
+    // The end of the archive: two empty blocks.
+    RawTar& End()
+    {
+        bytes_.append(1024, '\0');
+        return *this;
+    }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    RawTar& Entry(const std::string& name, const std::string& data, char type)
+    {
+        bytes_ += Header(name, data.size(), type, false) + data;
+        bytes_.append((512 - data.size() % 512) % 512, '\0');
+        return *this;
+    }
+    static std::string Header(const std::string& name, std::uint64_t claimedSize, char type,
+                              bool damaged)
+    {
         std::string header(512, '\0');
         std::copy(name.begin(), name.end(), header.begin());
         Octal(header, 100, 8, 0644);
@@ -226,25 +254,14 @@ public:
                 header[135 - i] = static_cast<char>((claimedSize >> (8 * i)) & 0xFF);
         }
         Octal(header, 136, 12, 0);
-        header[156] = '0';
+        header[156] = type;
         std::copy_n("ustar\0" "00", 8, header.begin() + 257);
         std::fill_n(header.begin() + 148, 8, ' ');
         unsigned sum = 0;
         for (const char byte : header) sum += static_cast<unsigned char>(byte);
-        Octal(header, 148, 7, damagedHeader ? sum + 1 : sum);
-        bytes_ += header + data;
-        bytes_.append((512 - data.size() % 512) % 512, '\0');
-        return *this;
+        Octal(header, 148, 7, damaged ? sum + 1 : sum);
+        return header;
     }
-    // The end of the archive: two empty blocks.
-    RawTar& End()
-    {
-        bytes_.append(1024, '\0');
-        return *this;
-    }
-    const std::string& Bytes() const { return bytes_; }
-
-private:
     static void Octal(std::string& header, std::size_t at, std::size_t width, std::uint64_t value)
     {
         char text[32];
@@ -256,24 +273,42 @@ private:
     std::string bytes_;
 };
 
+// How RawZip records one member.
+struct RawZipEntry {
+    bool badChecksum = false;     // a checksum that does not match the member's bytes
+    std::uint16_t flags = 0;      // the general purpose flags (0x800: the name is UTF-8)
+    std::uint32_t unixMode = 0;   // the mode a zip made on Unix records; 0: made elsewhere
+    std::uint32_t dosAttributes = 0;  // 0x10: a folder
+    bool listed = true;           // in the central directory
+};
+
 // A zip whose members are stored as they are, with their sizes and checksums in the local headers
 // (libarchive's writer puts them after the data, where a damaged member's end cannot be found):
-// a test may damage a member's bytes and leave the rest of the archive whole.
+// a test may damage a member's bytes and leave the rest of the archive whole, give a member a
+// kind that only the central directory records, or leave it out of the central directory.
 class RawZip {
 public:
     // The member with a checksum that does not match its bytes when `damaged`.
     RawZip& Member(const std::string& name, const std::string& data, bool damaged = false)
     {
-        const std::uint32_t crc = Crc32(data) ^ (damaged ? 1u : 0u);
-        const std::string local = Le32(0x04034b50) + Le16(20) + Le16(0) + Le16(0) + Le16(0) +
-                                  Le16(0x21) + Le32(crc) + Le32(Size(data)) + Le32(Size(data)) +
-                                  Le16(Size(name)) + Le16(0);
-        central_ += Le32(0x02014b50) + Le16(20) + Le16(20) + Le16(0) + Le16(0) + Le16(0) +
-                    Le16(0x21) + Le32(crc) + Le32(Size(data)) + Le32(Size(data)) +
-                    Le16(Size(name)) + Le16(0) + Le16(0) + Le16(0) + Le16(0) + Le32(0) +
-                    Le32(Size(bytes_)) + name;
+        return Member(name, data, RawZipEntry{.badChecksum = damaged});
+    }
+    RawZip& Member(const std::string& name, const std::string& data, const RawZipEntry& entry)
+    {
+        const std::uint32_t crc = Crc32(data) ^ (entry.badChecksum ? 1u : 0u);
+        const std::string local = Le32(0x04034b50) + Le16(20) + Le16(entry.flags) + Le16(0) +
+                                  Le16(0) + Le16(0x21) + Le32(crc) + Le32(Size(data)) +
+                                  Le32(Size(data)) + Le16(Size(name)) + Le16(0);
+        const std::uint32_t madeBy = entry.unixMode != 0 ? (3u << 8) | 20u : 20u;
+        if (entry.listed) {
+            central_ += Le32(0x02014b50) + Le16(madeBy) + Le16(20) + Le16(entry.flags) + Le16(0) +
+                        Le16(0) + Le16(0x21) + Le32(crc) + Le32(Size(data)) + Le32(Size(data)) +
+                        Le16(Size(name)) + Le16(0) + Le16(0) + Le16(0) + Le16(0) +
+                        Le32((entry.unixMode << 16) | entry.dosAttributes) + Le32(Size(bytes_)) +
+                        name;
+            ++members_;
+        }
         bytes_ += local + name + data;
-        ++members_;
         return *this;
     }
     std::string Bytes() const
@@ -281,6 +316,8 @@ public:
         return bytes_ + central_ + Le32(0x06054b50) + Le16(0) + Le16(0) + Le16(members_) +
                Le16(members_) + Le32(Size(central_)) + Le32(Size(bytes_)) + Le16(0);
     }
+    // The members alone, as a zip cut short before its central directory.
+    const std::string& MembersOnly() const { return bytes_; }
 
 private:
     static std::uint32_t Size(const std::string& bytes)
@@ -305,5 +342,32 @@ private:
     std::string bytes_, central_;
     std::uint32_t members_ = 0;
 };
+
+// Bytes compressed with gzip, as one gzip member.
+inline std::string Gzipped(const std::string& bytes)
+{
+    std::string compressed;
+    archive* writer = archive_write_new();
+    archive_write_set_format_raw(writer);
+    archive_write_add_filter_gzip(writer);
+    archive_write_set_bytes_in_last_block(writer, 1);
+    archive_write_open(
+        writer, &compressed, nullptr,
+        [](archive*, void* out, const void* data, std::size_t size) -> la_ssize_t {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), size);
+            return static_cast<la_ssize_t>(size);
+        },
+        nullptr);
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_pathname(entry, "data");
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_size(entry, static_cast<la_int64_t>(bytes.size()));
+    archive_write_header(writer, entry);
+    archive_entry_free(entry);
+    archive_write_data(writer, bytes.data(), bytes.size());
+    archive_write_close(writer);
+    archive_write_free(writer);
+    return compressed;
+}
 
 }  // namespace pack_test
