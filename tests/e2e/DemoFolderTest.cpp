@@ -222,11 +222,19 @@ TEST_F(DemoFolder, HoldsTheHelpPagesAndTheAddersPictures)
 }
 
 // One pack of each form, each bringing pictures with still names of which the first is allocated
-// to a day: the archive unpacked by the calendar's installer, the program run as the calendar
-// runs it, in the Packs folder.
-TEST_F(DemoFolder, HoldsAnArchivePackAndAProgramPackThatInstallTheirPictures)
+// to a day that has no picture of the folder's own (the longest night has one): the archive
+// unpacked by the calendar's installer, the program run as the calendar runs it, in the Packs
+// folder.
+struct PackDaysCase {
+    const char* today;
+    CalendarDateTime bay, meadow;
+};
+class DemoPacks : public DemoFolder, public ::testing::WithParamInterface<PackDaysCase> {};
+
+TEST_P(DemoPacks, HoldAnArchivePackAndAProgramPackThatInstallTheirPictures)
 {
-    LayOut("2024-06-01");
+    const PackDaysCase& c = GetParam();
+    LayOut(c.today);
     const QDir packs(Path("Media/Packs"));
     EXPECT_EQ(packs.entryList(QDir::Files),
               (QStringList{"Dovrin-Demo-Coast.tar.gz", "Dovrin-Demo-Meadows.run"}));
@@ -254,9 +262,23 @@ TEST_F(DemoFolder, HoldsAnArchivePackAndAProgramPackThatInstallTheirPictures)
         if (fields.kind == AllocationKind::Day) dayPictures[fields.title] = fields.begin;
     }
     EXPECT_EQ(added, 5);
-    EXPECT_EQ(dayPictures, (std::map<std::string, CalendarDateTime>{
-                               {"Bay at dusk", Day(2024, 6, 3)}, {"Summer meadow", Day(2024, 6, 4)}}));
+    EXPECT_EQ(dayPictures, (std::map<std::string, CalendarDateTime>{{"Bay at dusk", c.bay},
+                                                                     {"Summer meadow", c.meadow}}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, DemoPacks,
+    ::testing::Values(PackDaysCase{"2024-06-01", Day(2024, 6, 3), Day(2024, 6, 4)},
+                      // The longest night lies between the two.
+                      PackDaysCase{"2026-12-18", Day(2026, 12, 20), Day(2026, 12, 22)},
+                      PackDaysCase{"2026-12-19", Day(2026, 12, 22), Day(2026, 12, 23)},
+                      // Today is the longest night: the folder's own moves to the 22nd.
+                      PackDaysCase{"2026-12-21", Day(2026, 12, 23), Day(2026, 12, 24)}),
+    [](const ::testing::TestParamInfo<PackDaysCase>& param) {
+        std::string name = std::string("day_") + param.param.today;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST_F(DemoFolder, ALaterRunReplacesThePicturesAndKeepsTheDataFile)
 {

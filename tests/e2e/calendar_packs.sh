@@ -97,14 +97,34 @@ choose_in_picture_box() {
     return 1
 }
 
-# Installs the pack through Options and ADD, then looks for its picture `title` on the day
-# `days` after today: selected and previewed in the Options window, shown in the main window.
-# Its picture `other`, allocated to no day, is chosen by name in the picture box of a month
-# without allocations and previewed.
+# The still names a pack holds: an archive's members, or those of the archive a program pack
+# carries after its script.
+pack_members() {
+    case "$1" in
+    *.tar.gz) tar -tzf "$1" ;;
+    *.run) tail -n +"$(awk '/^exit 0$/ { print NR + 1; exit }' "$1")" "$1" | tar -tzf - ;;
+    esac
+}
+# The day ("YYYY-MM-DD") that the pack's still titled $2 is allocated to, as its name says: the
+# allocation field is the kind 2 followed by the day's first second.
+pack_day_of() {
+    local name allocation
+    name=$(pack_members "$packs/$1" | grep -F "^$2^" | head -1)
+    [ -n "$name" ] || fail "$1 holds no still titled $2"
+    IFS='^' read -r _ _ _ _ allocation _ <<<"$name"
+    [ "${allocation:0:1}" = 2 ] || fail "$2 in $1 has no day of its own: $name"
+    date -d "@${allocation:1}" +%F
+}
+
+# Installs the pack through Options and ADD, then looks for its picture `title` on the day its
+# name carries: selected and previewed in the Options window, shown in the main window. Its
+# picture `other`, allocated to no day, is chosen by name in the picture box of a month without
+# allocations and previewed.
 install_and_find() {
-    local pack=$1 title=$2 days=$3 other=$4
-    local target_day target_month
-    target_day=$(date -d "+$days days" +%-d) target_month=$(date -d "+$days days" +%m)
+    local pack=$1 title=$2 other=$3
+    local target target_day target_month
+    target=$(pack_day_of "$pack" "$title")
+    target_day=$(date -d "$target" +%-d) target_month=$(date -d "$target" +%m)
 
     open_options
     local this_month=1
@@ -170,8 +190,8 @@ install_and_find() {
     click "$window" "$(centre 176 166 46 10)"  # Today: back to this month for the next pack
 }
 
-install_and_find Dovrin-Demo-Coast.tar.gz "Bay at dusk" 2 "Low tide"
-install_and_find Dovrin-Demo-Meadows.run "Summer meadow" 3 "Golden slopes"
+install_and_find Dovrin-Demo-Coast.tar.gz "Bay at dusk" "Low tide"
+install_and_find Dovrin-Demo-Meadows.run "Summer meadow" "Golden slopes"
 
 # Escape closes whatever is in front (the text of the day that Today may have popped up), then
 # the main window, and with it the calendar.

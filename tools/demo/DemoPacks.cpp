@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <vector>
 
 #include "calendar/core/media/AllocationKind.h"
 #include "calendar/core/media/StillName.h"
 #include "calendar/core/packs/ArchivePackWriter.h"
 #include "tools/demo/DemoScenes.h"
+#include "tools/demo/DemoStills.h"
 
 namespace {
 
@@ -18,16 +20,28 @@ struct PackPicture {
     Scene scene;  // painted mirrored, so the pack's pictures differ from the folder's own
     const char* title;
     const char* info;
-    int daysFromToday;  // its day allocation; 0 for none
+    int freeDay;  // its day allocation, the n-th free day (see FreeDay); 0 for none
 };
+
+// The n-th day from the day after tomorrow that has no picture of the folder's own, so that a
+// pack's picture is the one its day shows, whatever day the folder is laid out for.
+CalendarDateTime FreeDay(const CalendarDateTime& today, int n)
+{
+    const std::vector<CalendarDateTime> taken = DaysWithTheirOwnPicture(today);
+    CalendarDateTime day(today.Value() + 1, CalendarDateTime::Status::Valid);
+    while (n > 0) {
+        day = CalendarDateTime(day.Value() + 1, CalendarDateTime::Status::Valid);
+        if (std::find(taken.begin(), taken.end(), day) == taken.end()) --n;
+    }
+    return day;
+}
 
 std::string StillNameOf(const PackPicture& picture, const CalendarDateTime& today)
 {
-    if (picture.daysFromToday == 0)
+    if (picture.freeDay == 0)
         return EncodeStillName({picture.title, picture.info, kLink,
                                 AllocationKind::None, {}, {}, false});
-    const CalendarDateTime day(today.Value() + picture.daysFromToday,
-                               CalendarDateTime::Status::Valid);
+    const CalendarDateTime day = FreeDay(today, picture.freeDay);
     return EncodeStillName(
         {picture.title, picture.info, kLink, AllocationKind::Day, day, day, false});
 }
@@ -96,12 +110,12 @@ QString WriteProgram(const QString& pack, const std::vector<PackPicture>& pictur
 QString WriteDemoPacks(const QDir& packs, const CalendarDateTime& today)
 {
     const std::vector<PackPicture> coast = {
-        {Scene::QuietBay, "Bay at dusk", "The last boat comes home", 2},
+        {Scene::QuietBay, "Bay at dusk", "The last boat comes home", 1},
         {Scene::Shore, "Low tide", "Ripples left in the sand", 0},
         {Scene::EveningSea, "Western sky", "Red over the water", 0},
     };
     const std::vector<PackPicture> meadows = {
-        {Scene::MeadowBloom, "Summer meadow", "Tall grass and poppies", 3},
+        {Scene::MeadowBloom, "Summer meadow", "Tall grass and poppies", 2},
         {Scene::GoldenHills, "Golden slopes", "Harvest time on the hills", 0},
     };
     if (QString failed = WriteArchive(packs.filePath(kDemoArchivePack), coast, today);

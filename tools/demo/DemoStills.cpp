@@ -87,6 +87,11 @@ std::vector<DemoStill> PlanDemoStills(const CalendarDateTime& today)
     return stills;
 }
 
+std::vector<CalendarDateTime> DaysWithTheirOwnPicture(const CalendarDateTime& today)
+{
+    return {today, MidwinterDay(today)};
+}
+
 std::vector<DemoNewStill> PlanNewStills()
 {
     return {{Scene::QuietBay, "Quiet bay.jpg"},

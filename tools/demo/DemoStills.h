@@ -18,6 +18,9 @@ struct DemoStill {
 
 std::vector<DemoStill> PlanDemoStills(const CalendarDateTime& today);
 
+// The days that have a day picture of the folder's own: today and the longest night.
+std::vector<CalendarDateTime> DaysWithTheirOwnPicture(const CalendarDateTime& today);
+
 // The pictures waiting in "New Stills" for the adder, named as a user's camera files might be.
 struct DemoNewStill {
     Scene scene;
