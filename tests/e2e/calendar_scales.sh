@@ -20,9 +20,7 @@ start_x_server
 use_x_session_for_qt
 start_openbox
 
-home="$work/home"
-mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
-export DOVRIN_HOME="$home"
+use_empty_program_folder
 
 # Window pixels as device pixels at the scale, rounded half up as Qt rounds a size.
 device() {

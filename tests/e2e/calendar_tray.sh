@@ -28,9 +28,7 @@ use_x_session_for_qt
 start_x_server
 start_openbox
 
-home="$work/home"
-mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
-export DOVRIN_HOME="$home"
+use_empty_program_folder
 data="$home/Dovrin.db"
 
 map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }

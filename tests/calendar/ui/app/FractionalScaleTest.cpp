@@ -15,17 +15,10 @@
 #include <vector>
 
 #include "calendar/core/media/StillCollection.h"
-#include "calendar/ui/app/CCalendarApp.h"
 #include "calendar/ui/controls/CCalendarGrid.h"
-#include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/options/COptionsDialog.h"
-#include "platform/base/Clock.h"
 #include "resources/ResourceIds.h"
-#include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
-#include "tests/support/core/ScopedClockOverride.h"
-#include "tests/support/ui/ScopedMessageBoxResponder.h"
-#include "tests/support/ui/ScopedShellRecorder.h"
-#include "tests/support/ui/WindowProbes.h"
+#include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
 
 namespace {
 
@@ -201,35 +194,25 @@ testing::AssertionResult HasLineAlong(const QImage& shot, const QRect& frame, Si
                                        << fromDevice << " to " << toDevice - 1;
 }
 
-class FractionalScaleTest : public ::testing::Test {
+class FractionalScaleTest : public CalendarWindowTest {
 protected:
     void SetUp() override
     {
-        CCalendarApp::SetEnglishLocale();
+        CalendarWindowTest::SetUp();
         ASSERT_GT(ScreenRatio(), 1.0);
         ASSERT_EQ(qApp->devicePixelRatio(), ScreenRatio());
     }
 
+    // 5 March 2000 is selected: day cell 4, in the grid's first row.
     void StartCalendar()
     {
-        app_ = std::make_unique<CCalendarApp>(folder_.Folders());
-        app_->LoadDayIcon();
-        app_->ReadCommandLine({"dovrin"});
-        window_ = std::make_unique<CCalendarDlg>(*app_);
-        window_->show();
+        StartAt(2000, 3, 5);
+        Window().show();
     }
     void PressNotes()
     {
-        FindControl<QAbstractButton>(*window_, CalendarIds::kNotesButton)->click();
+        static_cast<QAbstractButton*>(Control(CalendarIds::kNotesButton))->click();
     }
-
-    CalendarTestFolder folder_;
-    ScopedMessageBoxResponder boxes_;
-    ScopedShellRecorder shell_;
-    ScopedClockOverride clock_{
-        [] { return WallTime{std::chrono::seconds{SecondsFromLocal(2000, 3, 5, 12).value()}}; }};
-    std::unique_ptr<CCalendarApp> app_;
-    std::unique_ptr<CCalendarDlg> window_;
 };
 
 // The sizes of the layout, each time: read back from the window system they come divided and
@@ -240,18 +223,18 @@ TEST_F(FractionalScaleTest, NotesOpensAndClosesTheWindowToTheLayoutsSizes)
     StartCalendar();
     const QSize narrow(351, 470);
     const QSize wide(597, 470);
-    EXPECT_EQ(window_->size(), narrow);
-    EXPECT_EQ(window_->baseSize(), narrow);
+    EXPECT_EQ(Window().size(), narrow);
+    EXPECT_EQ(Window().baseSize(), narrow);
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);
         PressNotes();
-        ASSERT_TRUE(window_->SidePanelShown());
-        EXPECT_EQ(window_->size(), wide);
-        EXPECT_EQ(window_->baseSize(), wide);
+        ASSERT_TRUE(Window().SidePanelShown());
+        EXPECT_EQ(Window().size(), wide);
+        EXPECT_EQ(Window().baseSize(), wide);
         PressNotes();
-        ASSERT_FALSE(window_->SidePanelShown());
-        EXPECT_EQ(window_->size(), narrow);
-        EXPECT_EQ(window_->baseSize(), narrow);
+        ASSERT_FALSE(Window().SidePanelShown());
+        EXPECT_EQ(Window().size(), narrow);
+        EXPECT_EQ(Window().baseSize(), narrow);
     }
 }
 
@@ -259,10 +242,10 @@ TEST_F(FractionalScaleTest, SidePanelListsShowTheirFrameOnEverySide)
 {
     StartCalendar();
     PressNotes();
-    ASSERT_TRUE(window_->SidePanelShown());
-    const QImage shot = Shot(*window_);
+    ASSERT_TRUE(Window().SidePanelShown());
+    const QImage shot = Shot(Window());
     for (const int id : {CalendarIds::kPhoneList, CalendarIds::kNotesList}) {
-        const QWidget& list = *FindControl(*window_, id);
+        const QWidget& list = *Control(id);
         const QColor line = list.palette().color(QPalette::Mid);
         for (const Side side : {Side::Left, Side::Top, Side::Right, Side::Bottom}) {
             SCOPED_TRACE(testing::Message() << "list " << id << ", side " << int(side));
@@ -274,9 +257,9 @@ TEST_F(FractionalScaleTest, SidePanelListsShowTheirFrameOnEverySide)
 TEST_F(FractionalScaleTest, MainWindowsGridLinesHaveOneWeight)
 {
     StartCalendar();
-    const auto* grid = window_->findChild<const CCalendarGrid*>();
+    const auto* grid = Window().findChild<const CCalendarGrid*>();
     ASSERT_NE(grid, nullptr);
-    ExpectGridLinesOfOneWeight(*window_, *grid);
+    ExpectGridLinesOfOneWeight(Window(), *grid);
 }
 
 TEST_F(FractionalScaleTest, OptionsGridLinesHaveOneWeight)
