@@ -12,9 +12,9 @@ namespace {
 // The painter's device pixels while it lives: drawing in whole device pixels, so that a line of
 // one window pixel has one weight at a fractional scale (at 150 percent a window pixel covers
 // one device pixel or two, by its place). A line is as many device pixels wide as fit into every
-// window pixel, and starts at the device pixel edge nearest to its window pixel's edge, where
-// Qt puts the edge of a child widget's device pixels (a line at a widget's left edge stays in
-// the widget). Under a turning or uneven transform it stays with window pixels.
+// window pixel, and begins at the device pixel edge nearest to its window pixel's edge, where Qt
+// begins a child widget's device pixels. Under a turning or uneven transform it stays with
+// window pixels.
 class DevicePixels {
 public:
     explicit DevicePixels(QPainter& painter) : painter_(painter)
@@ -81,7 +81,9 @@ int LinePixel(const EdgeLattice::Runs& runs, int pixel, int lineWidth, ToDevice 
     return toDevice(pixel);
 }
 
-// The device pixels of a frame of `rings` lines inside `rect`.
+// The device pixels of a frame of `rings` lines inside `rect`. Each side's lines begin where the
+// side's first window pixel does, inside the device pixels of the rectangle's window pixels
+// however Qt rounds them for a widget (its place and size each, or its edges).
 QRect DeviceFrame(const DevicePixels& device, const QRect& rect, int rings,
                   const EdgeLattice* lattice)
 {
@@ -164,6 +166,16 @@ void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
     const DevicePixels device(painter);
     FillRing(painter, DeviceFrame(device, rect, 1, nullptr), device.LineWidth(), topLeft,
              bottomRight);
+}
+
+void DrawFilled3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
+                      const QColor& bottomRight, const QColor& middle)
+{
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    const DevicePixels device(painter);
+    const QRect frame = DeviceFrame(device, rect, 1, nullptr);
+    painter.fillRect(frame, middle);
+    FillRing(painter, frame, device.LineWidth(), topLeft, bottomRight);
 }
 
 void DrawEdge(QPainter& painter, const QRect& rect, EdgeStyle style, const QPalette& palette,

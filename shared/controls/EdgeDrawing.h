@@ -51,6 +51,9 @@ void DrawFilledEdge(QPainter& painter, const QRect& rect, EdgeStyle style,
 // A one-pixel frame inside `rect`: top and left in `topLeft`, bottom and right in `bottomRight`.
 void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
                 const QColor& bottomRight);
+// The same over `rect` filled with `middle`, which reaches the frame's line in device pixels.
+void DrawFilled3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
+                      const QColor& bottomRight, const QColor& middle);
 
 // The dotted rectangle that shows the keyboard focus along the inside of `rect`: every other
 // pixel of its edge inverted, so that it shows on any picture.

@@ -47,9 +47,11 @@ protected:
         // the view's own.
         if (event->type() != QEvent::Paint) return View::event(event);
         QPainter painter(this);
-        PaintScrollBarCorner(painter);
+        // Inside the line the list's own colour, also in the device pixels a window pixel of
+        // the frame has beside the line.
         const QColor line = this->palette().color(QPalette::Mid);
-        Draw3dRect(painter, this->rect(), line, line);
+        DrawFilled3dRect(painter, this->rect(), line, line, this->palette().color(QPalette::Base));
+        PaintScrollBarCorner(painter);
         return true;
     }
     void paintEvent(QPaintEvent* event) override
