@@ -142,6 +142,16 @@ void DrawEdgeRings(QPainter& painter, const QRect& rect, EdgeStyle style, const 
     }
 }
 
+void DrawOneRing(QPainter& painter, const QRect& rect, const QColor& topLeft,
+                 const QColor& bottomRight, const QColor* middle)
+{
+    if (rect.width() <= 0 || rect.height() <= 0) return;
+    const DevicePixels device(painter);
+    const QRect frame = DeviceFrame(device, rect, 1, nullptr);
+    if (middle) painter.fillRect(frame, *middle);
+    FillRing(painter, frame, device.LineWidth(), topLeft, bottomRight);
+}
+
 }  // namespace
 
 void EdgeLattice::Add(const std::vector<QRect>& rects, int lines)
@@ -162,20 +172,13 @@ void EdgeLattice::Add(const std::vector<QRect>& rects, int lines)
 void Draw3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
                 const QColor& bottomRight)
 {
-    if (rect.width() <= 0 || rect.height() <= 0) return;
-    const DevicePixels device(painter);
-    FillRing(painter, DeviceFrame(device, rect, 1, nullptr), device.LineWidth(), topLeft,
-             bottomRight);
+    DrawOneRing(painter, rect, topLeft, bottomRight, nullptr);
 }
 
 void DrawFilled3dRect(QPainter& painter, const QRect& rect, const QColor& topLeft,
                       const QColor& bottomRight, const QColor& middle)
 {
-    if (rect.width() <= 0 || rect.height() <= 0) return;
-    const DevicePixels device(painter);
-    const QRect frame = DeviceFrame(device, rect, 1, nullptr);
-    painter.fillRect(frame, middle);
-    FillRing(painter, frame, device.LineWidth(), topLeft, bottomRight);
+    DrawOneRing(painter, rect, topLeft, bottomRight, &middle);
 }
 
 void DrawEdge(QPainter& painter, const QRect& rect, EdgeStyle style, const QPalette& palette,
