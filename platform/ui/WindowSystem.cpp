@@ -1,6 +1,7 @@
 #include "platform/ui/WindowSystem.h"
 
 #include <QGuiApplication>
+#include <QWidget>
 
 bool ClientPlacesWindows()
 {
@@ -22,4 +23,11 @@ void UseActivationToken(const QString& token)
     if (token.isEmpty()) return;
     // Qt's Wayland plugin takes the token from here at the next activation, and clears it.
     qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+}
+
+void SetFixedWindowSize(QWidget& window, const QSize& size)
+{
+    // The base first: the resize in setFixedSize is measured against it.
+    window.setBaseSize(size);
+    window.setFixedSize(size);
 }

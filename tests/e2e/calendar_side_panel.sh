@@ -25,9 +25,7 @@ start_x_server
 use_x_session_for_qt
 start_openbox
 
-home="$work/home"
-mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
-export DOVRIN_HOME="$home"
+use_empty_program_folder
 
 entry_dialog() { xdotool search --onlyvisible --name '^Add/Edit entry$' 2>/dev/null | head -1; }
 question_box() { xdotool search --onlyvisible --name '^Dovrin$' 2>/dev/null | head -1; }

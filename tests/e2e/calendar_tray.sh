@@ -33,9 +33,7 @@ start_openbox
 start_accessibility_bus
 start_focus_watcher
 
-home="$work/home"
-mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
-export DOVRIN_HOME="$home"
+use_empty_program_folder
 data="$home/Dovrin.db"
 
 map_state() { xwininfo -id "$1" 2>/dev/null | sed -n 's/.*Map State: //p'; }

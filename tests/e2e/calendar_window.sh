@@ -1,6 +1,7 @@
 # Sourced by the end-to-end scripts that drive the real calendar, after x_session.sh and
-# window_points.sh: its main window found by its title (" December 15, 2026"), the calendar
-# started from $dovrin, and its Options window opened and closed.
+# window_points.sh: an empty program folder, its main window found by its title
+# (" December 15, 2026"), the calendar started from $dovrin, and its Options window opened and
+# closed.
 
 # Asks the window manager to activate the window, then waits until it has the keyboard focus;
 # false when it never gets it. Activation alone may be refused, and the focus may come late.
@@ -10,6 +11,13 @@ take_focus() {
     wait_for 2 has_focus "$1" && return 0
     xdotool windowfocus "$1" 2>/dev/null || true
     wait_for 10 has_focus "$1"
+}
+
+# An empty program folder in the work folder, the calendar's through DOVRIN_HOME; sets $home.
+use_empty_program_folder() {
+    home="$work/home"
+    mkdir -p "$home/Media/Stills" "$home/Media/Text" "$home/Media/Html"
+    export DOVRIN_HOME="$home"
 }
 
 main_window() {

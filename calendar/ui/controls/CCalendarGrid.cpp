@@ -48,6 +48,9 @@ QString EnglishDate(const QDate& date, const QString& format)
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(date, format);
 }
 
+// The sunken edge of the selected day in a full size cell, inside the cell's frame.
+QRect SelectionRect(const QRect& cell) { return cell.adjusted(2, 2, -2, -2); }
+
 // The accessible child of day cell `index`: the header cells come first.
 int DayChild(int index) { return CCalendarGrid::kHeaderCellCount + index; }
 
@@ -80,6 +83,14 @@ void CCalendarGrid::AttachCells(const std::vector<QRect>& headerCells,
         if (mode_ == Mode::Compact && i >= 14) cell.translate(0, -1);
         dayCells_[i] = cell;
         bounds |= cell;
+    }
+    lines_ = EdgeLattice();
+    lines_.Add({headerCells_.begin(), headerCells_.end()}, 2);
+    lines_.Add({dayCells_.begin(), dayCells_.end()}, 2);
+    if (mode_ == Mode::FullSize) {
+        std::vector<QRect> selections;
+        for (const QRect& cell : dayCells_) selections.push_back(SelectionRect(cell));
+        lines_.Add(selections, 2);
     }
     setGeometry(bounds);
     update();
@@ -143,7 +154,9 @@ void CCalendarGrid::InvalidateCell(int index)
         update(Local(QRect(dayCells_[0].topLeft(), dayCells_[kDayCellCount - 1].bottomRight())));
         return;
     }
-    update(Local(dayCells_[index].adjusted(2, 2, -2, -2)));
+    // With its frame: at a fractional scale the selection's edge lies partly in the device pixels
+    // of the frame's window pixels.
+    update(Local(dayCells_[index]));
 }
 
 void CCalendarGrid::InvalidateForNewMonth(int day)
@@ -357,8 +370,9 @@ void CCalendarGrid::paintEvent(QPaintEvent*)
 
 void CCalendarGrid::PaintFrames(QPainter& painter)
 {
-    for (const QRect& cell : headerCells_) DrawEdge(painter, cell, EdgeStyle::Etched, palette());
-    for (const QRect& cell : dayCells_) DrawEdge(painter, cell, EdgeStyle::Etched, palette());
+    for (const QRect& cell : dayCells_) {
+        DrawEdge(painter, cell, EdgeStyle::Etched, palette(), &lines_);
+    }
 }
 
 void CCalendarGrid::PaintHeaders(QPainter& painter)
@@ -373,7 +387,9 @@ void CCalendarGrid::PaintHeaders(QPainter& painter)
         const QPoint origin = headerCells_[column].topLeft();
         const QString name = HeaderText(column);
         const bool weekend = name == QLatin1String("Sat") || name == QLatin1String("Sun");
-        painter.fillRect(inside.translated(origin), compact ? kCompactHeaderFill : kHeaderFill);
+        // Filled with its frame, so that the fill meets the frame's lines at every scale.
+        DrawFilledEdge(painter, headerCells_[column], EdgeStyle::Etched, palette(),
+                       compact ? kCompactHeaderFill : kHeaderFill, &lines_);
         painter.setPen(weekend ? Qt::white : Qt::black);
         DrawTextAt(painter, origin + QPoint(centreX - metrics.horizontalAdvance(name) / 2, 2),
                    name);
@@ -388,9 +404,8 @@ void CCalendarGrid::PaintDay(QPainter& painter, int index)
     const bool selected = index == selectedDay_ - 1;
     if (mode_ == Mode::FullSize) {
         if (selected) {
-            const QRect inside = cell.adjusted(2, 2, -2, -2);
-            painter.fillRect(inside, kSelectedFill);
-            DrawEdge(painter, inside, EdgeStyle::Sunken, palette());
+            DrawFilledEdge(painter, SelectionRect(cell), EdgeStyle::Sunken, palette(),
+                           kSelectedFill, &lines_);
         }
         painter.setPen(selected ? QColor(Qt::white) : nextMonth ? kNextMonthText : Qt::black);
         DrawTextAt(painter, cell.topLeft() + QPoint(6, 4), text);

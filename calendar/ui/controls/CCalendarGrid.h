@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/base/CalendarDateTime.h"
+#include "shared/controls/EdgeDrawing.h"
 
 struct DialogLayout;
 
@@ -49,7 +50,7 @@ public:
 
     // Moves the highlight to cell newIndex (0-based); oldIndex -1 for none.
     void MoveSelection(int newIndex, int oldIndex);
-    // index 0..34: that cell's inside (2 pixels in from its frame); below 0: the whole day area.
+    // index 0..34: that cell with its frame; below 0: the whole day area.
     void InvalidateCell(int index);
     // The cells whose numbers differ between months (the last row) and the selected day's cell.
     void InvalidateForNewMonth(int day);
@@ -122,6 +123,8 @@ private:
     QFont dayFont_;
     std::array<QRect, kHeaderCellCount> headerCells_{};
     std::array<QRect, kDayCellCount> dayCells_{};
+    // The cells' frames and the selection's edge inside a cell, drawn as one set of lines.
+    EdgeLattice lines_;
     int year_ = 1900;
     int month_ = 1;
     int selectedDay_ = 0;

@@ -17,8 +17,8 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Cursors.h"
-#include "platform/ui/DialogUnits.h"
 #include "platform/ui/PopupMenu.h"
+#include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
@@ -42,8 +42,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
 {
     // Before the controls: the window's accessible tree leaves out their decoration.
     SetAccessibleRole(this, QAccessible::Dialog);
-    const DialogLayout& layout = CalendarMainLayout::kLayout;
-    setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
+    SetFixedWindowSize(*this, WindowSize(false));
     setMouseTracking(true);
     firstPaintAction_ = FirstPaintActionFromEnvironment();
     sidePanel_ = new SidePanelLists(data_, this);

@@ -161,6 +161,8 @@ private:
     void ShowTextOfDay(const TextOfDayChange& change);
     void OnPictureTimer(int id);
     // Side panel (CCalendarDlgSidePanel.cpp).
+    // The window's size with the side panel shown or hidden, from the layout alone.
+    static QSize WindowSize(bool sidePanelShown);
     void ToggleNotes();
     void SetUpSidePanel();
     void ShowRecordTexts(const std::string& name);

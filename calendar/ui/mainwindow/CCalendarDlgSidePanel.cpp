@@ -8,9 +8,11 @@
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 #include "calendar/core/media/StillCollection.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/DialogUnits.h"
 #include "platform/ui/WindowSystem.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
+#include "resources/layouts/CalendarMainLayout.h"
 #include "shared/controls/CBitmapButton.h"
 #include "shared/controls/CUrlStatic.h"
 
@@ -69,11 +71,20 @@ void CCalendarDlg::ToggleNotes()
     QWidget* notes = Control(CalendarIds::kNotesButton);
     SetAccessibleTexts(notes, notes->accessibleName(),
                        ButtonDescription(CalendarIds::kNotesButton));
-    // The client area, not the frame: the frame's size is the window manager's business.
-    const QRect target = geometry().adjusted(-grow, 0, grow, 0);
-    setFixedSize(target.size());
+    // The client area, not the frame: the frame's size is the window manager's business. The
+    // size comes from the layout, never from the geometry read back: at a fractional scale that
+    // is the device pixels divided and rounded, one window pixel off.
+    const QRect target(geometry().topLeft() - QPoint(grow, 0), WindowSize(sidePanelShown_));
+    SetFixedWindowSize(*this, target.size());
     // Where the compositor places the windows (Wayland) the window keeps its place and grows
     // or shrinks on the right, the side of the panel.
     if (ClientPlacesWindows()) setGeometry(target);
     update();
+}
+
+QSize CCalendarDlg::WindowSize(bool sidePanelShown)
+{
+    const QSize narrow =
+        DluRect(0, 0, CalendarMainLayout::kLayout.width, CalendarMainLayout::kLayout.height).size();
+    return sidePanelShown ? narrow + QSize(2 * kSidePanelMargin, 0) : narrow;
 }

@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QListView>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTreeView>
 #include <algorithm>
 #include <iterator>
@@ -29,13 +32,28 @@ namespace {
 constexpr QRgb kListBackground = qRgb(233, 233, 233);
 
 // A list that shows the keyboard focus as a dotted frame inside its border, also while it is
-// empty (the style shows it only on a current row).
+// empty (the style shows it only on a current row), and draws its border itself: a grey line in
+// whole device pixels. The style's line, drawn in window pixels, falls outside the list's own
+// device pixels on some sides at a fractional scale and is not seen there.
 template <typename View>
 class FocusFramedView : public View {
 public:
     using View::View;
 
 protected:
+    bool event(QEvent* event) override
+    {
+        // The scroll area paints its frame and the corner between its scroll bars; the rest is
+        // the view's own.
+        if (event->type() != QEvent::Paint) return View::event(event);
+        QPainter painter(this);
+        // Inside the line the list's own colour, also in the device pixels a window pixel of
+        // the frame has beside the line.
+        const QColor line = this->palette().color(QPalette::Mid);
+        DrawFilled3dRect(painter, this->rect(), line, line, this->palette().color(QPalette::Base));
+        PaintScrollBarCorner(painter);
+        return true;
+    }
     void paintEvent(QPaintEvent* event) override
     {
         View::paintEvent(event);
@@ -52,6 +70,19 @@ protected:
     {
         View::focusOutEvent(event);
         this->viewport()->update();
+    }
+
+private:
+    void PaintScrollBarCorner(QPainter& painter)
+    {
+        const QWidget* vertical = this->verticalScrollBar()->parentWidget();
+        const QWidget* horizontal = this->horizontalScrollBar()->parentWidget();
+        if (!vertical->isVisible() || !horizontal->isVisible()) return;
+        QStyleOption option;
+        option.initFrom(this);
+        option.rect =
+            QRect(vertical->x(), horizontal->y(), vertical->width(), horizontal->height());
+        this->style()->drawPrimitive(QStyle::PE_PanelScrollAreaCorner, &option, &painter, this);
     }
 };
 
