@@ -44,7 +44,6 @@ public:
     QRect NextBox() const { return nextBox_; }
     QRect YearBox() const { return yearBox_; }
     QRect MonthRect(int month) const { return monthRects_.at(month); }
-    QRect MonthArea() const { return monthArea_; }
 
 signals:
     // On closing, when the year or the month differs from the values the picker opened with;

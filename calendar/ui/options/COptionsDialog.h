@@ -17,7 +17,6 @@
 // Which titles a month's cells draw is decided by TitlesDrawnInMonth (calendar/core/allocations).
 
 #include <QDialog>
-#include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,7 +30,6 @@
 #include "calendar/ui/options/ThumbnailLoader.h"
 #include "platform/base/CalendarDateTime.h"
 #include "resources/ArtworkBitmap.h"
-#include "shared/imaging/CDibImage.h"
 
 class CBitmapButton;
 class CCalendarGrid;
