@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "calendar/core/navigation/ShownDate.h"
@@ -41,16 +42,32 @@ std::string Text(const std::optional<YearMonth>& month)
 
 enum class Step { Months, Years };
 
+struct StepCase {
+    const char* start;
+    Step step;
+    int count;
+    const char* expected;
+};
+
+// Each case's step from its start, a date ("2001-01-31") or a month ("2001-01") as `parse`
+// reads it.
+template <typename Value>
+void ExpectSteps(std::span<const StepCase> cases, Value (*parse)(const std::string&))
+{
+    for (const StepCase& c : cases) {
+        const Value start = parse(c.start);
+        const auto next = c.step == Step::Months ? start.MonthsLater(c.count)
+                                                 : start.YearsLater(c.count);
+        EXPECT_EQ(Text(next), c.expected)
+            << c.start << (c.step == Step::Months ? " months " : " years ") << c.count;
+    }
+}
+
 }  // namespace
 
 TEST(ShownDate, MonthAndYearStepsKeepTheDayAndStopAtTheShownYears)
 {
-    struct Case {
-        const char* start;
-        Step step;
-        int count;
-        const char* expected;
-    } const cases[] = {
+    const StepCase cases[] = {
         // Across the year's ends.
         {"2001-01-15", Step::Months, -1, "2000-12-15"},
         {"2000-12-15", Step::Months, +1, "2001-01-15"},
@@ -79,13 +96,7 @@ TEST(ShownDate, MonthAndYearStepsKeepTheDayAndStopAtTheShownYears)
         {"2099-12-31", Step::Months, +1, "2100-01-31"},
         {"2099-12-31", Step::Years, +1, "2100-12-31"},
     };
-    for (const Case& c : cases) {
-        const ShownDate start = DateOf(c.start);
-        const auto next = c.step == Step::Months ? start.MonthsLater(c.count)
-                                                 : start.YearsLater(c.count);
-        EXPECT_EQ(Text(next), c.expected)
-            << c.start << (c.step == Step::Months ? " months " : " years ") << c.count;
-    }
+    ExpectSteps(cases, DateOf);
 }
 
 // The windows hold the date a step gave: the day cut once stays cut.
@@ -131,12 +142,7 @@ TEST(ShownDate, NearestKeepsADateWithinTheShownYears)
 // The month picker's steps: a month either way, or three (a row of its grid).
 TEST(YearMonth, StepsCrossYearEndsWithinTheShownYears)
 {
-    struct Case {
-        const char* start;
-        Step step;
-        int count;
-        const char* expected;
-    } const cases[] = {
+    const StepCase cases[] = {
         {"2000-01", Step::Months, -1, "1999-12"}, {"2000-12", Step::Months, +1, "2001-01"},
         {"2000-02", Step::Months, -3, "1999-11"}, {"2000-10", Step::Months, +3, "2001-01"},
         {"2000-06", Step::Months, +3, "2000-09"}, {"1900-01", Step::Months, -1, "none"},
@@ -145,13 +151,7 @@ TEST(YearMonth, StepsCrossYearEndsWithinTheShownYears)
         {"2100-09", Step::Months, +3, "2100-12"}, {"1900-12", Step::Years, -1, "none"},
         {"2100-01", Step::Years, +1, "none"},     {"2099-12", Step::Years, +1, "2100-12"},
     };
-    for (const Case& c : cases) {
-        const YearMonth start = MonthOf(c.start);
-        const auto next = c.step == Step::Months ? start.MonthsLater(c.count)
-                                                 : start.YearsLater(c.count);
-        EXPECT_EQ(Text(next), c.expected)
-            << c.start << (c.step == Step::Months ? " months " : " years ") << c.count;
-    }
+    ExpectSteps(cases, MonthOf);
     EXPECT_EQ(Text(YearMonth::Of(1899, 12)), "none");
     EXPECT_EQ(Text(YearMonth::Of(2101, 1)), "none");
     EXPECT_EQ(Text(YearMonth::Of(2000, 13)), "none");
