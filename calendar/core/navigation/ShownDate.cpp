@@ -11,7 +11,10 @@ constexpr std::array<std::string_view, 12> kEnglishMonthNames{
     "July",    "August",   "September", "October", "November", "December"};
 
 // Months counted from January of year 0, so that a step is one addition.
-constexpr std::int64_t MonthCount(int year, int month) { return std::int64_t{year} * 12 + month - 1; }
+constexpr std::int64_t MonthCount(int year, int month)
+{
+    return std::int64_t{year} * 12 + month - 1;
+}
 
 constexpr std::int64_t kFirstMonthCount = MonthCount(kFirstShownYear, 1);
 constexpr std::int64_t kLastMonthCount = MonthCount(kLastShownYear, 12);
