@@ -65,9 +65,6 @@ public:
     QString HeaderText(int column) const;
     static QString DayCellText(int index, int monthLength);
 
-    // Full size reports a click on release of the button, compact on the press.
-    void SetClickOnPress(bool onPress) { clickOnPress_ = onPress; }
-
     // What assistive tools read. The date of day cell `index` (0..34): a day of the month set
     // last or, in the grey cells, of the month after it.
     CalendarDateTime CellDate(int index) const;
@@ -118,7 +115,8 @@ private:
     void AnnounceFocusedCell();
 
     Mode mode_;
-    bool clickOnPress_;
+    // Full size reports a click on release of the button, compact on the press.
+    const bool clickOnPress_;
     QFont headerFont_;
     QFont dayFont_;
     std::array<QRect, kHeaderCellCount> headerCells_{};

@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr const char* kMonthNames[12] = {"January", "February", "March",     "April",
-                                         "May",     "June",     "July",      "August",
-                                         "September", "October", "November", "December"};
-
 QFont YearFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -29,6 +25,14 @@ QFont SmallFont()
 
 int Right(const QRect& rect) { return rect.left() + rect.width(); }
 int Bottom(const QRect& rect) { return rect.top() + rect.height(); }
+
+// The name of the month in cell `cell` (0 = January).
+QString CellMonthName(int cell) { return QString::fromLatin1(EnglishMonthName(cell + 1)); }
+
+YearMonth NearestShownMonth(int year, int cell)
+{
+    return ShownDate::Nearest(CalendarDateTime::FromParts(year, cell + 1, 1)).YearAndMonth();
+}
 
 }  // namespace
 
@@ -50,30 +54,34 @@ CMonthPicker::CMonthPicker(QWidget* owner)
 
 void CMonthPicker::NameChoice()
 {
-    SetAccessibleTexts(this, MonthName(month_) + QLatin1Char(' ') + QString::number(year_),
+    SetAccessibleTexts(this, CellMonthName(Month()) + QLatin1Char(' ') + QString::number(Year()),
                        accessibleDescription());
 }
 
-QString CMonthPicker::MonthName(int month)
+void CMonthPicker::Open(const QPoint& screenTopLeft, YearMonth month)
 {
-    return month >= 0 && month < 12 ? QString::fromLatin1(kMonthNames[month]) : QString();
-}
-
-void CMonthPicker::Open(const QPoint& screenTopLeft, int year, int month)
-{
-    year_ = startYear_ = year;
-    month_ = startMonth_ = month;
+    chosen_ = start_ = month;
     NameChoice();
     move(screenTopLeft);
     show();
     setFocus(Qt::PopupFocusReason);
 }
 
-CMonthPicker* CMonthPicker::OpenBelow(QWidget* spinArrow, QWidget* owner, int year, int month)
+void CMonthPicker::Open(const QPoint& screenTopLeft, int year, int month)
+{
+    Open(screenTopLeft, NearestShownMonth(year, month));
+}
+
+CMonthPicker* CMonthPicker::OpenBelow(QWidget* spinArrow, QWidget* owner, YearMonth month)
 {
     auto* picker = new CMonthPicker(owner);
-    picker->Open(spinArrow->mapToGlobal(QPoint(0, spinArrow->height())), year, month);
+    picker->Open(spinArrow->mapToGlobal(QPoint(0, spinArrow->height())), month);
     return picker;
+}
+
+CMonthPicker* CMonthPicker::OpenBelow(QWidget* spinArrow, QWidget* owner, int year, int month)
+{
+    return OpenBelow(spinArrow, owner, NearestShownMonth(year, month));
 }
 
 void CMonthPicker::ComputeLayout()
@@ -114,7 +122,7 @@ void CMonthPicker::PaintYear(QPainter& painter)
 {
     painter.setFont(yearFont_);
     painter.setPen(palette().color(QPalette::ButtonText));
-    painter.drawText(yearBox_, Qt::AlignCenter | Qt::TextSingleLine, QString::number(year_));
+    painter.drawText(yearBox_, Qt::AlignCenter | Qt::TextSingleLine, QString::number(Year()));
 }
 
 void CMonthPicker::PaintArrowBox(QPainter& painter, const QRect& box, const QString& text,
@@ -134,14 +142,14 @@ void CMonthPicker::PaintArrowBox(QPainter& painter, const QRect& box, const QStr
 
 void CMonthPicker::PaintMonths(QPainter& painter)
 {
-    for (int month = 0; month < 12; ++month) {
-        const bool selected = month == month_;
-        painter.fillRect(monthRects_[month],
+    for (int cell = 0; cell < 12; ++cell) {
+        const bool selected = cell == Month();
+        painter.fillRect(monthRects_[cell],
                          palette().color(selected ? QPalette::Highlight : QPalette::Button));
         painter.setPen(palette().color(selected ? QPalette::HighlightedText
                                                 : QPalette::ButtonText));
-        painter.drawText(monthRects_[month], Qt::AlignCenter | Qt::TextSingleLine,
-                         MonthName(month));
+        painter.drawText(monthRects_[cell], Qt::AlignCenter | Qt::TextSingleLine,
+                         CellMonthName(cell));
     }
 }
 
@@ -149,11 +157,11 @@ void CMonthPicker::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     const QPoint point = event->position().toPoint();
-    for (int month = 0; month < 12; ++month) {
-        if (monthRects_[month].contains(point)) {
-            update(monthRects_[month_]);
-            update(monthRects_[month]);
-            month_ = month;
+    for (int cell = 0; cell < 12; ++cell) {
+        if (monthRects_[cell].contains(point)) {
+            update(monthRects_[Month()]);
+            update(monthRects_[cell]);
+            chosen_ = YearMonth::Of(Year(), cell + 1).value_or(chosen_);
             NameChoice();
             return;
         }
@@ -174,13 +182,9 @@ void CMonthPicker::mouseReleaseEvent(QMouseEvent* event)
         update(nextBox_);
     }
     if (previousBox_.contains(point)) {
-        year_ = std::max(year_ - 1, kFirstShownYear);
-        update(yearBox_);
-        NameChoice();
+        StepYear(-1);
     } else if (nextBox_.contains(point)) {
-        year_ = std::min(year_ + 1, kLastShownYear);
-        update(yearBox_);
-        NameChoice();
+        StepYear(+1);
     } else if (monthArea_.contains(point)) {
         close();
     }
@@ -201,11 +205,18 @@ void CMonthPicker::mouseMoveEvent(QMouseEvent* event)
 // Arrow keys move through the months; a step past the first or last shown year changes nothing.
 void CMonthPicker::StepMonth(int months)
 {
-    const int total = year_ * 12 + month_ + months;
-    if (total < kFirstShownYear * 12 || total > kLastShownYear * 12 + 11) return;
-    year_ = total / 12;
-    month_ = total % 12;
+    const std::optional<YearMonth> next = chosen_.MonthsLater(months);
+    if (!next) return;
+    chosen_ = *next;
     update();
+    NameChoice();
+}
+
+// The arrow boxes stay at the first or last shown year.
+void CMonthPicker::StepYear(int years)
+{
+    chosen_ = chosen_.YearsLater(years).value_or(chosen_);
+    update(yearBox_);
     NameChoice();
 }
 
@@ -216,8 +227,7 @@ void CMonthPicker::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
     case Qt::Key_Space: close(); break;
     case Qt::Key_Escape:
-        year_ = startYear_;
-        month_ = startMonth_;
+        chosen_ = start_;
         close();
         break;
     case Qt::Key_Left: StepMonth(-1); break;
@@ -240,5 +250,5 @@ void CMonthPicker::closeEvent(QCloseEvent* event)
     QWidget::closeEvent(event);
     if (reported_) return;
     reported_ = true;
-    if (year_ != startYear_ || month_ != startMonth_) emit monthChanged(year_, month_);
+    if (chosen_ != start_) emit monthChanged(Year(), Month());
 }

@@ -6,7 +6,7 @@
 // and the owner refreshes (the main window shows the date, the Options window its month). It
 // closes on a click on a month, Enter, Space, Esc (which restores the values it was opened with),
 // a click outside it and the loss of the keyboard focus, and then deletes itself. It stays within
-// the years the windows show (MonthStep.h), like their spin arrows. A listener hears the month
+// the years the windows show (YearMonth), like their spin arrows. A listener hears the month
 // and year chosen as the popup's name, each time they change.
 
 #include <QFont>
@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <array>
 
-#include "calendar/ui/controls/MonthStep.h"
+#include "calendar/core/navigation/ShownDate.h"
 
 class CMonthPicker : public QWidget {
     Q_OBJECT
@@ -26,25 +26,28 @@ public:
     // A popup of `owner`, not yet shown. It deletes itself when closed.
     explicit CMonthPicker(QWidget* owner);
 
-    // Shows the popup with its top-left corner at `screenTopLeft`; month 0 (January) .. 11.
-    void Open(const QPoint& screenTopLeft, int year, int month);
+    // Shows the popup with its top-left corner at `screenTopLeft`.
+    void Open(const QPoint& screenTopLeft, YearMonth month);
     // Opens a picker of `owner` directly below `spinArrow` (its bottom-left corner).
+    static CMonthPicker* OpenBelow(QWidget* spinArrow, QWidget* owner, YearMonth month);
+    // The same with the month as the picker's cells count it, 0 (January) .. 11; a month
+    // outside the shown years opens on the nearest one.
+    void Open(const QPoint& screenTopLeft, int year, int month);
     static CMonthPicker* OpenBelow(QWidget* spinArrow, QWidget* owner, int year, int month);
 
-    int Year() const { return year_; }
-    int Month() const { return month_; }
+    YearMonth Chosen() const { return chosen_; }
+    int Year() const { return chosen_.Year(); }
+    int Month() const { return chosen_.Month() - 1; }  // 0 = January
 
     // The areas of the last paint, in the popup's coordinates.
     QRect PreviousBox() const { return previousBox_; }
     QRect NextBox() const { return nextBox_; }
     QRect YearBox() const { return yearBox_; }
     QRect MonthRect(int month) const { return monthRects_.at(month); }
-    QRect MonthArea() const { return monthArea_; }
-
-    static QString MonthName(int month);
 
 signals:
-    // On closing, when the year or the month differs from the values the picker opened with.
+    // On closing, when the year or the month differs from the values the picker opened with;
+    // month 0 (January) .. 11. Chosen() holds the same month.
     void monthChanged(int year, int month);
 
 protected:
@@ -59,16 +62,15 @@ protected:
 private:
     void ComputeLayout();
     void StepMonth(int months);
+    void StepYear(int years);
     void NameChoice();
     void PaintYear(QPainter& painter);
     void PaintArrowBox(QPainter& painter, const QRect& box, const QString& text, bool hover,
                        bool pressed);
     void PaintMonths(QPainter& painter);
 
-    int year_ = kFirstShownYear;
-    int month_ = 0;
-    int startYear_ = kFirstShownYear;
-    int startMonth_ = 0;
+    YearMonth chosen_;
+    YearMonth start_;
     bool hoverPrevious_ = false;
     bool hoverNext_ = false;
     bool pressedPrevious_ = false;

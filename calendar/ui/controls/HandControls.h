@@ -58,7 +58,6 @@ public:
 
     enum class Part { None, UpArrow, DownArrow };
     Part PartAt(const QPoint& point) const;
-    Part PressedPart() const { return pressed_; }
     // The repeat timer's handler: reports the held arrow again while the pointer is on it.
     void OnRepeatTimer();
 

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "calendar/core/datafile/DataFile.h"
+#include "calendar/core/navigation/ShownDate.h"
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/mainwindow/FirstPaintReport.h"
 #include "calendar/ui/mainwindow/LinkedPicture.h"
@@ -75,7 +76,7 @@ public:
 
     // What the window shows and holds, to look at; it changes only through the user's input,
     // its timers and its commands.
-    const CalendarDateTime& DisplayedDate() const { return displayedDate_; }
+    CalendarDateTime DisplayedDate() const { return shown_.ToDateTime(); }
     const CCalendarGrid& Grid() const { return *grid_; }
     // What was chosen for the displayed date, and the timed pictures.
     const PictureOfTheDay& PictureOfDay() const { return pictureOfDay_; }
@@ -139,6 +140,8 @@ private:
     // beep and change nothing.
     void StepMonth(int direction);
     void StepYear(int direction);
+    // Shows `date`; nothing (a step past 1900 or 2100) beeps and changes nothing.
+    void ShowDateOrBeep(const std::optional<ShownDate>& date);
     // A day of the month grid was clicked.
     void SelectDay(int day);
     // The grid's keys ask for a date (month 1..12): a day of the displayed month is selected as
@@ -205,9 +208,7 @@ private:
     std::string contentAtStart_;
     LinkedPicture linkedPicture_;
 
-    CalendarDateTime displayedDate_;
-    int displayedYear_ = 0;
-    int displayedMonth_ = 0;
+    ShownDate shown_;  // the displayed date
     bool keyMoveInGrid_ = false;  // a key of the grid is moving the date
 
     CPicturePanel picturePanel_;

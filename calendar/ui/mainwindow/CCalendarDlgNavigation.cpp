@@ -3,14 +3,13 @@
 
 #include <QGuiApplication>
 #include <QScopedValueRollback>
-#include <algorithm>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
+#include "calendar/core/navigation/ShownDate.h"
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/ui/mainwindow/DateTitle.h"
 #include "calendar/ui/controls/HandControls.h"
-#include "calendar/ui/controls/MonthStep.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
@@ -34,92 +33,73 @@ void CCalendarDlg::ConnectNavigation()
 
 void CCalendarDlg::ShowDate(bool goToToday)
 {
-    if (goToToday) {
-        const CalendarDateTime now = LocalNow();
-        displayedDate_ = now.DateOnly();
-        displayedMonth_ = now.Month() - 1;
-        displayedYear_ = now.Year();
-    }
-    // A 31st becomes the last day of a shorter month.
-    const int day = std::min(displayedDate_.Day(),
-                             CalendarDateTime::DaysInMonth(displayedYear_, displayedMonth_ + 1));
-    displayedDate_ = CalendarDateTime::FromParts(displayedYear_, displayedMonth_ + 1, day);
-    setWindowTitle(WindowTitleForDate(displayedDate_));
+    if (goToToday) shown_ = ShownDate::Nearest(LocalNow());
+    const CalendarDateTime date = shown_.ToDateTime();
+    setWindowTitle(WindowTitleForDate(date));
 
     setUpdatesEnabled(false);
     // The fields first: a listener hears the spins' new values, then the grid's focused day.
-    monthField_->setText(EnglishMonthName(displayedMonth_));
-    yearField_->setText(QString::number(displayedYear_));
-    grid_->SetDate(displayedDate_);
-    grid_->InvalidateForNewMonth(day);
+    monthField_->setText(QString::fromLatin1(EnglishMonthName(shown_.Month())));
+    yearField_->setText(QString::number(shown_.Year()));
+    grid_->SetDate(date);
+    grid_->InvalidateForNewMonth(shown_.Day());
     setUpdatesEnabled(true);
 
-    ShowChoice(pictureOfDay_.ForDate(displayedDate_));
+    ShowChoice(pictureOfDay_.ForDate(date));
 }
 
-void CCalendarDlg::StepMonth(int direction)
+void CCalendarDlg::ShowDateOrBeep(const std::optional<ShownDate>& date)
 {
-    const auto next = MonthAfterStep({displayedYear_, displayedMonth_}, direction);
-    if (!next) return Beep();
-    displayedYear_ = next->year;
-    displayedMonth_ = next->month;
+    if (!date) return Beep();
+    shown_ = *date;
     ShowDate(false);
 }
 
-void CCalendarDlg::StepYear(int direction)
-{
-    const auto next = YearAfterStep({displayedYear_, displayedMonth_}, direction);
-    if (!next) return Beep();
-    displayedYear_ = next->year;
-    ShowDate(false);
-}
+void CCalendarDlg::StepMonth(int direction) { ShowDateOrBeep(shown_.MonthsLater(direction)); }
+
+void CCalendarDlg::StepYear(int direction) { ShowDateOrBeep(shown_.YearsLater(direction)); }
 
 void CCalendarDlg::SelectDay(int day)
 {
-    const int oldDay = displayedDate_.Day();
-    if (day == oldDay) return;
-    const CalendarDateTime date = CalendarDateTime::FromParts(displayedYear_, displayedMonth_ + 1, day);
-    if (!date.IsValid()) return;
-    displayedDate_ = date;
-    grid_->MoveSelection(day - 1, oldDay - 1);
-    ShowChoice(pictureOfDay_.ForDate(displayedDate_));
+    if (day == shown_.Day()) return;
+    const std::optional<ShownDate> date = shown_.WithDay(day);
+    if (!date) return;
+    shown_ = *date;
+    // The same month: the grid moves its selection only.
+    grid_->SetDate(DisplayedDate());
+    ShowChoice(pictureOfDay_.ForDate(DisplayedDate()));
 }
 
 void CCalendarDlg::GoToDate(int year, int month, int day)
 {
     const QScopedValueRollback keys(keyMoveInGrid_, true);
-    if (year == displayedYear_ && month == displayedMonth_ + 1) return SelectDay(day);
-    if (year < kFirstShownYear || year > kLastShownYear) return Beep();
-    displayedYear_ = year;
-    displayedMonth_ = month - 1;
-    displayedDate_ = CalendarDateTime::FromParts(year, month, day);
-    ShowDate(false);
+    const std::optional<ShownDate> date = ShownDate::Of(year, month, day);
+    if (date && date->YearAndMonth() == shown_.YearAndMonth()) return SelectDay(day);
+    ShowDateOrBeep(date);
 }
 
 bool CCalendarDlg::DisplaysToday() const
 {
-    const CalendarDateTime today = LocalNow().DateOnly();
-    return today.Year() == displayedDate_.Year() && today.Month() == displayedDate_.Month() &&
-           today.Day() == displayedDate_.Day();
+    const CalendarDateTime today = LocalNow();
+    return ShownDate::Of(today.Year(), today.Month(), today.Day()) == shown_;
 }
 
 void CCalendarDlg::OnToday(bool controlHeld)
 {
     if (controlHeld) return OpenYearDocument();
     if (!DisplaysToday()) {
-        grid_->InvalidateCell(displayedDate_.Day() - 1);
+        grid_->InvalidateCell(shown_.Day() - 1);
         return ShowDate(true);
     }
     // Today once more: another text for the same picture, or another random picture.
-    ShowChoice(pictureOfDay_.Again(displayedDate_));
+    ShowChoice(pictureOfDay_.Again(DisplayedDate()));
 }
 
 void CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
 {
-    CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, displayedYear_, displayedMonth_);
-    connect(picker, &CMonthPicker::monthChanged, this, [this](int year, int month) {
-        displayedYear_ = year;
-        displayedMonth_ = month;
+    CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, shown_.YearAndMonth());
+    connect(picker, &CMonthPicker::monthChanged, this, [this, picker] {
+        shown_ = shown_.InMonth(picker->Chosen());
         ShowDate(false);
     });
 }

@@ -54,13 +54,13 @@ void CCalendarDlg::ShowTextOfDay(const TextOfDayChange& change)
 
 void CCalendarDlg::OnPictureTimer(int id)
 {
-    if (const auto still = pictureOfDay_.OnPictureTimer(id, displayedDate_)) ShowPicture(*still);
+    if (const auto still = pictureOfDay_.OnPictureTimer(id, DisplayedDate())) ShowPicture(*still);
 }
 
 // The Options window may have changed what the date gets; its preview never touched this
 // window's picture, so an unchanged still is not decoded again.
 void CCalendarDlg::RefreshAfterOptions()
 {
-    if (const auto still = pictureOfDay_.StillToRestore(displayedDate_)) ShowPicture(*still);
+    if (const auto still = pictureOfDay_.StillToRestore(DisplayedDate())) ShowPicture(*still);
     background_->AfterOptions(LocalNow().DateOnly());
 }

@@ -28,7 +28,6 @@ public:
                             CRuntimeRandom& random, QWidget* window);
 
     bool EveryDay() const { return settings_.ChangeBackgroundEveryDay(); }
-    const CalendarSettings& Settings() const { return settings_; }
 
     // `today` is the local date at 00:00; `shownToday` the still the window shows while it
     // shows today, else nothing.

@@ -17,7 +17,6 @@
 // Which titles a month's cells draw is decided by TitlesDrawnInMonth (calendar/core/allocations).
 
 #include <QDialog>
-#include <QPointer>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,10 +26,10 @@
 #include "calendar/core/media/AllocationKind.h"
 #include "calendar/core/allocations/AllocationList.h"
 #include "calendar/core/allocations/MonthThumbnails.h"
+#include "calendar/core/navigation/ShownDate.h"
 #include "calendar/ui/options/ThumbnailLoader.h"
 #include "platform/base/CalendarDateTime.h"
 #include "resources/ArtworkBitmap.h"
-#include "shared/imaging/CDibImage.h"
 
 class CBitmapButton;
 class CCalendarGrid;
@@ -66,9 +65,9 @@ public:
 
     // What the window shows, to look at; it changes only through the user's input.
     AllocationKind Mode() const { return mode_; }
-    const CalendarDateTime& CurrentDate() const { return currentDate_; }
-    int ShownYear() const { return shownYear_; }
-    int ShownMonth() const { return shownMonth_; }  // 0 = January
+    CalendarDateTime CurrentDate() const { return shown_.ToDateTime(); }
+    int ShownYear() const { return shown_.Year(); }
+    int ShownMonth() const { return shown_.Month() - 1; }  // 0 = January
     const std::string& SelectedTitle() const { return selectedTitle_; }
     const std::string& PreviewedTitle() const { return previewedTitle_; }
     int AllocateLabelBitmap() const { return allocateLabelBitmap_; }
@@ -106,6 +105,8 @@ private:
     // Navigation and editing, as the controls report them.
     void StepMonth(int direction);
     void StepYear(int direction);
+    // Shows the month of `date`; nothing (a step past 1900 or 2100) beeps and changes nothing.
+    void ShowMonthOrBeep(const std::optional<ShownDate>& date);
     void OnDayClick(int day, bool controlHeld);
     void OnNextMonthCellClick();
     void OnPeriodButton(AllocationKind kind);
@@ -150,14 +151,13 @@ private:
     AllocationList allocations_;
     std::string selectedTitle_;
     std::string previewedTitle_;
-    int shownYear_ = 1900;
-    int shownMonth_ = 0;
     AllocationKind mode_ = AllocationKind::Day;
     bool backgroundPending_ = true;
     bool previewShown_ = false;  // the panel holds the selected title's picture
     bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued
     bool keyMoveInGrid_ = false;  // a key of the focused grid is being applied
-    CalendarDateTime currentDate_;
+    // The current date, whose month the window shows.
+    ShownDate shown_;
     ArtworkBitmap background_;
     int allocateLabelBitmap_ = 0;
 

@@ -41,7 +41,7 @@ void COptionsDialog::OnAllocateOrClear()
         return;
     }
     if (RefuseWithoutPicture()) return;
-    allocations_.Append(NewAllocation(mode_, currentDate_, ChosenTitle().toStdString()));
+    allocations_.Append(NewAllocation(mode_, CurrentDate(), ChosenTitle().toStdString()));
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     DrawAllocations();
 }
@@ -66,25 +66,26 @@ void COptionsDialog::OnPictureChosen(int boxIndex)
     selectedTitle_ = pictureBox_->itemText(boxIndex).toStdString();
     if (selectedTitle_ == previewedTitle_) return;
     UpdatePreview();
-    AllocationEntry* entry = allocations_.FindAllocation(currentDate_, mode_);
+    AllocationEntry* entry = allocations_.FindAllocation(CurrentDate(), mode_);
     if (entry && ReassignAllocation(*entry, selectedTitle_)) DrawAllocations();
 }
 
 void COptionsDialog::OnRangeClick(int day)
 {
-    const int oldDay = currentDate_.Day();
-    const CalendarDateTime remembered = currentDate_;
-    currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, day);
+    const ShownDate remembered = shown_;
+    const std::optional<ShownDate> clicked = shown_.WithDay(day);
+    if (!clicked) return;
+    shown_ = *clicked;
     const AllocationKind kind = mode_;
     // Only the two end days are tested; days between them may carry allocations already.
-    if (day == oldDay || allocations_.FindAllocation(currentDate_, kind) ||
-        allocations_.FindAllocation(remembered, kind) || RefuseWithoutPicture()) {
-        currentDate_ = remembered;
+    if (day == remembered.Day() || allocations_.FindAllocation(CurrentDate(), kind) ||
+        allocations_.FindAllocation(remembered.ToDateTime(), kind) || RefuseWithoutPicture()) {
+        shown_ = remembered;
         return;
     }
-    allocations_.Append(
-        RangeAllocation(shownYear_, shownMonth_ + 1, day, oldDay, ChosenTitle().toStdString()));
+    allocations_.Append(RangeAllocation(shown_.Year(), shown_.Month(), day, remembered.Day(),
+                                        ChosenTitle().toStdString()));
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
-    grid_->MoveSelection(day - 1, oldDay - 1);
+    grid_->SetDate(CurrentDate());
     DrawAllocations();
 }

@@ -5,13 +5,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QScopedValueRollback>
-#include <algorithm>
 
 #include "calendar/core/media/StillCollection.h"
+#include "calendar/core/navigation/ShownDate.h"
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "calendar/ui/controls/HandControls.h"
-#include "calendar/ui/controls/MonthStep.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Accessibility.h"
@@ -27,19 +26,10 @@
 
 void COptionsDialog::ShowMonth(bool resetToToday)
 {
-    if (resetToToday) {
-        const CalendarDateTime now = LocalNow();
-        currentDate_ = now.DateOnly();
-        shownMonth_ = now.Month() - 1;
-        shownYear_ = now.Year();
-    }
-    // The day stays, reduced to the last day of a shorter month.
-    const int day =
-        std::min(currentDate_.Day(), CalendarDateTime::DaysInMonth(shownYear_, shownMonth_ + 1));
-    currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, std::max(day, 1));
-    monthField_->setText(CMonthPicker::MonthName(shownMonth_));
-    yearField_->setText(QString::number(shownYear_));
-    grid_->SetDate(currentDate_);
+    if (resetToToday) shown_ = ShownDate::Nearest(LocalNow());
+    monthField_->setText(QString::fromLatin1(EnglishMonthName(shown_.Month())));
+    yearField_->setText(QString::number(shown_.Year()));
+    grid_->SetDate(CurrentDate());
     DrawAllocations();
     if (!SelectAllocationAt(std::nullopt)) {
         SetMode(AllocationKind::Day);
@@ -66,7 +56,7 @@ const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<Allocati
         kind ? std::vector{*kind}
              : std::vector{AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month};
     for (const AllocationKind searched : kinds) {
-        const AllocationEntry* entry = allocations_.FindAllocation(currentDate_, searched);
+        const AllocationEntry* entry = allocations_.FindAllocation(CurrentDate(), searched);
         if (!entry) continue;
         selectedTitle_ = entry->title;
         SetMode(searched);
@@ -156,30 +146,25 @@ void COptionsDialog::FocusPictureBox()
 // ---------------------------------------------------------------------------------------------
 // Navigation
 
-void COptionsDialog::StepMonth(int direction)
+void COptionsDialog::ShowMonthOrBeep(const std::optional<ShownDate>& date)
 {
-    const auto next = MonthAfterStep({shownYear_, shownMonth_}, direction);
-    if (!next) return Beep();
-    shownYear_ = next->year;
-    shownMonth_ = next->month;
+    if (!date) return Beep();
+    shown_ = *date;
     ShowMonth(false);
 }
 
-void COptionsDialog::StepYear(int direction)
-{
-    const auto next = YearAfterStep({shownYear_, shownMonth_}, direction);
-    if (!next) return Beep();
-    shownYear_ = next->year;
-    ShowMonth(false);
-}
+void COptionsDialog::StepMonth(int direction) { ShowMonthOrBeep(shown_.MonthsLater(direction)); }
+
+void COptionsDialog::StepYear(int direction) { ShowMonthOrBeep(shown_.YearsLater(direction)); }
 
 void COptionsDialog::OnDayClick(int day, bool controlHeld)
 {
     if (controlHeld) return OnRangeClick(day);
-    const int oldDay = currentDate_.Day();
-    currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, day);
-    if (day == oldDay) return;
-    grid_->MoveSelection(day - 1, oldDay - 1);
+    const std::optional<ShownDate> date = shown_.WithDay(day);
+    if (!date || *date == shown_) return;
+    shown_ = *date;
+    // The same month: the grid moves its selection only.
+    grid_->SetDate(CurrentDate());
     if (!SelectAllocationAt(std::nullopt)) {
         SetMode(AllocationKind::Day);
         FocusPictureBox();
@@ -191,12 +176,9 @@ void COptionsDialog::OnNextMonthCellClick() { StepMonth(+1); }
 void COptionsDialog::OnDateRequested(int year, int month, int day)
 {
     const QScopedValueRollback keepFocus(keyMoveInGrid_, grid_->hasFocus());
-    if (year == shownYear_ && month == shownMonth_ + 1) return OnDayClick(day, false);
-    if (year < kFirstShownYear || year > kLastShownYear) return Beep();
-    shownYear_ = year;
-    shownMonth_ = month - 1;
-    currentDate_ = CalendarDateTime::FromParts(year, month, day);
-    ShowMonth(false);
+    const std::optional<ShownDate> date = ShownDate::Of(year, month, day);
+    if (date && date->YearAndMonth() == shown_.YearAndMonth()) return OnDayClick(day, false);
+    ShowMonthOrBeep(date);
 }
 
 void COptionsDialog::OnPeriodButton(AllocationKind kind)
@@ -211,17 +193,16 @@ void COptionsDialog::OnControlKey()
     SetMode(AllocationKind::UserDefined);
     // The label and the button stay as they were, except that a locked period of the day never
     // gets an enabled button.
-    const AllocationEntry* entry = allocations_.FindAllocation(currentDate_, mode_);
+    const AllocationEntry* entry = allocations_.FindAllocation(CurrentDate(), mode_);
     if (entry && IsLocked(entry->state)) allocateButton_->setEnabled(false);
     FocusPictureBox();
 }
 
 void COptionsDialog::OpenMonthPicker(QWidget* spinArrow)
 {
-    CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, shownYear_, shownMonth_);
-    connect(picker, &CMonthPicker::monthChanged, this, [this](int year, int month) {
-        shownYear_ = year;
-        shownMonth_ = month;
+    CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, shown_.YearAndMonth());
+    connect(picker, &CMonthPicker::monthChanged, this, [this, picker] {
+        shown_ = shown_.InMonth(picker->Chosen());
         ShowMonth(false);
     });
 }

@@ -231,6 +231,21 @@ TEST_F(CalendarDlgTest, TheYears1900And2100AreTheLimits)
     }
 }
 
+// A clock set past the years the window shows starts it on the nearest day it shows, where the
+// arrows work as they do on any other day.
+TEST_F(CalendarDlgTest, AClockPastTheShownYearsStartsOnTheNearestShownDay)
+{
+    StartOn(2150, 6, 10);
+    EXPECT_EQ(Window().DisplayedDate(), Day(2100, 12, 31));
+    EXPECT_EQ(FieldText(CalendarIds::kYearField), QStringLiteral("2100"));
+    emit Spin(CalendarIds::kMonthSpin)->lineDown();
+    EXPECT_EQ(Window().DisplayedDate(), Day(2100, 11, 30));
+
+    StartOn(1850, 6, 10);
+    EXPECT_EQ(Window().DisplayedDate(), Day(1900, 1, 1));
+    EXPECT_EQ(beeps_.Count(), 0);
+}
+
 TEST_F(CalendarDlgTest, GreyCellGoesToTheNextMonthKeepingTheDay)
 {
     StartOn(2000, 1, 31);
