@@ -12,7 +12,7 @@
 #include "calendar/core/pictureofday/BackgroundStill.h"
 #include "calendar/core/pictureofday/PictureOfTheDay.h"
 // The years the calendar shows, so that no other date is taken here.
-#include "calendar/ui/controls/MonthStep.h"
+#include "calendar/core/navigation/ShownDate.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
 #include "platform/desktop/DesktopBackground.h"
