@@ -53,7 +53,7 @@ QString Show(const QString& home, const char* day)
 
 TEST(FotavelEndToEnd, AddsADayPictureThatTheCalendarFinds)
 {
-    DOVRIN_REQUIRE_TOOLS("xdotool", "Xvfb");
+    DOVRIN_REQUIRE_TOOLS("xdotool", "Xvfb", "import", "compare");
     QTemporaryDir folder;
     const QString home = folder.path() + "/";
     for (const char* media : {"Media/Stills", "Media/New Stills", "Media/Html"}) {
@@ -72,7 +72,7 @@ TEST(FotavelEndToEnd, AddsADayPictureThatTheCalendarFinds)
     const ProgramRun driven = RunProgram(
         "bash",
         {FOTAVEL_DRIVER_SCRIPT, FOTAVEL_PROGRAM, picked,
-         "02052000", Centre(AdderIds::kPickButton), Centre(AdderIds::kDayRadio),
+         "02052000", Centre(AdderIds::kPickButton), Centre(AdderIds::kDayRadio, 6),
          Centre(AdderIds::kBeginPicker, 6), Centre(AdderIds::kAddButton)},
         environment);
     ASSERT_EQ(driven.exitCode, 0) << driven.errors.constData();

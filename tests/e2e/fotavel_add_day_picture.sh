@@ -62,6 +62,26 @@ focus_window() {
 }
 
 click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+# The 12 x 12 pixels around a point of the window, into the file $3.
+shoot_around() { import -window "$window" -crop "12x12+$(($1 - 6))+$(($2 - 6))" +repage "$3" 2>/dev/null; }
+looks_changed() {  # x y file
+    shoot_around "$1" "$2" "$3.now.png" || return 1
+    local status=0
+    compare -metric AE "$3" "$3.now.png" null: >/dev/null 2>&1 || status=$?
+    [ "$status" -eq 1 ]
+}
+# Clicks the point until what is drawn around it changes (a radio button shows itself chosen): a
+# click that comes while the window is still busy with the picture just picked is not taken.
+click_until_drawn() {
+    local before="$work/before.png"
+    shoot_around "$1" "$2" "$before" || { echo "no picture of the window" >&2; return 1; }
+    for _ in 1 2 3 4; do
+        click "$1" "$2"
+        wait_for 5 looks_changed "$1" "$2" "$before" && return 0
+    done
+    echo "the click at $1,$2 changed nothing" >&2
+    return 1
+}
 
 window=$(wait_for_window Fotavel)
 click "$pick_x" "$pick_y"
@@ -72,7 +92,7 @@ xdotool key Return
 wait_until_gone 'Select picture'
 focus_window "$window"
 
-click "$day_x" "$day_y"
+click_until_drawn "$day_x" "$day_y"
 # The day section of the begin date: select it, then type day, month and year; each full
 # section moves on to the next.
 click "$begin_x" "$begin_y"
