@@ -28,12 +28,13 @@ accessibility_bus_answers() {
 }
 
 # Sets $atspi_python and DBUS_SESSION_BUS_ADDRESS, and the variables that make Qt talk to it.
+# The bus is launched on the script's session bus, started here unless the script has one.
 start_accessibility_bus() {
     [ -x "$atspi_bus_launcher" ] \
         || fail "$atspi_bus_launcher is missing (at-spi2-core, tools/install-deps.sh)"
     atspi_python=$(find_atspi_python) \
         || fail "no python3 with pyatspi (python3-pyatspi, tools/install-deps.sh)"
-    start_session_bus
+    [ -n "${session_bus_started:-}" ] || start_session_bus
     "$atspi_bus_launcher" --launch-immediately --a11y=1 --screen-reader=1 \
         >"$work/atspi-bus.log" 2>&1 &
     pids+=($!)

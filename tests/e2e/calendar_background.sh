@@ -20,14 +20,8 @@ source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/desktop_services.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
+source "$(dirname "$(realpath "$0")")/atspi_session.sh"
 require_tools Xvfb openbox xdotool xprop dbus-daemon dbus-monitor gdbus gsettings convert cmp
-
-# Moves the pointer and waits until it is there.
-pointer_at() { [ "$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | tr '\n' ' ')" = "$1 $2 " ]; }
-move_pointer() {
-    xdotool mousemove "$1" "$2" || return 1
-    wait_for 10 pointer_at "$1" "$2"
-}
 
 # --- X server, window manager, a GNOME session's services -------------------------------------
 start_x_server
@@ -36,6 +30,9 @@ export TZ=UTC HOME="$work" XDG_DATA_HOME="$work/data"
 start_openbox
 start_desktop_bus GNOME
 export XDG_CURRENT_DESKTOP=GNOME
+# The menu's items are chosen by name, as a listener hears them.
+start_accessibility_bus
+start_focus_watcher
 answer_background_permission yes
 picture_uri() { gsettings get org.gnome.desktop.background picture-uri; }
 first_uri=$(picture_uri)
@@ -52,13 +49,15 @@ monitor_listens() {
 }
 wait_for 10 monitor_listens || fail "dbus-monitor does not listen"
 
-# --- program folder: today's picture allocated to today, one more without allocation ----------
+# --- program folder: today's picture allocated to the days around today, one more without -------
+# From yesterday to tomorrow, so that it is today's whichever side of a midnight the calendar
+# and dovrinctl start on.
 home="$work/home"
 stills="$home/Media/Stills"
 mkdir -p "$stills" "$home/Media/Text" "$home/Media/Html"
 export DOVRIN_HOME="$home"
-today_seconds=$(date -d "$(date +%Y-%m-%d) 00:00:00" +%s)
-today_still="^Today^today's picture^^2${today_seconds}^0"
+day_seconds() { date -d "$(date -d "$1" +%F) 00:00:00" +%s; }
+today_still="^Today^today's picture^^1$(day_seconds yesterday)-$(day_seconds tomorrow)^0"
 convert -size 320x240 xc:'#0030ff' "jpg:$stills/$today_still"
 convert -size 320x240 xc:'#ffd000' "jpg:$stills/^Other^another picture^^3^0"
 
@@ -78,12 +77,8 @@ click_until_menu() {
     return 1
 }
 click_until_menu || fail "a right-click on the picture opened no menu"
-menu=$(menu_window)
-eval "$(xdotool getwindowgeometry --shell "$menu")"
-# The pointer on the first item (About) makes it the current one; five steps down lie Help,
-# Options, Show notes, the web site and "Set as Desktop Background".
-move_pointer $((X + WIDTH / 2)) $((Y + 8)) || fail "could not move onto the menu"
-xdotool key Down Down Down Down Down Return
+move_focus_to Down '^menu item$' '^Set as Desktop Background$'
+xdotool key Return
 step "Set as Desktop Background chosen"
 
 # GNOME's backend copies the file it is given to $XDG_CONFIG_HOME/background and names that.

@@ -159,4 +159,5 @@ CONF
     pids+=($!)
     wait_for 10 test -s "$work/session-bus.address" || fail "dbus-daemon gave no address"
     export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/session-bus.address")
+    session_bus_started=1
 }
