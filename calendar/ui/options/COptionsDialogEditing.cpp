@@ -1,6 +1,7 @@
 // The four ways the Options window changes allocations: allocate or clear with button 1022,
 // another picture for the allocation of the day through the picture box, and the range click
-// with Ctrl.
+// with Ctrl. Each goes through the calendar's data, whose notice tells the other windows; this
+// one brings itself in line at once.
 
 #include <QComboBox>
 #include <QFile>
@@ -41,15 +42,17 @@ void COptionsDialog::OnAllocateOrClear()
         return;
     }
     if (RefuseWithoutPicture()) return;
-    allocations_.Append(NewAllocation(mode_, currentDate_, ChosenTitle().toStdString()));
+    ChangeData([&] {
+        data_.AppendAllocation(NewAllocation(mode_, currentDate_, ChosenTitle().toStdString()));
+    });
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     DrawAllocations();
 }
 
 void COptionsDialog::ClearEntry(const AllocationEntry& entry)
 {
-    const auto index = static_cast<std::size_t>(&entry - &allocations_.At(0));
-    if (const std::optional<ClearFailure> failure = ::ClearAllocation(allocations_, index, stills_)) {
+    if (const std::optional<ClearFailure> failure =
+            ChangeData([&] { return data_.ClearAllocation(entry); })) {
         ShowMessageBox(this, {tr("The allocation stays: the picture file \"%1\" could not be "
                                  "renamed to \"%2\" (%3).")
                                   .arg(FileName(failure->fromPath), FileName(failure->toPath),
@@ -66,8 +69,10 @@ void COptionsDialog::OnPictureChosen(int boxIndex)
     selectedTitle_ = pictureBox_->itemText(boxIndex).toStdString();
     if (selectedTitle_ == previewedTitle_) return;
     UpdatePreview();
-    AllocationEntry* entry = allocations_.FindAllocation(currentDate_, mode_);
-    if (entry && ReassignAllocation(*entry, selectedTitle_)) DrawAllocations();
+    const AllocationEntry* entry = data_.Allocations().FindAllocation(currentDate_, mode_);
+    if (entry && ChangeData([&] { return data_.ReassignAllocation(*entry, selectedTitle_); })) {
+        DrawAllocations();
+    }
 }
 
 void COptionsDialog::OnRangeClick(int day)
@@ -77,13 +82,15 @@ void COptionsDialog::OnRangeClick(int day)
     currentDate_ = CalendarDateTime::FromParts(shownYear_, shownMonth_ + 1, day);
     const AllocationKind kind = mode_;
     // Only the two end days are tested; days between them may carry allocations already.
-    if (day == oldDay || allocations_.FindAllocation(currentDate_, kind) ||
-        allocations_.FindAllocation(remembered, kind) || RefuseWithoutPicture()) {
+    if (day == oldDay || data_.Allocations().FindAllocation(currentDate_, kind) ||
+        data_.Allocations().FindAllocation(remembered, kind) || RefuseWithoutPicture()) {
         currentDate_ = remembered;
         return;
     }
-    allocations_.Append(
-        RangeAllocation(shownYear_, shownMonth_ + 1, day, oldDay, ChosenTitle().toStdString()));
+    ChangeData([&] {
+        data_.AppendAllocation(RangeAllocation(shownYear_, shownMonth_ + 1, day, oldDay,
+                                               ChosenTitle().toStdString()));
+    });
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     grid_->MoveSelection(day - 1, oldDay - 1);
     DrawAllocations();

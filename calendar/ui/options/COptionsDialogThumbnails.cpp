@@ -12,7 +12,7 @@
 
 void COptionsDialog::DrawAllocations()
 {
-    cellTitles_ = TitlesDrawnInMonth(allocations_, shownYear_, shownMonth_ + 1);
+    cellTitles_ = TitlesDrawnInMonth(data_.Allocations(), shownYear_, shownMonth_ + 1);
     for (int cell = 0; cell < kMonthCellCount; ++cell) {
         cellPaths_[cell].clear();
         for (const std::string& title : cellTitles_[cell]) {

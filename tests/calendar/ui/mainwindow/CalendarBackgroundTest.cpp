@@ -341,7 +341,7 @@ TEST_F(CalendarBackgroundTest, OptionsThatAllocateTodaysPictureChangeTheDesktop)
     ChooseInBox(*FindControl<QComboBox>(Options(), CalendarIds::kPictureBox),
                 QString::fromStdString(otherTitle));
     FindControl<QAbstractButton>(Options(), CalendarIds::kAllocateButton)->click();
-    ASSERT_NE(Options().Allocations().FindAllocation(today, AllocationKind::Day), nullptr);
+    ASSERT_NE(app_->Data().Allocations().FindAllocation(today, AllocationKind::Day), nullptr);
     Options().reject();
     EXPECT_EQ(background_.Stills(), QStringList({drawn, other}));
 
