@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "calendar/core/media/StillCollection.h"
-#include "calendar/core/media/TextCollection.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "calendar/core/pictureofday/BackgroundStill.h"
 #include "calendar/core/pictureofday/PictureOfTheDay.h"
 // The years the calendar shows, so that no other date is taken here.
@@ -70,11 +69,12 @@ int RunBackground(const Arguments& arguments, const std::optional<std::string>& 
     }
     const ProgramFolders folders = ProgramFolderOfCommand(home);
 
-    DayMediaToLook media(folders);
+    CalendarData media(folders);
+    media.LoadToLook();
     // A day without an allocation gets a still drawn at random, as the calendar's start does.
     CRuntimeRandom random;
     random.Seed(static_cast<std::uint32_t>(NowSeconds()));
-    BackgroundStillChoice choice(media.stills, media.content.allocations, random);
+    BackgroundStillChoice choice(media.Stills(), media.Allocations(), random);
     const std::optional<std::string> still = choice.ForDate(date);
     if (!still) {
         std::cerr << "dovrinctl: there are no still pictures in " << folders.stills << '\n';

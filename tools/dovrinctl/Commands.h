@@ -8,9 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "calendar/core/datafile/DataFile.h"
-#include "calendar/core/media/StillCollection.h"
-#include "calendar/core/media/TextCollection.h"
 #include "platform/base/ProgramFolder.h"
 
 class UsageError : public std::runtime_error {
@@ -34,13 +31,3 @@ int RunBackground(const Arguments& arguments, const std::optional<std::string>& 
 // The folders below --home, else the program folder the calendar would use (DOVRIN_HOME, this
 // executable's folder when it holds Media/, else the user's data folder).
 ProgramFolders ProgramFolderOfCommand(const std::optional<std::string>& home);
-
-// What the calendar has read when it shows its first date: the data file (a damaged one read as
-// far as it goes and left where it is), the texts, the still scan and the merged allocations.
-struct DayMediaToLook {
-    explicit DayMediaToLook(const ProgramFolders& folders);
-
-    DataFileContent content;
-    TextCollection texts;
-    StillCollection stills;
-};

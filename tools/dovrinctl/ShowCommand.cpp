@@ -1,13 +1,9 @@
 // show: the picture and the text of the day for a date, chosen by the calendar's own chooser
 // after the calendar's start-up steps: data file, texts, still scan, merge.
 
-#include <fstream>
 #include <iostream>
-#include <iterator>
 
-#include "calendar/core/datafile/DataFile.h"
-#include "calendar/core/media/StillCollection.h"
-#include "calendar/core/media/TextCollection.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "calendar/core/pictureofday/PictureOfTheDay.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "tools/dovrinctl/Commands.h"
@@ -24,19 +20,6 @@ public:
 
 }  // namespace
 
-// Never moved aside: the commands that read it only look.
-DayMediaToLook::DayMediaToLook(const ProgramFolders& folders)
-    : texts(folders.text), stills(folders.stills)
-{
-    std::ifstream in(folders.dataFile, std::ios::binary);
-    if (in) {
-        const std::string bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-        DecodeDataFile(bytes, content);
-    }
-    ReadDayMedia(texts, stills, content.allocations);
-}
-
 int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
 {
     if (arguments.size() != 1) throw UsageError("show needs exactly one DATE");
@@ -44,11 +27,14 @@ int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
     if (!date) throw UsageError("DATE must be a real day written YYYY-MM-DD");
     const ProgramFolders folders = ProgramFolderOfCommand(home);
 
-    DayMediaToLook media(folders);
+    // What the calendar has read when it shows its first date; a damaged data file stays where
+    // it is, as this command only looks.
+    CalendarData media(folders);
+    media.LoadToLook();
 
     CRuntimeRandom random;
     NoTimers timers;
-    PictureOfTheDay chooser(media.stills, media.content.allocations, media.texts, random, timers);
+    PictureOfTheDay chooser(media.Stills(), media.Allocations(), media.Texts(), random, timers);
     const DayChoice choice = chooser.ForDate(*date);
     // A still drawn at random depends on the calendar's seed, the time it starts: only an
     // allocated still is the one the calendar shows.

@@ -17,6 +17,8 @@ struct AllocationEntry {
     AllocationKind kind = AllocationKind::Month;
     std::string title;  // UTF-8
     AllocationState state = AllocationState::FromPicture;
+
+    bool operator==(const AllocationEntry&) const = default;
 };
 
 class AllocationList {
@@ -50,6 +52,9 @@ public:
     const_iterator end() const { return entries_.cend(); }
     iterator begin() { return entries_.begin(); }
     iterator end() { return entries_.end(); }
+
+    // The same entries in the same order.
+    bool operator==(const AllocationList&) const = default;
 
 private:
     std::vector<AllocationEntry> entries_;

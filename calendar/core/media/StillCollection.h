@@ -14,6 +14,8 @@
 struct StillTimer {
     int firstDelayMs = 0;
     int displayTimeMs = 0;
+
+    bool operator==(const StillTimer&) const = default;
 };
 
 struct StillRecord {
@@ -23,6 +25,8 @@ struct StillRecord {
     CalendarDateTime begin, end;
     int locked = 0;
     std::optional<StillTimer> timer;
+
+    bool operator==(const StillRecord&) const = default;
 };
 
 class StillCollection {
@@ -46,6 +50,9 @@ public:
     const_iterator end() const { return records_.cend(); }
 
     const std::string& StillsFolder() const { return stillsFolder_; }
+
+    // The same folder with the same records in the same order.
+    bool operator==(const StillCollection&) const = default;
 
 private:
     std::string stillsFolder_;

@@ -63,8 +63,9 @@ std::optional<std::string> PictureOfTheDay::StillToRestore(const CalendarDateTim
     }
     if (currentStill_.empty()) return std::nullopt;
     if (stills_.FindStillByName(currentStill_)) return currentStill_;
-    // The still shown carried the allocation the Options window cleared, so it has a new name:
-    // the date has no allocation now and gets a random still, as any such date does.
+    // The still shown has gone under that name (the Options window cleared the allocation it
+    // carried, or another program renamed or removed it): the date gets a random still, as any
+    // date without an allocation does.
     currentStill_.clear();
     return ShownForDate(RandomStill());
 }
@@ -127,11 +128,4 @@ std::optional<std::string> PictureOfTheDay::ShownForDate(std::optional<std::stri
 {
     if (still) dateStill_ = *still;
     return Shown(std::move(still));
-}
-
-void ReadDayMedia(TextCollection& texts, StillCollection& stills, AllocationList& allocations)
-{
-    texts.LoadTexts();
-    stills.ScanStills();
-    allocations.MergeStillAllocations(stills);
 }

@@ -53,8 +53,9 @@ public:
     // A picture timer fired while `date` is shown; the still to show now, if any.
     std::optional<std::string> OnPictureTimer(int id, const CalendarDateTime& date);
 
-    // After the Options window closed: the still the date gets now, its allocation first, else
-    // the still shown before while the collection holds it under that name, else a random one.
+    // After the stills or the allocations changed (the Options window closed, a scan found
+    // other stills): the still the date gets now, its allocation first, else the still shown
+    // before while the collection holds it under that name, else a random one.
     std::optional<std::string> StillToRestore(const CalendarDateTime& date);
 
     // The window could not show this still (no such file, or no picture in it): the random
@@ -90,8 +91,3 @@ private:
     std::string dateStill_;  // the still of the date shown, whatever timed pictures came since
     std::set<std::string> unreadable_;
 };
-
-// What the calendar does with its media before it shows the first date, once the data file has
-// been read into the allocation list: the texts are read, the stills scanned, and the
-// allocations their names carry merged into the list.
-void ReadDayMedia(TextCollection& texts, StillCollection& stills, AllocationList& allocations);

@@ -20,7 +20,7 @@ constexpr const char* kProgramName = "Dovrin";
 }  // namespace
 
 CCalendarApp::CCalendarApp(ProgramFolders folders)
-    : folders_(std::move(folders)), texts_(folders_.text), stills_(folders_.stills)
+    : folders_(std::move(folders)), data_(folders_)
 {
 }
 
@@ -67,7 +67,8 @@ bool CCalendarApp::InitInstance(const QStringList& arguments)
 
 int CCalendarApp::ExitInstance()
 {
-    // The collections and the timer table live as long as this object; only the icon goes now.
+    // The calendar's data and the timer table live as long as this object; only the icon goes
+    // now.
     dayIcon_ = QIcon();
     return 0;
 }

@@ -2,7 +2,8 @@
 
 // The calendar's application object: one running copy, the screen checks, the locale, the
 // program and media folders, the day icon and the command line, then one modal run of the main
-// window. It owns the still and text collections and the random generator for the whole run.
+// window. It owns the calendar's data (the data file's content, the still and text collections)
+// and the random generator for the whole run.
 
 #include <QIcon>
 #include <QStringList>
@@ -10,8 +11,7 @@
 #include <optional>
 
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
-#include "calendar/core/media/StillCollection.h"
-#include "calendar/core/media/TextCollection.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/SingleInstanceLock.h"
 
@@ -49,8 +49,7 @@ public:
     bool StartMinimisedRequested() const { return startMinimised_; }
 
     const ProgramFolders& Folders() const override { return folders_; }
-    StillCollection& Stills() override { return stills_; }
-    TextCollection& Texts() override { return texts_; }
+    CalendarData& Data() override { return data_; }
     CRuntimeRandom& Random() override { return random_; }
     QIcon UpdateDayIcon() override;
     bool TakeStartMinimised() override;
@@ -65,8 +64,7 @@ private:
     std::optional<SingleInstanceLock> instanceLock_;
     std::string lockFolder_;
     ProgramFolders folders_;
-    TextCollection texts_;
-    StillCollection stills_;
+    CalendarData data_;
     CRuntimeRandom random_;
     int iconDay_ = 0;
     QIcon dayIcon_;

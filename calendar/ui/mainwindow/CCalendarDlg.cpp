@@ -12,7 +12,6 @@
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/ui/mainwindow/DesktopBackgroundKeeper.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
-#include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/CRuntimeRandom.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Accessibility.h"
@@ -36,18 +35,17 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
 CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     : QDialog(parent, kWindowFlags),
       app_(app),
-      options_(new COptionsDialog(app.Stills(), QString::fromStdString(app.Folders().packs), this)),
+      data_(app.Data()),
       timers_(*this, [this](int id) { OnTimer(id); }),
-      pictureOfDay_(app.Stills(), options_->Allocations(), app.Texts(), app.Random(), timers_)
+      pictureOfDay_(data_.Stills(), data_.Allocations(), data_.Texts(), app.Random(), timers_)
 {
     // Before the controls: the window's accessible tree leaves out their decoration.
     SetAccessibleRole(this, QAccessible::Dialog);
     SetFixedWindowSize(*this, WindowSize(false));
     setMouseTracking(true);
     firstPaintAction_ = FirstPaintActionFromEnvironment();
-    sidePanel_ = new SidePanelLists(data_, this);
-    background_ = new DesktopBackgroundKeeper(app.Stills(), options_->Allocations(), app.Random(),
-                                              this);
+    sidePanel_ = new SidePanelLists(data_.TelephoneBook(), data_.Notes(), this);
+    background_ = new DesktopBackgroundKeeper(data_, app.Random(), this);
     CreateControls();
     OrderTabStops();
     ConnectNavigation();
@@ -55,6 +53,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     OnInitDialog();
     ConnectCommands();
     AddTrayIcon();
+    dataSubscription_ = data_.Listen([this](const DataChange& change) { OnDataChanged(change); });
 }
 
 // A window that goes without being closed (the session ends) still writes what it holds.
@@ -82,9 +81,10 @@ void CCalendarDlg::OnInitDialog()
                        CalendarIds::kFirstDayCell);
     mainBackground_.Load(CalendarIds::kMainBackgroundBitmap);
     sidePanelBackground_.Load(CalendarIds::kSidePanelBackgroundBitmap);
-    // A damaged data file has been moved aside by the reader; the window goes on with what was
-    // read, so the user still gets the calendar.
+    // The data file, the texts and the stills. A damaged data file has been moved aside by the
+    // reader; the window goes on with what was read, so the user still gets the calendar.
     LoadDataFile();
+    stillsLookedAt_ = LocalNow().DateOnly();
     SetUpLinkedPictureArea();
     setWindowIcon(LoadIconResource(CalendarIds::kWindowIcon));
     SetUpSidePanel();
@@ -92,12 +92,10 @@ void CCalendarDlg::OnInitDialog()
                                 devicePixelRatioF());
     picturePanel_.TellEachBrokenFileOnce();
 
-    ReadDayMedia(app_.Texts(), app_.Stills(), options_->Allocations());
     pictureOfDay_.RestartTimedPictures();
     app_.Random().Seed(static_cast<std::uint32_t>(NowSeconds()));
 
     ShowDate(true);
-    RememberStartContentIfNeverSaved();
     background_->AtStart(LocalNow().DateOnly(), StillShownForToday());
     // Not the user's minimise: nothing is saved for it (see changeEvent).
     if (app_.TakeStartMinimised()) {
@@ -112,7 +110,18 @@ void CCalendarDlg::OnTimer(int id)
     if (tray_) tray_->ShowIconIfTrayAppeared();
     const QIcon icon = app_.UpdateDayIcon();
     if (!icon.isNull()) emit DayIconChanged(icon);
-    background_->OnClockTick(LocalNow().DateOnly());
+    const CalendarDateTime today = LocalNow().DateOnly();
+    if (today != stillsLookedAt_) OnNewDay(today);
+    background_->OnClockTick(today);
+}
+
+// Another program (the adder, a pack installed by dovrinctl, a file manager) may have changed
+// the Stills folder during the day: what it did shows from the new day on, before the new day's
+// picture goes to the desktop.
+void CCalendarDlg::OnNewDay(const CalendarDateTime& today)
+{
+    stillsLookedAt_ = today;
+    data_.RescanStills();
 }
 
 // A desktop may map the window of a "-min" start as a normal one all the same (X11 does): it is

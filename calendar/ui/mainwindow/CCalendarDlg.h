@@ -13,9 +13,13 @@
 //   CCalendarDlgSidePanel.cpp   the side panel: picture texts, telephone book, notes
 //   CCalendarDlgCommands.cpp    commands, context menu, help, web site, About
 //   CCalendarDlgTray.cpp        the tray icon and hiding behind it
-//   CCalendarDlgDataFile.cpp    the data file read at start and written on the way out
+//   CCalendarDlgDataFile.cpp    the data file read at start and written on the way out, and
+//                               what the user is told of it
 //   CCalendarDlgBackground.cpp  the picture of the day as the desktop background
 // What the window shows for a date is decided by PictureOfTheDay (calendar/core/pictureofday).
+// The data it shows (stills, allocations, telephone book, notes) belongs to the application's
+// CalendarData (calendar/core/datafile), which tells the window of every change to the stills
+// or the allocations; the Options window is made when the user first opens it.
 
 #include <QDialog>
 #include <QIcon>
@@ -27,7 +31,7 @@
 #include <optional>
 #include <string>
 
-#include "calendar/core/datafile/DataFile.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "calendar/core/navigation/ShownDate.h"
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/mainwindow/FirstPaintReport.h"
@@ -55,8 +59,8 @@ class CCalendarDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // Builds the window and runs its initialisation: timers, data file, texts, stills,
-    // allocations, random seed, today.
+    // Builds the window and runs its initialisation: timers, the application's data read
+    // (data file, texts, stills, allocations), random seed, today.
     explicit CCalendarDlg(CalendarAppServices& app, QWidget* parent = nullptr);
     // Writes the data file, unless closing the window did (done()).
     ~CCalendarDlg() override;
@@ -85,8 +89,6 @@ public:
     // Timer 0 keeps the day icon current and gives the tray icon to a notification area that
     // started late; timers 1 and up are the timed pictures.
     const WindowTimers& Timers() const { return timers_; }
-    // False when the data file could not be read whole and could not be moved aside either.
-    bool SaveAllowed() const { return saveAllowed_; }
     const LinkedPicture& Linked() const { return linkedPicture_; }
     bool SidePanelShown() const { return sidePanelShown_; }
     // The telephone book and the notes.
@@ -114,8 +116,10 @@ private:
     // part of this window yet are not created).
     QWidget* Control(int id) const;
     void OnInitDialog();
-    // Timer 0: the day icon and a late notification area; 1 and up: the timed pictures.
+    // Timer 0: the day icon, a late notification area and, on a new day, the stills looked at
+    // again; 1 and up: the timed pictures.
     void OnTimer(int id);
+    void OnNewDay(const CalendarDateTime& today);
     QRect ControlRect(int id) const;
     void ReportFirstPaint();
     void KeepStartMinimised();
@@ -157,8 +161,12 @@ private:
     void OpenLinkedPicture();
     bool DisplaysToday() const;
     // Picture of the day (CCalendarDlgPicture.cpp).
-    // After the Options window closed: it drew its previews with the same picture panel.
-    void RefreshAfterOptions();
+    // The stills or the allocations changed: the timed pictures start afresh on new stills, and
+    // the picture follows at once, unless the Options window is open over this one, which
+    // brings it up to date when it closes.
+    void OnDataChanged(const DataChange& change);
+    // What the date and the desktop get now: after a change, and after the Options window.
+    void RefreshPictureOfDay();
     void ShowChoice(const DayChoice& choice);
     void ShowPicture(const std::string& name);
     void ShowTextOfDay(const TextOfDayChange& change);
@@ -170,8 +178,10 @@ private:
     void SetUpSidePanel();
     void ShowRecordTexts(const std::string& name);
     // Commands.
-    // Shows the Options window over this one; the picture of the day follows once it closes.
+    // Shows the Options window over this one, made the first time; the picture of the day
+    // follows once it closes.
     void OnOptions();
+    bool OptionsOpen() const;
     void OpenYearDocument();
     void OpenHelp();
     void OpenWebSite();
@@ -195,27 +205,21 @@ private:
     void SaveDataFile();
     void SaveDataFileBeforeExit();
     void ReportDataFileProblem(const DataFileLoad& load, const std::string& path);
-    // The bytes a save would write now.
-    std::string EncodedContent();
-    void RememberStartContentIfNeverSaved();
     void TellChangesLostUnsaved();
 
     CalendarAppServices& app_;
-    DataFileContent data_;
-    bool saveAllowed_ = true;
+    CalendarData& data_;
     bool exitSaveDone_ = false;
-    // What the window held once started, kept only when the file is never written.
-    std::string contentAtStart_;
     LinkedPicture linkedPicture_;
+    // The day whose stills the window has looked at last.
+    CalendarDateTime stillsLookedAt_;
 
     ShownDate shown_;  // the displayed date
     bool keyMoveInGrid_ = false;  // a key of the grid is moving the date
 
     CPicturePanel picturePanel_;
     std::string lastLoadedName_;  // the still the panel holds
-    // Made before the picture of the day, which reads the allocation list it owns; it draws
-    // its previews with the picture panel.
-    COptionsDialog* options_ = nullptr;
+    COptionsDialog* options_ = nullptr;  // made on first use
     WindowTimers timers_;
     PictureOfTheDay pictureOfDay_;
 
@@ -244,4 +248,6 @@ private:
     std::unique_ptr<QMenu> contextMenu_;
     std::function<QDialog*(QWidget*)> aboutBoxFactory_;
     QPointer<QDialog> aboutBox_;
+    // Last, so that it ends before anything its listener uses.
+    CalendarData::Subscription dataSubscription_;
 };

@@ -31,9 +31,6 @@ void CCalendarDlg::ConnectCommands()
             this, [this] { OnCommand(kOptionsButton); });
     connect(static_cast<QAbstractButton*>(Control(kNotesButton)), &QAbstractButton::clicked, this,
             [this] { OnCommand(kNotesButton); });
-    connect(options_, &QDialog::finished, this, [this] { RefreshAfterOptions(); });
-    connect(options_, &COptionsDialog::stillsRescanned, this,
-            [this] { pictureOfDay_.RestartTimedPictures(); });
     connect(static_cast<QAbstractButton*>(Control(kTodayButton)), &QAbstractButton::clicked, this,
             [this] {
                 OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
@@ -63,11 +60,18 @@ void CCalendarDlg::OnCommand(int commandId)
     }
 }
 
-// Modal to this window without a nested run; its finished() refreshes the picture.
+// Modal to this window without a nested run; its finished() refreshes the picture. Made the
+// first time it is asked for and kept for the next: it holds nothing of the calendar's data.
 void CCalendarDlg::OnOptions()
 {
+    if (!options_) {
+        options_ = new COptionsDialog(data_, QString::fromStdString(app_.Folders().packs), this);
+        connect(options_, &QDialog::finished, this, [this] { RefreshPictureOfDay(); });
+    }
     if (!options_->isVisible()) options_->open();
 }
+
+bool CCalendarDlg::OptionsOpen() const { return options_ && options_->isVisible(); }
 
 void CCalendarDlg::OpenYearDocument()
 {

@@ -1,16 +1,15 @@
-// The main window's data file: read into the window at start, written when the user minimises
-// the window and when the window goes. Problems reading it are told at start; a save that fails
-// is told with its reason, and on the way out the user may try it again. A file that is never
-// written, since it could not be read, is named again on the way out when the session changed
-// anything, as those changes end with the program.
+// The main window's side of the data file, which the application's CalendarData reads and
+// writes: read when the window starts, written when the user minimises the window and when the
+// window goes. Problems reading it are told at start; a save that fails is told with its reason,
+// and on the way out the user may try it again. A file that is never written, since it could
+// not be read, is named again on the way out when the session changed anything, as those
+// changes end with the program.
 
 #include <QFile>
 #include <optional>
-#include <utility>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
-#include "calendar/ui/options/COptionsDialog.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -27,18 +26,9 @@ QString ShownPath(const std::string& path)
 
 void CCalendarDlg::LoadDataFile()
 {
-    data_.linkedPictureSize = -1;
-    data_.linkedPictureBytes.clear();
-    const std::string& path = app_.Folders().dataFile;
-    const DataFileLoad load = ::LoadDataFile(path, data_);
-    // The allocation list belongs to the Options window; the data file only carries it.
-    options_->Allocations() = std::exchange(data_.allocations, AllocationList());
-    linkedPicture_.Load(data_.linkedPictureSize, data_.linkedPictureBytes);
-    // A file that is there but could not be read whole stays as it is: saving over it would
-    // replace the user's only copy with what little this run has.
-    saveAllowed_ = load.result != DataFileLoadResult::Unreadable &&
-                   load.result != DataFileLoadResult::DamagedLeftInPlace;
-    ReportDataFileProblem(load, path);
+    const DataFileLoad load = data_.Load();
+    linkedPicture_.Load(data_.Content().linkedPictureSize, data_.Content().linkedPictureBytes);
+    ReportDataFileProblem(load, app_.Folders().dataFile);
 }
 
 void CCalendarDlg::ReportDataFileProblem(const DataFileLoad& load, const std::string& path)
@@ -78,29 +68,12 @@ QString SaveFailureReason(const SaveOutcome& outcome)
 
 }  // namespace
 
-std::string CCalendarDlg::EncodedContent()
-{
-    // The allocations live in the Options window; the file keeps them with the rest.
-    std::swap(data_.allocations, options_->Allocations());
-    std::string bytes = EncodeDataFile(data_);
-    std::swap(data_.allocations, options_->Allocations());
-    return bytes;
-}
-
-void CCalendarDlg::RememberStartContentIfNeverSaved()
-{
-    if (!saveAllowed_) contentAtStart_ = EncodedContent();
-}
-
 std::optional<QString> CCalendarDlg::TrySaveDataFile()
 {
-    if (!saveAllowed_) return std::nullopt;
-    std::swap(data_.allocations, options_->Allocations());
-    const SaveOutcome outcome = ::SaveDataFile(app_.Folders().dataFile, data_);
-    std::swap(data_.allocations, options_->Allocations());
-    if (outcome) return std::nullopt;
+    const std::optional<SaveOutcome> outcome = data_.Save();
+    if (!outcome || *outcome) return std::nullopt;
     return tr("Dovrin could not save your telephone book, notes and allocations in %1.\n\n%2")
-        .arg(ShownPath(app_.Folders().dataFile), SaveFailureReason(outcome));
+        .arg(ShownPath(app_.Folders().dataFile), SaveFailureReason(*outcome));
 }
 
 // The window is on its way to the task bar or the tray: the box has no parent, so the desktop
@@ -120,7 +93,7 @@ void CCalendarDlg::SaveDataFile()
 void CCalendarDlg::SaveDataFileBeforeExit()
 {
     exitSaveDone_ = true;
-    if (!saveAllowed_) return TellChangesLostUnsaved();
+    if (!data_.SaveAllowed()) return TellChangesLostUnsaved();
     while (const std::optional<QString> failure = TrySaveDataFile()) {
         const MessageBoxResult answer = ShowMessageBox(
             nullptr, {*failure + tr("\n\nWhat you changed in this session is lost when Dovrin "
@@ -140,7 +113,7 @@ void CCalendarDlg::done(int result)
 // The user was told at start that the file stays as it is; what this session changed goes now.
 void CCalendarDlg::TellChangesLostUnsaved()
 {
-    if (EncodedContent() == contentAtStart_) return;
+    if (!data_.ChangesLostAtExit()) return;
     ShowMessageBox(
         nullptr,
         {tr("Dovrin could not read the data file %1 whole when it started and has not written it "

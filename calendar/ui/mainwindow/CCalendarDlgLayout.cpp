@@ -150,7 +150,7 @@ void CCalendarDlg::SetUpLinkedPictureArea()
     QWidget* area = Control(CalendarIds::kLinkedPicture);
     if (!linkedPicture_.IsPresent()) return HideFromAccessibility(area);
     // With a link it is a link of the window, which Tab reaches and Enter or Space opens.
-    const QString link = QString::fromStdString(data_.linkedPictureLink);
+    const QString link = QString::fromStdString(data_.Content().linkedPictureLink);
     SetAccessibleRole(area, link.isEmpty() ? QAccessible::Graphic : QAccessible::Link);
     area->setAccessibleName(tr("Linked picture"));
     area->setAccessibleDescription(link);

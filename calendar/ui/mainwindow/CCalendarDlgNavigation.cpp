@@ -112,8 +112,8 @@ void CCalendarDlg::OnLeftButtonUp(const QPoint& point)
 
 void CCalendarDlg::OpenLinkedPicture()
 {
-    if (!linkedPicture_.IsPresent() || data_.linkedPictureLink.empty()) return;
+    if (!linkedPicture_.IsPresent() || data_.Content().linkedPictureLink.empty()) return;
     const ScopedWaitCursor wait;
-    ShellOpen({QString::fromStdString(data_.linkedPictureLink),
+    ShellOpen({QString::fromStdString(data_.Content().linkedPictureLink),
                QString::fromStdString(app_.Folders().html)});
 }

@@ -1,6 +1,7 @@
 // The picture of the day as the main window draws it: the still in the picture panel, its texts
 // in the side panel, the text of the day in the popup over the picture, and the window timers
-// of the timed pictures. What to show is PictureOfTheDay's choice.
+// of the timed pictures, and all of them brought up to date when the stills or the allocations
+// change. What to show is PictureOfTheDay's choice.
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
@@ -31,7 +32,7 @@ void CCalendarDlg::ShowPicture(const std::string& name)
         // Named before the load: whatever the load shows the user, the panel holds this name's
         // picture or, when the file is gone, still the previous one.
         lastLoadedName_ = name;
-        const bool opened = picturePanel_.Load(app_.Stills().StillsFolder() + name);
+        const bool opened = picturePanel_.Load(data_.Stills().StillsFolder() + name);
         if (!opened || picturePanel_.IsEmpty()) pictureOfDay_.MarkUnreadable(name);
     }
     update(ControlRect(CalendarIds::kPictureFrame));
@@ -57,10 +58,16 @@ void CCalendarDlg::OnPictureTimer(int id)
     if (const auto still = pictureOfDay_.OnPictureTimer(id, DisplayedDate())) ShowPicture(*still);
 }
 
-// The Options window may have changed what the date gets; its preview never touched this
-// window's picture, so an unchanged still is not decoded again.
-void CCalendarDlg::RefreshAfterOptions()
+void CCalendarDlg::OnDataChanged(const DataChange& change)
+{
+    if (change.stills) pictureOfDay_.RestartTimedPictures();
+    if (!OptionsOpen()) RefreshPictureOfDay();
+}
+
+// The date may get another still now; the Options window's preview never touched this window's
+// picture, so an unchanged still is not decoded again.
+void CCalendarDlg::RefreshPictureOfDay()
 {
     if (const auto still = pictureOfDay_.StillToRestore(DisplayedDate())) ShowPicture(*still);
-    background_->AfterOptions(LocalNow().DateOnly());
+    background_->AfterAllocationsChanged(LocalNow().DateOnly());
 }

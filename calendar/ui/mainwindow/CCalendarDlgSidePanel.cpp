@@ -42,7 +42,7 @@ void CCalendarDlg::SetUpSidePanel()
 
 void CCalendarDlg::ShowRecordTexts(const std::string& name)
 {
-    const StillRecord* record = app_.Stills().FindStillByName(name);
+    const StillRecord* record = data_.Stills().FindStillByName(name);
     const auto text = [record](const std::string StillRecord::*field) {
         return record ? QString::fromStdString(record->*field) : QString();
     };

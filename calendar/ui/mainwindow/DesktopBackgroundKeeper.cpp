@@ -6,7 +6,7 @@
 #include <QtDebug>
 #include <utility>
 
-#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "platform/desktop/DesktopBackground.h"
 #include "platform/desktop/PortalBackground.h"
 #include "platform/ui/MessageBox.h"
@@ -44,14 +44,13 @@ QString FailureText(const DesktopBackgroundResult& result)
 
 }  // namespace
 
-DesktopBackgroundKeeper::DesktopBackgroundKeeper(const StillCollection& stills,
-                                                 const AllocationList& allocations,
+DesktopBackgroundKeeper::DesktopBackgroundKeeper(const CalendarData& data,
                                                  CRuntimeRandom& random, QWidget* window)
     : QObject(window),
-      stills_(stills),
+      stills_(data.Stills()),
       window_(window),
       settings_(CalendarSettings::DefaultFile()),
-      choice_(stills, allocations, random)
+      choice_(data.Stills(), data.Allocations(), random)
 {
 }
 
@@ -82,7 +81,7 @@ void DesktopBackgroundKeeper::OnClockTick(const CalendarDateTime& today)
     SetToday(today, std::nullopt, false);
 }
 
-void DesktopBackgroundKeeper::AfterOptions(const CalendarDateTime& today)
+void DesktopBackgroundKeeper::AfterAllocationsChanged(const CalendarDateTime& today)
 {
     if (!EveryDay() || dailyDay_ != today) return;
     const std::optional<std::string> allocated = choice_.Allocated(today);

@@ -2,8 +2,8 @@
 
 // The picture of the day on the desktop, for the main window: the picture the window shows,
 // when the user asks for it, and with "every day" switched on, today's picture at the start,
-// after midnight (the window's day timer), and when the Options window has changed today's
-// allocation. Only today's picture: the dates the user looks at never change the desktop.
+// after midnight (the window's day timer), and when today's allocation has changed (in the
+// Options window, or by stills found on a new scan). Only today's picture: the dates the user looks at never change the desktop.
 // One hand-over runs at a time; a request meanwhile waits, and a newer one replaces it.
 
 #include <QObject>
@@ -14,7 +14,7 @@
 #include "calendar/ui/mainwindow/CalendarSettings.h"
 #include "platform/base/CalendarDateTime.h"
 
-class AllocationList;
+class CalendarData;
 class CRuntimeRandom;
 class QWidget;
 class StillCollection;
@@ -23,9 +23,9 @@ struct DesktopBackgroundResult;
 class DesktopBackgroundKeeper : public QObject {
     Q_OBJECT
 public:
-    // Borrows everything for its lifetime; boxes open over `window`.
-    DesktopBackgroundKeeper(const StillCollection& stills, const AllocationList& allocations,
-                            CRuntimeRandom& random, QWidget* window);
+    // Borrows the calendar's data and the random generator for its lifetime; boxes open over
+    // `window`.
+    DesktopBackgroundKeeper(const CalendarData& data, CRuntimeRandom& random, QWidget* window);
 
     bool EveryDay() const { return settings_.ChangeBackgroundEveryDay(); }
 
@@ -38,9 +38,9 @@ public:
                      const std::optional<std::string>& shownToday);
     // The day timer ticked: once the date has moved on, the new day's picture goes up, once.
     void OnClockTick(const CalendarDateTime& today);
-    // The Options window has closed: a picture now allocated to today replaces the one the
-    // desktop got for today.
-    void AfterOptions(const CalendarDateTime& today);
+    // The allocations may have changed (the Options window has closed, a scan found new
+    // stills): a picture now allocated to today replaces the one the desktop got for today.
+    void AfterAllocationsChanged(const CalendarDateTime& today);
     // "Set as Desktop Background": this still, whatever the date.
     void SetStill(const std::string& still);
 

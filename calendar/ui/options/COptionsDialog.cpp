@@ -1,5 +1,6 @@
-// The Options window made once with the main window, each showing started afresh on today, and
-// the window's own keyboard and context-menu events.
+// The Options window: each showing started afresh on today with the Stills folder looked at
+// again, the changes others make to the calendar's data followed while it is open, and the
+// window's own keyboard and context-menu events.
 
 #include "calendar/ui/options/COptionsDialog.h"
 
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <algorithm>
 
-#include "calendar/core/media/StillCollection.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "shared/imaging/CPicturePanel.h"
 #include "platform/ui/DialogUnits.h"
@@ -26,11 +26,11 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
 
 }  // namespace
 
-COptionsDialog::COptionsDialog(StillCollection& stills, QString packsFolder, QWidget* parent,
+COptionsDialog::COptionsDialog(CalendarData& calendarData, QString packsFolder, QWidget* parent,
                                ThumbnailDecodeFunction decodeThumbnail)
     : QDialog(parent, kWindowFlags),
       previewPanel_(std::make_unique<CPicturePanel>()),
-      stills_(stills),
+      data_(calendarData),
       packsFolder_(std::move(packsFolder)),
       thumbnails_(std::move(decodeThumbnail))
 {
@@ -40,6 +40,7 @@ COptionsDialog::COptionsDialog(StillCollection& stills, QString packsFolder, QWi
     previewPanel_->TellEachBrokenFileOnce();
     CreateControls();
     ConnectControls();
+    dataSubscription_ = data_.Listen([this](const DataChange&) { OnDataChanged(); });
 }
 
 COptionsDialog::~COptionsDialog() = default;
@@ -61,6 +62,8 @@ void COptionsDialog::open()
 
 void COptionsDialog::OnInitDialog()
 {
+    // Pictures another program put into the Stills folder since the last look are offered.
+    ChangeData([this] { data_.RescanStills(); });
     SetMode(AllocationKind::Day);
     if (backgroundPending_) {
         background_.Load(CalendarIds::kOptionsBackgroundBitmap);
@@ -84,13 +87,38 @@ void COptionsDialog::OnInitDialog()
 void COptionsDialog::FillPictureBox()
 {
     QStringList titles;
-    for (const StillRecord& still : stills_) titles << QString::fromStdString(still.title);
+    for (const StillRecord& still : data_.Stills()) titles << QString::fromStdString(still.title);
     std::stable_sort(titles.begin(), titles.end(), [](const QString& a, const QString& b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;
     });
     pictureBox_->clear();
     pictureBox_->addItems(titles);
     pictureBox_->setCurrentIndex(-1);
+}
+
+void COptionsDialog::OnDataChanged()
+{
+    if (changingData_ || !isVisible()) return;
+    ShowCollectionAsItIs();
+}
+
+void COptionsDialog::ShowCollectionAsItIs()
+{
+    FillPictureBox();
+    // A title may now belong to another file: the preview is loaded afresh.
+    previewedTitle_.clear();
+    if (pictureBox_->count() > 0) {
+        // A window opened on an empty collection had both disabled.
+        pictureBox_->setEnabled(true);
+        allocateButton_->setEnabled(true);
+        if (!SelectAllocationAt(std::nullopt)) {
+            pictureBox_->setCurrentIndex(0);
+            selectedTitle_ = pictureBox_->itemText(0).toStdString();
+            UpdatePreview();
+        }
+    }
+    DrawAllocations();
+    update();
 }
 
 // ---------------------------------------------------------------------------------------------

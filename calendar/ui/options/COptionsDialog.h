@@ -2,13 +2,17 @@
 
 // The Options window (template 133): a compact month calendar whose allocated days carry
 // thumbnails of their pictures, the picture box with a preview of the chosen picture, the three
-// period buttons and the button that allocates or clears. The object is made once with the main
-// window and owns the allocation list; every showing works on that list and on the still
-// collection directly, with no copy and no undo. Buttons ADD and DOWNLOAD install image packs
-// into the collection and open the page that offers them.
+// period buttons and the button that allocates or clears. The object is made when the user first
+// opens it and is kept for the next showings; it owns only what it shows. Every showing works on
+// the calendar's data (CalendarData) directly, with no copy and no undo: it looks at the Stills
+// folder again when it opens, changes the allocations and the stills through the data, whose
+// notice tells the other windows, and follows the changes that others make while it is open.
+// Buttons ADD and DOWNLOAD install image packs into the collection and open the page that
+// offers them.
 //
 // The class is split by job, one file each:
-//   COptionsDialog.cpp            made once, each showing started on today, the window's events
+//   COptionsDialog.cpp            each showing started on today, the data's changes followed,
+//                                 the window's events
 //   COptionsDialogLayout.cpp      the controls of the template, made, placed and connected
 //   COptionsDialogNavigation.cpp  the shown month and date, the selected allocation, the preview
 //   COptionsDialogEditing.cpp     allocating, clearing, reassigning and the range click
@@ -17,15 +21,17 @@
 // Which titles a month's cells draw is decided by TitlesDrawnInMonth (calendar/core/allocations).
 
 #include <QDialog>
+#include <QPointer>
+#include <QScopedValueRollback>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "calendar/core/media/AllocationKind.h"
-#include "calendar/core/allocations/AllocationList.h"
 #include "calendar/core/allocations/MonthThumbnails.h"
+#include "calendar/core/datafile/CalendarData.h"
+#include "calendar/core/media/AllocationKind.h"
 #include "calendar/core/navigation/ShownDate.h"
 #include "calendar/ui/options/ThumbnailLoader.h"
 #include "platform/base/CalendarDateTime.h"
@@ -40,24 +46,19 @@ class CInertEdit;
 class CPicturePanel;
 class QComboBox;
 class QFrame;
-class StillCollection;
 struct DialogControl;
 
 class COptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
-    // The preview has a panel of its own, so the main window keeps its picture meanwhile. Image
-    // packs are looked for in packsFolder, and program packs run there. Thumbnails are made with
-    // decodeThumbnail; empty, with DecodeThumbnail.
-    COptionsDialog(StillCollection& stills, QString packsFolder, QWidget* parent = nullptr,
+    // Borrows the calendar's data for its lifetime. The preview has a panel of its own, so the
+    // main window keeps its picture meanwhile. Image packs are looked for in packsFolder, and
+    // program packs run there. Thumbnails are made with decodeThumbnail; empty, with
+    // DecodeThumbnail.
+    COptionsDialog(CalendarData& calendarData, QString packsFolder, QWidget* parent = nullptr,
                    ThumbnailDecodeFunction decodeThumbnail = {});
     ~COptionsDialog() override;
-
-    // The list the window edits in place; the main window hands it the data file's allocations
-    // and takes them back to save.
-    AllocationList& Allocations() { return allocations_; }
-    const AllocationList& Allocations() const { return allocations_; }
 
     // Each showing starts afresh on today (see OnInitDialog).
     int exec() override;
@@ -77,11 +78,6 @@ public:
     const CPicturePanel& PreviewPanel() const { return *previewPanel_; }
     // Whether thumbnails of the shown month are still being made (the wait cursor shows).
     bool ThumbnailsLoading() const;
-
-signals:
-    // The still collection was scanned again (after an image pack): timers that show stills
-    // must start afresh.
-    void stillsRescanned();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -138,7 +134,20 @@ private:
     void ClearEntry(const AllocationEntry& entry);
     void EnableAllocateFor(const AllocationEntry* entry);
     bool IsInWindow(const QWidget* widget) const;
-    void TakeInstalledPictures();
+    // Changes the calendar's data: the window brings itself in line, so the notice the change
+    // brings is not for it.
+    template <typename Change>
+    decltype(auto) ChangeData(Change change)
+    {
+        const QScopedValueRollback own(changingData_, true);
+        return change();
+    }
+    // The stills or the allocations were changed by someone else while the window is open.
+    void OnDataChanged();
+    // The collection and the allocations as they are now: the titles in the box, and the
+    // current date's allocation (or the first title) selected. The date, the shown month and the
+    // mode stay.
+    void ShowCollectionAsItIs();
     // The grid's keys ask for a date (month 1..12): applied as a plain click, or as the spin
     // arrows show another month; the focus stays in the grid for the next key.
     void OnDateRequested(int year, int month, int day);
@@ -146,9 +155,9 @@ private:
     QString DescribeAllocation(const CalendarDateTime& date) const;
 
     std::unique_ptr<CPicturePanel> previewPanel_;
-    StillCollection& stills_;
+    CalendarData& data_;
     QString packsFolder_;
-    AllocationList allocations_;
+    bool changingData_ = false;  // see ChangeData
     std::string selectedTitle_;
     std::string previewedTitle_;
     AllocationKind mode_ = AllocationKind::Day;
@@ -178,4 +187,6 @@ private:
     MonthCellTitles cellTitles_;
     // The still path of every title drawn in the shown month, by cell, bottom layer first.
     std::array<std::vector<std::string>, kMonthCellCount> cellPaths_;
+    // Last, so that it ends before anything its listener uses.
+    CalendarData::Subscription dataSubscription_;
 };

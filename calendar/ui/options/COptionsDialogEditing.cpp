@@ -1,6 +1,7 @@
 // The four ways the Options window changes allocations: allocate or clear with button 1022,
 // another picture for the allocation of the day through the picture box, and the range click
-// with Ctrl.
+// with Ctrl. Each goes through the calendar's data, whose notice tells the other windows; this
+// one brings itself in line at once.
 
 #include <QComboBox>
 #include <QFile>
@@ -41,15 +42,17 @@ void COptionsDialog::OnAllocateOrClear()
         return;
     }
     if (RefuseWithoutPicture()) return;
-    allocations_.Append(NewAllocation(mode_, CurrentDate(), ChosenTitle().toStdString()));
+    ChangeData([&] {
+        data_.AppendAllocation(NewAllocation(mode_, CurrentDate(), ChosenTitle().toStdString()));
+    });
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     DrawAllocations();
 }
 
 void COptionsDialog::ClearEntry(const AllocationEntry& entry)
 {
-    const auto index = static_cast<std::size_t>(&entry - &allocations_.At(0));
-    if (const std::optional<ClearFailure> failure = ::ClearAllocation(allocations_, index, stills_)) {
+    if (const std::optional<ClearFailure> failure =
+            ChangeData([&] { return data_.ClearAllocation(entry); })) {
         ShowMessageBox(this, {tr("The allocation stays: the picture file \"%1\" could not be "
                                  "renamed to \"%2\" (%3).")
                                   .arg(FileName(failure->fromPath), FileName(failure->toPath),
@@ -66,8 +69,10 @@ void COptionsDialog::OnPictureChosen(int boxIndex)
     selectedTitle_ = pictureBox_->itemText(boxIndex).toStdString();
     if (selectedTitle_ == previewedTitle_) return;
     UpdatePreview();
-    AllocationEntry* entry = allocations_.FindAllocation(CurrentDate(), mode_);
-    if (entry && ReassignAllocation(*entry, selectedTitle_)) DrawAllocations();
+    const AllocationEntry* entry = data_.Allocations().FindAllocation(CurrentDate(), mode_);
+    if (entry && ChangeData([&] { return data_.ReassignAllocation(*entry, selectedTitle_); })) {
+        DrawAllocations();
+    }
 }
 
 void COptionsDialog::OnRangeClick(int day)
@@ -78,13 +83,16 @@ void COptionsDialog::OnRangeClick(int day)
     shown_ = *clicked;
     const AllocationKind kind = mode_;
     // Only the two end days are tested; days between them may carry allocations already.
-    if (day == remembered.Day() || allocations_.FindAllocation(CurrentDate(), kind) ||
-        allocations_.FindAllocation(remembered.ToDateTime(), kind) || RefuseWithoutPicture()) {
+    if (day == remembered.Day() || data_.Allocations().FindAllocation(CurrentDate(), kind) ||
+        data_.Allocations().FindAllocation(remembered.ToDateTime(), kind) ||
+        RefuseWithoutPicture()) {
         shown_ = remembered;
         return;
     }
-    allocations_.Append(RangeAllocation(shown_.Year(), shown_.Month(), day, remembered.Day(),
-                                        ChosenTitle().toStdString()));
+    ChangeData([&] {
+        data_.AppendAllocation(RangeAllocation(shown_.Year(), shown_.Month(), day,
+                                               remembered.Day(), ChosenTitle().toStdString()));
+    });
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     grid_->SetDate(CurrentDate());
     DrawAllocations();

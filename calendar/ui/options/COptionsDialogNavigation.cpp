@@ -42,7 +42,7 @@ QString COptionsDialog::DescribeAllocation(const CalendarDateTime& date) const
 {
     for (const AllocationKind kind :
          {AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month}) {
-        if (const AllocationEntry* entry = allocations_.FindAllocation(date, kind)) {
+        if (const AllocationEntry* entry = data_.Allocations().FindAllocation(date, kind)) {
             return tr("Picture: %1").arg(QString::fromStdString(entry->title));
         }
     }
@@ -56,7 +56,7 @@ const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<Allocati
         kind ? std::vector{*kind}
              : std::vector{AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month};
     for (const AllocationKind searched : kinds) {
-        const AllocationEntry* entry = allocations_.FindAllocation(CurrentDate(), searched);
+        const AllocationEntry* entry = data_.Allocations().FindAllocation(CurrentDate(), searched);
         if (!entry) continue;
         selectedTitle_ = entry->title;
         SetMode(searched);
@@ -107,8 +107,8 @@ void COptionsDialog::LoadPreview()
 
 std::string COptionsDialog::StillPath(const std::string& title) const
 {
-    const std::string name = stills_.FindStillNameByTitle(title);
-    return name.empty() ? std::string() : stills_.StillsFolder() + name;
+    const std::string name = data_.Stills().FindStillNameByTitle(title);
+    return name.empty() ? std::string() : data_.Stills().StillsFolder() + name;
 }
 
 void COptionsDialog::SetMode(AllocationKind kind)
@@ -193,7 +193,7 @@ void COptionsDialog::OnControlKey()
     SetMode(AllocationKind::UserDefined);
     // The label and the button stay as they were, except that a locked period of the day never
     // gets an enabled button.
-    const AllocationEntry* entry = allocations_.FindAllocation(CurrentDate(), mode_);
+    const AllocationEntry* entry = data_.Allocations().FindAllocation(CurrentDate(), mode_);
     if (entry && IsLocked(entry->state)) allocateButton_->setEnabled(false);
     FocusPictureBox();
 }

@@ -12,7 +12,7 @@
 
 void COptionsDialog::DrawAllocations()
 {
-    cellTitles_ = TitlesDrawnInMonth(allocations_, shown_.Year(), shown_.Month());
+    cellTitles_ = TitlesDrawnInMonth(data_.Allocations(), shown_.Year(), shown_.Month());
     for (int cell = 0; cell < kMonthCellCount; ++cell) {
         cellPaths_[cell].clear();
         for (const std::string& title : cellTitles_[cell]) {

@@ -122,11 +122,12 @@ void ClearSelection(QAbstractItemView* list) { list->selectionModel()->clear(); 
 
 }  // namespace
 
-SidePanelLists::SidePanelLists(DataFileContent& data, QWidget* window)
+SidePanelLists::SidePanelLists(CalendarData::PairedLists telephoneBook,
+                               CalendarData::PairedLists notes, QWidget* window)
     : QObject(window),
       window_(window),
-      phonePairs_(data.names, data.numbers, CompareWithoutCase),
-      notePairs_(data.headers, data.messages, CompareWithoutCase)
+      phonePairs_(telephoneBook.keys, telephoneBook.values, CompareWithoutCase),
+      notePairs_(notes.keys, notes.values, CompareWithoutCase)
 {
     phoneModel_ = new EntryPairsModel(
         phonePairs_, {QStringLiteral("Name"), LoadStringResource(kNumberColumnString)}, this);

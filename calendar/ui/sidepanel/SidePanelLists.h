@@ -3,8 +3,8 @@
 // The telephone book and the notes of the main window's side panel: list view 1035 (names and
 // numbers), list 1051 (note headers), the target switch 1087 with its lamps, the 24 letter
 // buttons and Add, Edit and Delete, which act on whichever list is the edit target. The lists
-// are the data file's own (DataFileContent), kept in one case-insensitive order (CaseInsensitive.h)
-// with each name beside its number and each header beside its message.
+// are the calendar's own (CalendarData, saved in the data file), kept in one case-insensitive
+// order (CaseInsensitive.h) with each name beside its number and each header beside its message.
 //
 // Both lists are edited by one flow; they differ in two rules only. Notes refuse a new header
 // that is there already. The telephone list is shown without a selection after every change,
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "calendar/core/datafile/DataFile.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "calendar/core/entries/EntryPairs.h"
 #include "resources/layouts/DialogLayout.h"
 
@@ -33,8 +33,10 @@ class SidePanelLists : public QObject {
 public:
     enum class Target { TelephoneBook, Notes };
 
-    // The window is the parent of the controls, the dialogs and the message boxes.
-    SidePanelLists(DataFileContent& data, QWidget* window);
+    // Borrows the calendar's telephone book and notes (CalendarData's) for its lifetime. The
+    // window is the parent of the controls, the dialogs and the message boxes.
+    SidePanelLists(CalendarData::PairedLists telephoneBook, CalendarData::PairedLists notes,
+                   QWidget* window);
 
     // The control of template 102 for this row when it is one of the side panel's lists,
     // switch, letter or Add/Edit/Delete buttons (made, placed and wired by the caller's loop);

@@ -16,11 +16,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/base/Clock.h"
 #include "platform/base/SecondsTime.h"
@@ -37,12 +38,18 @@ constexpr int kHeight = 3000;
 constexpr int kDays = 31;
 constexpr int kRuns = 3;
 
-// A Stills folder with one picture per day of March 2001, each allocated to its day.
+// Two program folders with one picture per day of March 2001: in one each picture is allocated
+// to its day, in the other the same files carry no allocation.
 class Month {
 public:
-    Month(const QString& folder, bool withExif) : stills_((folder + "/").toStdString())
+    Month(const QString& folder, bool withExif)
+        : allocatedFolders_(ProgramFolders::Below((folder + "/allocated").toStdString())),
+          unallocatedFolders_(ProgramFolders::Below((folder + "/unallocated").toStdString())),
+          allocated_(allocatedFolders_),
+          unallocated_(unallocatedFolders_)
     {
-        QDir().mkpath(folder);
+        QDir().mkpath(QString::fromStdString(allocatedFolders_.stills));
+        QDir().mkpath(QString::fromStdString(unallocatedFolders_.stills));
         for (int day = 1; day <= kDays; ++day) {
             const std::vector<unsigned char> jpeg =
                 PhotoLikeJpeg(kWidth, kHeight, static_cast<unsigned>(day));
@@ -53,27 +60,34 @@ public:
                     bytes, options_test::ExifBlockWithThumbnail(options_test::JpegBytes(
                                QImage(160, 120, QImage::Format_RGB32))));
             }
-            const std::string name = "^Day " + std::to_string(day) + "^^^2" +
+            const std::string title = "^Day " + std::to_string(day) + "^^^";
+            const std::string path = allocatedFolders_.stills + title + "2" +
                                      std::to_string(*SecondsFromLocal(2001, 3, day)) + "^0";
-            QFile file(folder + "/" + QString::fromStdString(name));
+            QFile file(QString::fromStdString(path));
             file.open(QIODevice::WriteOnly);
             file.write(bytes);
-            paths_.push_back(file.fileName().toStdString());
+            file.close();
+            std::filesystem::create_hard_link(path, unallocatedFolders_.stills + title + "3^0");
+            paths_.push_back(path);
         }
-        stills_.ScanStills();
+        allocated_.Load();
+        unallocated_.Load();
     }
 
-    // The window as the main window makes it: allocations merged from the names, or none.
+    // The window as the main window makes it, on the allocated pictures or on the same pictures
+    // without allocations.
     std::unique_ptr<COptionsDialog> Window(bool withAllocations)
     {
-        auto window = std::make_unique<COptionsDialog>(stills_, QString());
-        if (withAllocations) window->Allocations().MergeStillAllocations(stills_);
-        return window;
+        return std::make_unique<COptionsDialog>(withAllocations ? allocated_ : unallocated_,
+                                                QString());
     }
     const std::vector<std::string>& Paths() const { return paths_; }
 
 private:
-    StillCollection stills_;
+    ProgramFolders allocatedFolders_;
+    ProgramFolders unallocatedFolders_;
+    CalendarData allocated_;
+    CalendarData unallocated_;
     std::vector<std::string> paths_;
 };
 

@@ -42,7 +42,8 @@ public:
         }
         window_.resize(DluRect(0, 0, CalendarMainLayout::kWidenedWidth,
                                CalendarMainLayout::kHeight).size());
-        lists_ = new SidePanelLists(data_, &window_);
+        lists_ = new SidePanelLists({data_.names, data_.numbers}, {data_.headers, data_.messages},
+                                    &window_);
         for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
             if (QWidget* control = lists_->CreateControl(row)) {
                 control->setGeometry(DluRect(row.x, row.y, row.width, row.height));

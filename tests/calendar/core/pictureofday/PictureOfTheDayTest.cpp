@@ -65,10 +65,13 @@ protected:
     {
         textFolder_.AddFile(std::to_string(number) + ".TXT", text);
     }
-    // The start-up: media read, then the timed pictures started.
+    // The start-up: media read as the calendar's data reads them, then the timed pictures
+    // started.
     PictureOfTheDay& Start()
     {
-        ReadDayMedia(texts_, stills_, allocations_);
+        texts_.LoadTexts();
+        stills_.ScanStills();
+        allocations_.MergeStillAllocations(stills_);
         chooser_.RestartTimedPictures();
         return chooser_;
     }
@@ -323,17 +326,6 @@ TEST_F(PictureOfTheDayTest, AfterTheDatesAllocationIsClearedTheRestoredStillExis
 
     EXPECT_EQ(chooser_.StillToRestore(Date(2000, 3, 5)), Still("Day"));
     EXPECT_EQ(chooser_.CurrentStill(), Still("Day"));
-}
-
-TEST_F(PictureOfTheDayTest, ReadDayMediaMergesTheAllocationsTheNamesCarry)
-{
-    AddStills({Still("Month", kMarch)});
-    AddText(3, "Three\r\n");
-    ReadDayMedia(texts_, stills_, allocations_);
-    EXPECT_EQ(stills_.Count(), 1u);
-    EXPECT_EQ(texts_.Count(), 1u);
-    ASSERT_EQ(allocations_.Count(), 1u);
-    EXPECT_EQ(allocations_.At(0).title, "Month");
 }
 
 }  // namespace

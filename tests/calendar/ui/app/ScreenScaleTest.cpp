@@ -20,7 +20,7 @@
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
 #include "calendar/ui/options/COptionsDialog.h"
-#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ShellOpen.h"
@@ -237,9 +237,9 @@ TEST_F(ScreenScaleTest, TheGridsFocusFrameIsDrawnInDevicePixels)
 
 TEST_F(ScreenScaleTest, OptionsLabelsAreTheArtworkOfTheRatio)
 {
-    StillCollection stills(folder_.Folders().stills);
-    stills.ScanStills();
-    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
+    CalendarData data(folder_.Folders());
+    data.Load();
+    COptionsDialog dialog(data, QString::fromStdString(folder_.Folders().packs));
     dialog.open();
     ASSERT_TRUE(dialog.BackgroundLoaded());
     struct Label {
@@ -281,10 +281,9 @@ void AddBusyStill(CalendarTestFolder& folder, const std::string& name)
 TEST_F(ScreenScaleTest, OptionsThumbnailsAreDrawnAtDevicePixels)
 {
     AddBusyStill(folder_, DayStillName("Busy", 2000, 3, 5));
-    StillCollection stills(folder_.Folders().stills);
-    stills.ScanStills();
-    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
-    dialog.Allocations().MergeStillAllocations(stills);
+    CalendarData data(folder_.Folders());
+    data.Load();
+    COptionsDialog dialog(data, QString::fromStdString(folder_.Folders().packs));
     dialog.open();
     QTimer bound;
     bound.setSingleShot(true);

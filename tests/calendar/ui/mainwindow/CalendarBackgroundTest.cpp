@@ -329,6 +329,22 @@ TEST_F(CalendarBackgroundTest, MidnightSetsTheNewDaysPictureOnce)
     EXPECT_NE(background_.Stills()[2], kSixteenth);
 }
 
+// A picture another program allocated to the new day while the calendar ran is the one the
+// desktop gets at midnight.
+TEST_F(CalendarBackgroundTest, MidnightTakesTheNewDaysPictureAddedByHandMeanwhile)
+{
+    WriteEveryDay(true);
+    StartAt(2026, 1, 16, 23, 59);
+    ASSERT_EQ(background_.Stills(), QStringList({kSixteenth}));
+    const QString seventeenth = QString::fromStdString(DayStillName("Seventeenth", 2026, 1, 17));
+    folder_.AddStill(seventeenth.toStdString(), Qt::darkCyan);
+
+    SetClock(2026, 1, 17, 0, 0, 3);
+    FireWindowTimer(CalendarIds::kDayTimer);
+
+    EXPECT_EQ(background_.Stills(), QStringList({kSixteenth, seventeenth}));
+}
+
 TEST_F(CalendarBackgroundTest, OptionsThatAllocateTodaysPictureChangeTheDesktop)
 {
     WriteEveryDay(true);
@@ -349,7 +365,7 @@ TEST_F(CalendarBackgroundTest, OptionsThatAllocateTodaysPictureChangeTheDesktop)
     ChooseInBox(*FindControl<QComboBox>(Options(), CalendarIds::kPictureBox),
                 QString::fromStdString(otherTitle));
     FindControl<QAbstractButton>(Options(), CalendarIds::kAllocateButton)->click();
-    ASSERT_NE(Options().Allocations().FindAllocation(today, AllocationKind::Day), nullptr);
+    ASSERT_NE(app_->Data().Allocations().FindAllocation(today, AllocationKind::Day), nullptr);
     Options().reject();
     EXPECT_EQ(background_.Stills(), QStringList({drawn, other}));
 

@@ -139,6 +139,7 @@ TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
 TEST_F(CalendarCommandsTest, TheOptionsWindowHasATitleAndACloseButtonOnly)
 {
     StartAt(2000, 3, 5);
+    OpenOptions();
     struct Case {
         const char* what;
         Qt::WindowFlags flags;
@@ -151,6 +152,7 @@ TEST_F(CalendarCommandsTest, TheOptionsWindowHasATitleAndACloseButtonOnly)
         EXPECT_EQ(c.flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimise) << c.what;
         EXPECT_FALSE(c.flags.testFlag(Qt::WindowMaximizeButtonHint)) << c.what;
     }
+    Options().reject();
 }
 
 QColor FrameCentre(QWidget& window, QWidget& frame)
@@ -221,13 +223,13 @@ TEST_F(CalendarCommandsTest, ClearingTheShownDatesAllocationShowsWhatTheDateNowG
     static_cast<QAbstractButton*>(Control(CalendarIds::kOptionsButton))->click();
     COptionsDialog& options = Options();
     FindControl<QAbstractButton>(options, CalendarIds::kAllocateButton)->click();
-    ASSERT_EQ(options.Allocations().FindAllocation(Window().DisplayedDate(), AllocationKind::Day),
+    ASSERT_EQ(app_->Data().Allocations().FindAllocation(Window().DisplayedDate(), AllocationKind::Day),
               nullptr);
     options.reject();
 
     const std::string shown = Window().PictureOfDay().CurrentStill();
     EXPECT_NE(shown, dayStill);
-    EXPECT_NE(app_->Stills().FindStillByName(shown), nullptr);
+    EXPECT_NE(app_->Data().Stills().FindStillByName(shown), nullptr);
     EXPECT_EQ(Window().PicturePanel().DecodedSize(), QSize(640, 480));
     EXPECT_TRUE(Near(FrameCentre(Window(), *Control(CalendarIds::kPictureFrame)), Qt::red));
     EXPECT_EQ(static_cast<QLabel*>(Control(CalendarIds::kPictureTitle))->text(), "Day");

@@ -491,7 +491,7 @@ TEST_F(CalendarDlgTest, DamagedDataFileIsMovedAsideReportedAndRewritten)
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     EXPECT_TRUE(boxes_.Requests()[0].text.contains("damaged"));
     EXPECT_TRUE(QFile::exists(QString::fromStdString(folder_.DataFilePath() + ".damaged")));
-    EXPECT_TRUE(Window().SaveAllowed());
+    EXPECT_TRUE(app_->Data().SaveAllowed());
     window_.reset();
     DataFileContent saved;
     EXPECT_EQ(LoadDataFile(folder_.DataFilePath(), saved), DataFileLoadResult::Loaded);
@@ -516,7 +516,7 @@ TEST_F(CalendarDlgTest, AFileThatClaimsMoreThanItHoldsIsKeptAsideAndBothPathsAre
     EXPECT_TRUE(box.text.contains(path + " ")) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains(copy)) << box.text.toStdString();
     EXPECT_EQ(box.icon, MessageBoxIcon::Warning);
-    EXPECT_TRUE(Window().SaveAllowed());
+    EXPECT_TRUE(app_->Data().SaveAllowed());
 
     Window().reject();
     window_.reset();
@@ -538,7 +538,7 @@ TEST_F(CalendarDlgTest, UnreadableDataFileIsReportedAndNeverOverwritten)
     StartOn(2000, 3, 5);
     ASSERT_EQ(boxes_.Requests().size(), 1u);
     EXPECT_TRUE(boxes_.Requests()[0].text.contains("cannot be read"));
-    EXPECT_FALSE(Window().SaveAllowed());
+    EXPECT_FALSE(app_->Data().SaveAllowed());
     window_.reset();
     EXPECT_TRUE(QFileInfo(QString::fromStdString(folder_.DataFilePath())).isDir());
 }
@@ -668,7 +668,7 @@ TEST_F(CalendarDlgTest, ClosingOptionsShowsTheDatesNewAllocation)
     auto* options = Window().findChild<COptionsDialog*>();
     ASSERT_TRUE(options != nullptr && options->isVisible());
     ChooseInBox(*FindControl<QComboBox>(*options, CalendarIds::kPictureBox), "Other");
-    const AllocationEntry* entry = options->Allocations().FindAllocation(
+    const AllocationEntry* entry = app_->Data().Allocations().FindAllocation(
         CalendarDateTime::FromParts(2000, 3, 5), AllocationKind::Day);
     ASSERT_NE(entry, nullptr);
     ASSERT_EQ(entry->title, "Other");

@@ -53,7 +53,8 @@ protected:
 
     CCalendarDlg& Window() { return *window_; }
     QWidget* Control(int id) { return FindControl(*window_, id); }
-    // The Options window the main window made, to work in as the user does.
+    // The Options window the main window made when it was first opened, to work in as the user
+    // does.
     COptionsDialog& Options() { return *window_->findChild<COptionsDialog*>(); }
     // The desktop's tray icon while the window shows one, else nullptr.
     QSystemTrayIcon* TrayIcon() { return window_->findChild<QSystemTrayIcon*>(); }

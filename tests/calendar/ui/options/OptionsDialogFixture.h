@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-#include "calendar/core/media/StillCollection.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
@@ -60,25 +60,32 @@ protected:
         folder_.AddStill(name, colour);
     }
 
-    // Scans the stills, merges their allocations and shows the window at noon of the day.
+    // Reads the calendar's data as the calendar starts (the data file with the allocations
+    // given to Allocate, the stills, their allocations merged) and shows the window at noon of
+    // the day.
     COptionsDialog& OpenOn(int year, int month, int day)
     {
         nowSeconds_ = SecondsFromLocal(year, month, day, 12).value();
         if (!dialog_) {
-            stills_.ScanStills();
+            if (!pending_.empty()) {
+                DataFileContent content;
+                for (const AllocationEntry& entry : pending_) content.allocations.Append(entry);
+                folder_.WriteDataFile(content);
+            }
+            data_.Load();
             dialog_ = std::make_unique<COptionsDialog>(
-                stills_, QString::fromStdString(folder_.Folders().packs), nullptr,
+                data_, QString::fromStdString(folder_.Folders().packs), nullptr,
                 [this](const std::string& path, const QSize& cell, double ratio) {
                     ++decodes_;
                     return DecodeThumbnail(path, cell, ratio);
                 });
-            for (const AllocationEntry& entry : pending_) dialog_->Allocations().Append(entry);
-            dialog_->Allocations().MergeStillAllocations(stills_);
         }
         dialog_->open();
         return *dialog_;
     }
     void Allocate(const AllocationEntry& entry) { pending_.push_back(entry); }
+    // The calendar's allocations, as the window has left them.
+    const AllocationList& Allocations() const { return data_.Allocations(); }
 
     // The window's controls, found as the user finds them: by their place in the template.
     QComboBox& Box() { return *FindControl<QComboBox>(*dialog_, CalendarIds::kPictureBox); }
@@ -153,7 +160,7 @@ protected:
     ScopedClockOverride clock_{[this] { return WallTime{std::chrono::seconds{nowSeconds_}}; }};
     ScopedMessageBoxResponder boxes_;
     ScopedBeepCounter beeps_;
-    StillCollection stills_{folder_.Folders().stills};
+    CalendarData data_{folder_.Folders()};
     std::vector<AllocationEntry> pending_;
     // Thumbnail decodes the window has run; counted on its worker threads.
     std::atomic<int> decodes_ = 0;

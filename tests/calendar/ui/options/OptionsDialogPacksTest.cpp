@@ -38,13 +38,13 @@ protected:
         return pack.fileName();
     }
 
-    // Presses ADD as the user does; the window tells how often the collection was scanned anew.
+    // Presses ADD as the user does; the calendar's data tells how often its stills changed.
     void PressAdd()
     {
-        const QMetaObject::Connection counting = QObject::connect(
-            dialog_.get(), &COptionsDialog::stillsRescanned, [this] { ++rescans_; });
+        const CalendarData::Subscription counting = data_.Listen([this](const DataChange& change) {
+            if (change.stills) ++rescans_;
+        });
         FindControl<QAbstractButton>(*dialog_, CalendarIds::kAddPackButton)->click();
-        QObject::disconnect(counting);
     }
 
     std::vector<std::string> BoxTitles()
@@ -145,7 +145,7 @@ TEST_F(OptionsDialogPacksTest, APackThatIsCancelledRefusedOrNotStartedChangesNot
         EXPECT_TRUE(started_.empty());
         EXPECT_EQ(BoxTitles(), (Titles{"Moon", "Sun"}));
         EXPECT_EQ(dialog.SelectedTitle(), "Sun");
-        EXPECT_EQ(stills_.Count(), 2u);
+        EXPECT_EQ(data_.Stills().Count(), 2u);
     }
 }
 
@@ -163,8 +163,8 @@ TEST_F(OptionsDialogPacksTest, APackSelectsTheAllocationItsNamesCarryForTheDateA
 
     EXPECT_EQ(rescans_, 1);
     EXPECT_EQ(BoxTitles(), (Titles{"Dunes", "Harbour", "Sun"}));
-    EXPECT_NE(dialog.Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
-    EXPECT_NE(dialog.Allocations().FindAllocation(Date(2001, 3, 20), kDay), nullptr);
+    EXPECT_NE(Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
+    EXPECT_NE(Allocations().FindAllocation(Date(2001, 3, 20), kDay), nullptr);
     EXPECT_EQ(dialog.SelectedTitle(), "Harbour");
     EXPECT_EQ(Box().currentText(), "Harbour");
     EXPECT_EQ(dialog.PreviewedTitle(), "Harbour");
@@ -200,7 +200,7 @@ TEST_F(OptionsDialogPacksTest, AnArchivePackIsUnpackedIntoStillsAndItsPicturesTa
     const std::string kept = UnallocatedStillName("Sun");
     AddStill(kept, Qt::red);
     const QByteArray keptBytes = ReadBytes(Stills() + kept);
-    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    OpenOn(2001, 3, 10);
 
     const QString scratch = QString::fromStdString(Packs());
     QDir().mkpath(scratch);
@@ -220,7 +220,7 @@ TEST_F(OptionsDialogPacksTest, AnArchivePackIsUnpackedIntoStillsAndItsPicturesTa
     EXPECT_TRUE(started_.empty());
     EXPECT_EQ(rescans_, 1);
     EXPECT_EQ(BoxTitles(), (Titles{"Harbour", "Sun"}));
-    EXPECT_NE(dialog.Allocations().FindAllocation(Date(2001, 3, 12), kDay), nullptr);
+    EXPECT_NE(Allocations().FindAllocation(Date(2001, 3, 12), kDay), nullptr);
     EXPECT_EQ(ReadBytes(Stills() + kept), keptBytes);
     // The picture that was there already is named in the summary.
     ASSERT_EQ(boxes_.Requests().size(), 1u);

@@ -116,7 +116,7 @@ TEST_F(OptionsDialogTest, ALockedAllocationCannotBeClearedByAnyPath)
         AddStill(UnallocatedStillName("Sun"));
         Allocate(Entry(c.kind, Date(2001, 3, 10), Date(2001, 3, 10), "Sun", Locked));
         if (c.controlFirst) Allocate(Entry(kMonth, Date(2001, 3, 1), Date(2001, 3, 31), "Sun"));
-        COptionsDialog& dialog = OpenOn(2001, 3, 10);
+        OpenOn(2001, 3, 10);
         if (c.controlFirst) {
             ClickPeriod(CalendarIds::kMonthRadio);
             ASSERT_TRUE(Button().isEnabled());
@@ -127,7 +127,7 @@ TEST_F(OptionsDialogTest, ALockedAllocationCannotBeClearedByAnyPath)
         Button().setEnabled(true);
         ClickAllocate();
 
-        const AllocationEntry* locked = dialog.Allocations().FindAllocation(Date(2001, 3, 10), c.kind);
+        const AllocationEntry* locked = Allocations().FindAllocation(Date(2001, 3, 10), c.kind);
         ASSERT_NE(locked, nullptr);
         EXPECT_EQ(locked->state, Locked);
         EXPECT_FALSE(Button().isEnabled());
@@ -361,7 +361,7 @@ TEST_F(OptionsDialogTest, CtrlAloneSwitchesToUserDefined)
     EXPECT_EQ(dialog.Mode(), AllocationKind::UserDefined);
     EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
     EXPECT_FALSE(Checked(CalendarIds::kDayRadio));
-    for (const AllocationEntry& entry : dialog.Allocations()) {
+    for (const AllocationEntry& entry : Allocations()) {
         EXPECT_EQ(entry.kind, AllocationKind::None);
     }
 }
@@ -376,9 +376,9 @@ TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
 
     ClickAllocate();
 
-    const std::size_t count = dialog.Allocations().Count();
-    ASSERT_NE(dialog.Allocations().FindAllocation(Date(2000, 2, 15), kMonth), nullptr);
-    const AllocationEntry& entry = *dialog.Allocations().FindAllocation(Date(2000, 2, 15), kMonth);
+    const std::size_t count = Allocations().Count();
+    ASSERT_NE(Allocations().FindAllocation(Date(2000, 2, 15), kMonth), nullptr);
+    const AllocationEntry& entry = *Allocations().FindAllocation(Date(2000, 2, 15), kMonth);
     EXPECT_EQ(entry.begin, Date(2000, 2, 1));
     EXPECT_EQ(entry.end, Date(2000, 2, 29));
     EXPECT_EQ(entry.title, "Sun");
@@ -388,7 +388,7 @@ TEST_F(OptionsDialogTest, AllocatesTheMonthAndKeepsItForTheNextOpening)
 
     dialog.reject();
     OpenOn(2000, 2, 20);
-    EXPECT_EQ(dialog.Allocations().Count(), count);
+    EXPECT_EQ(Allocations().Count(), count);
     EXPECT_EQ(dialog.Mode(), AllocationKind::Month);
     EXPECT_EQ(Box().currentText(), "Sun");
 }
@@ -407,9 +407,9 @@ TEST_F(OptionsDialogTest, ClearingAPicturesAllocationRenamesItsFile)
 
     EXPECT_FALSE(StillExists(name));
     EXPECT_TRUE(StillExists("07 ^Sun^Boats^harbour.htm^3^0^90-5-0-1.jpg"));
-    EXPECT_EQ(dialog.Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
+    EXPECT_EQ(Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
     EXPECT_EQ(dialog.AllocateLabelBitmap(), CalendarIds::kAllocateLabelBitmap);
-    EXPECT_EQ(stills_.FindStillNameByTitle("Sun"), "07 ^Sun^Boats^harbour.htm^3^0^90-5-0-1.jpg");
+    EXPECT_EQ(data_.Stills().FindStillNameByTitle("Sun"), "07 ^Sun^Boats^harbour.htm^3^0^90-5-0-1.jpg");
     EXPECT_NE(Box().findText("Sun"), -1);
     Choose("Moon");
     Choose("Sun");
@@ -420,13 +420,13 @@ TEST_F(OptionsDialogTest, ClearingAPicturesAllocationRenamesItsFile)
 TEST_F(OptionsDialogTest, ClearingAnAllocationMadeHereTouchesNoFile)
 {
     AddStill(DayStillName("Sun", 2001, 3, 11));
-    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    OpenOn(2001, 3, 10);
     ClickAllocate();
-    ASSERT_EQ(dialog.Allocations().At(1).state, Added);
+    ASSERT_EQ(Allocations().At(1).state, Added);
 
     ClickAllocate();
 
-    EXPECT_EQ(dialog.Allocations().Count(), 1u);
+    EXPECT_EQ(Allocations().Count(), 1u);
     EXPECT_TRUE(StillExists(DayStillName("Sun", 2001, 3, 11)));
 }
 
@@ -435,7 +435,7 @@ TEST_F(OptionsDialogTest, AClearWhoseNewNameExistsStopsWithTheReasonAndKeepsTheE
     const std::string name = "^Sun^^^2" + Seconds(2001, 3, 10) + "^0";
     AddStill(name);
     AddStill("^Sun^^^3^0");
-    COptionsDialog& dialog = OpenOn(2001, 3, 10);
+    OpenOn(2001, 3, 10);
 
     ClickAllocate();
 
@@ -444,7 +444,7 @@ TEST_F(OptionsDialogTest, AClearWhoseNewNameExistsStopsWithTheReasonAndKeepsTheE
     EXPECT_EQ(box.icon, MessageBoxIcon::Error);
     EXPECT_TRUE(box.text.contains(QString::fromStdString(name))) << box.text.toStdString();
     EXPECT_TRUE(box.text.contains("File exists")) << box.text.toStdString();
-    EXPECT_NE(dialog.Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
+    EXPECT_NE(Allocations().FindAllocation(Date(2001, 3, 10), kDay), nullptr);
     EXPECT_TRUE(StillExists(name));
 }
 
@@ -456,14 +456,14 @@ TEST_F(OptionsDialogTest, ChoosingAPictureReassignsAnUnlockedAllocationOnly)
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
 
     Choose("Moon");
-    const AllocationEntry* tenth = dialog.Allocations().FindAllocation(Date(2001, 3, 10), kDay);
+    const AllocationEntry* tenth = Allocations().FindAllocation(Date(2001, 3, 10), kDay);
     EXPECT_EQ(tenth->title, "Moon");
     EXPECT_EQ(tenth->state, Reassigned);
     EXPECT_EQ(dialog.CellTitles()[9], std::vector<std::string>{"Moon"});
 
     ClickDay(11);
     Choose("Moon");
-    const AllocationEntry* eleventh = dialog.Allocations().FindAllocation(Date(2001, 3, 11), kDay);
+    const AllocationEntry* eleventh = Allocations().FindAllocation(Date(2001, 3, 11), kDay);
     EXPECT_EQ(eleventh->title, "Sun");
     EXPECT_EQ(eleventh->state, Locked);
     EXPECT_EQ(dialog.PreviewedTitle(), "Moon");
@@ -476,8 +476,8 @@ TEST_F(OptionsDialogTest, ACtrlClickMakesOneUserDefinedPeriodBetweenTheTwoDays)
 
     CtrlClickDay(5);
 
-    ASSERT_EQ(dialog.Allocations().Count(), 2u);  // the picture's own (kind none) and the range
-    const AllocationEntry& range = dialog.Allocations().At(1);
+    ASSERT_EQ(Allocations().Count(), 2u);  // the picture's own (kind none) and the range
+    const AllocationEntry& range = Allocations().At(1);
     EXPECT_EQ(range.kind, kUserDefined);
     EXPECT_EQ(range.begin, Date(2001, 3, 5));
     EXPECT_EQ(range.end, Date(2001, 3, 20));
@@ -487,7 +487,7 @@ TEST_F(OptionsDialogTest, ACtrlClickMakesOneUserDefinedPeriodBetweenTheTwoDays)
 
     // Its end days are allocated now: a second range from them adds nothing.
     CtrlClickDay(25);
-    EXPECT_EQ(dialog.Allocations().Count(), 2u);
+    EXPECT_EQ(Allocations().Count(), 2u);
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 5));
 }
 
@@ -497,13 +497,13 @@ TEST_F(OptionsDialogTest, NothingIsAllocatedWithoutAChosenPicture)
     Allocate(Entry(kDay, Date(2001, 3, 10), Date(2001, 3, 10), "Ghost"));
     COptionsDialog& dialog = OpenOn(2001, 3, 10);
     ASSERT_EQ(Box().currentIndex(), -1);
-    const std::size_t count = dialog.Allocations().Count();
+    const std::size_t count = Allocations().Count();
 
     ClickPeriod(CalendarIds::kMonthRadio);
     ClickAllocate();
     CtrlClickDay(12);
 
-    EXPECT_EQ(dialog.Allocations().Count(), count);
+    EXPECT_EQ(Allocations().Count(), count);
     EXPECT_EQ(boxes_.Requests().size(), 2u);
     EXPECT_EQ(dialog.CurrentDate(), Date(2001, 3, 10));
 }

@@ -49,7 +49,8 @@ protected:
         window_ = std::make_unique<QWidget>();
         window_->resize(DluRect(0, 0, CalendarMainLayout::kWidenedWidth,
                                 CalendarMainLayout::kHeight).size());
-        lists_ = new SidePanelLists(data_, window_.get());
+        lists_ = new SidePanelLists({data_.names, data_.numbers}, {data_.headers, data_.messages},
+                                    window_.get());
         controls_.clear();
         for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
             if (QWidget* control = lists_->CreateControl(row)) {
