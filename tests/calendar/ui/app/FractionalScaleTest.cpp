@@ -16,6 +16,7 @@
 
 #include "calendar/core/media/StillCollection.h"
 #include "calendar/ui/controls/CCalendarGrid.h"
+#include "calendar/core/datafile/CalendarData.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
@@ -264,9 +265,9 @@ TEST_F(FractionalScaleTest, MainWindowsGridLinesHaveOneWeight)
 
 TEST_F(FractionalScaleTest, OptionsGridLinesHaveOneWeight)
 {
-    StillCollection stills(folder_.Folders().stills);
-    stills.ScanStills();
-    COptionsDialog dialog(stills, QString::fromStdString(folder_.Folders().packs));
+    CalendarData data(folder_.Folders());
+    data.Load();
+    COptionsDialog dialog(data, QString::fromStdString(folder_.Folders().packs));
     dialog.open();
     const auto* grid = dialog.findChild<const CCalendarGrid*>();
     ASSERT_NE(grid, nullptr);
