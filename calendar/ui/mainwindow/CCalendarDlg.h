@@ -22,7 +22,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +36,7 @@
 #include "platform/base/CalendarDateTime.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/controls/CTextPopup.h"
+#include "shared/controls/DialogBuilder.h"
 #include "resources/ArtworkBitmap.h"
 #include "shared/imaging/CPicturePanel.h"
 
@@ -110,8 +110,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The control of template 102 with this id, or nullptr (buttons whose commands are not
-    // part of this window yet are not created).
+    // The control of template 102 with this id, or nullptr (the grid's cells, which the grid
+    // draws).
     QWidget* Control(int id) const;
     void OnInitDialog();
     // Timer 0: the day icon and a late notification area; 1 and up: the timed pictures.
@@ -122,8 +122,7 @@ private:
     // Layout.
     void CreateControls();
     QWidget* CreateControl(const DialogControl& row);
-    QWidget* CreateCommandControl(const DialogControl& row);
-    void ConnectCaptions();
+    QWidget* MakeCommandButton(const DialogControl& row);
     QString ButtonDescription(int id) const;
     void OrderTabStops();
     // A tab stop that lies inside the window as it is now (the side panel's only while shown).
@@ -226,7 +225,7 @@ private:
     bool minimiseOnceShown_ = false;
     FirstPaintAction firstPaintAction_ = FirstPaintAction::None;
 
-    std::map<int, QWidget*> controls_;
+    DialogControls controls_;
     CCalendarGrid* grid_ = nullptr;
     CTextPopup* textPopup_ = nullptr;
     CInertEdit* monthField_ = nullptr;
