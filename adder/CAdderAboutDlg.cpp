@@ -20,9 +20,9 @@ CAdderAboutDlg::CAdderAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(DluToPixelsX(AdderAboutLayout::kWidth), DluToPixelsY(AdderAboutLayout::kHeight));
-    const DialogControls controls =
-        BuildDialogControls(*this, {.layout = AdderAboutLayout::kLayout, .artwork = ResourceSet::Adder},
-                            [this](const DialogControl& row) { return CreateControl(row); });
+    const DialogControls controls = BuildDialogControls(
+        *this, {.layout = AdderAboutLayout::kLayout, .artwork = ResourceSet::Adder},
+        [this](const DialogControl& row) { return CreateControl(row); });
     connect(controls.As<QPushButton>(CommonIds::kOk), &QPushButton::clicked, this,
             &QDialog::accept);
 }

@@ -57,11 +57,12 @@ void CCalendarDlg::CreateControls()
 {
     grid_ = new CCalendarGrid(CCalendarGrid::Mode::FullSize, this);
     // The captions say what their textless buttons do; a click on one presses its button.
-    controls_ = BuildDialogControls(*this,
-                                    {.layout = CalendarMainLayout::kLayout,
-                                     .captionPictures = CalendarMainLayout::kCaptionPictures,
-                                     .paintedCaptions = CalendarMainLayout::kPaintedCaptions},
-                                    [this](const DialogControl& row) { return CreateControl(row); });
+    controls_ = BuildDialogControls(
+        *this,
+        {.layout = CalendarMainLayout::kLayout,
+         .captionPictures = CalendarMainLayout::kCaptionPictures,
+         .paintedCaptions = CalendarMainLayout::kPaintedCaptions},
+        [this](const DialogControl& row) { return CreateControl(row); });
     notesCaption_ = controls_.As<CBitmapButton>(CalendarIds::kNotesCaption);
 }
 

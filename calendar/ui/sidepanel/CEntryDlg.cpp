@@ -25,8 +25,8 @@ CEntryDlg::CEntryDlg(const DialogLayout& layout, std::vector<RequiredField> requ
 {
     setWindowTitle(QString::fromUtf8(layout.caption));
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
-    controls_ = BuildDialogControls(*this, {.layout = layout},
-                                    [this](const DialogControl& row) { return CreateControl(row); });
+    controls_ = BuildDialogControls(
+        *this, {.layout = layout}, [this](const DialogControl& row) { return CreateControl(row); });
     connect(controls_.As<QPushButton>(CommonIds::kOk), &QPushButton::clicked, this,
             &CEntryDlg::OnOk);
     connect(controls_.As<QPushButton>(CommonIds::kCancel), &QPushButton::clicked, this,

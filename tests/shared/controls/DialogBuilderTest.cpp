@@ -64,8 +64,9 @@ const QLabel* LabelWithText(const QWidget& window, const QString& text)
 
 DialogControls Build(QWidget& window)
 {
-    return BuildDialogControls(window, {.layout = kLayout},
-                               [&window](const DialogControl& row) { return MakeOwn(row, &window); });
+    return BuildDialogControls(window, {.layout = kLayout}, [&window](const DialogControl& row) {
+        return MakeOwn(row, &window);
+    });
 }
 
 TEST(DialogBuilderTest, EachRowMakesTheWindowsOwnControlOrTheStandardOneOfItsKind)
