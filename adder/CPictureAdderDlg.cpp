@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -34,7 +33,6 @@
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
 #include "resources/layouts/AdderMainLayout.h"
-#include "shared/controls/ButtonCaptions.h"
 #include "shared/controls/CTextPopup.h"
 
 namespace {
@@ -109,26 +107,19 @@ CPictureAdderDlg::~CPictureAdderDlg() = default;
 
 void CPictureAdderDlg::CreateControls()
 {
+    // The date pickers fit their dates to the window's font.
     setFont(DialogTemplateFont(font()));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, kGreyBrush);
     setPalette(palette);
 
-    // Before the controls: the window's accessible tree leaves out their decoration.
-    SetAccessibleRole(this, QAccessible::Dialog);
+    controls_ = BuildDialogControls(
+        *this,
+        {.layout = AdderMainLayout::kLayout, .paintedCaptions = AdderMainLayout::kPaintedCaptions},
+        [this](const DialogControl& row) { return CreateControl(row); });
     periods_ = new QButtonGroup(this);
-    for (const DialogControl& row : AdderMainLayout::kControls) {
-        QWidget* control = CreateControl(row);
-        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
-        if (!row.Has(ControlFlag::kTabStop)) control->setFocusPolicy(Qt::NoFocus);
-        if (row.id == CommonIds::kStatic) continue;
-        control->setObjectName(QString::number(row.id));
-        controls_.insert(row.id, control);
-    }
-    // The background picture carries the captions of the add and close buttons.
-    for (const PaintedCaption& caption : AdderMainLayout::kPaintedCaptions) {
-        new CPaintedCaption(ControlAs<QAbstractButton>(caption.buttonId),
-                            DluRect(caption.x, caption.y, caption.width, caption.height));
+    for (int id = AdderIds::kMonthRadio; id <= AdderIds::kNoneRadio; ++id) {
+        periods_->addButton(ControlAs<QRadioButton>(id), id - AdderIds::kMonthRadio);
     }
     for (const SpokenControl& spoken : kSpokenControls) {
         Control(spoken.id)->setAccessibleName(QString::fromUtf8(spoken.name));
@@ -136,9 +127,10 @@ void CPictureAdderDlg::CreateControls()
     }
 }
 
+// The preview, the date pickers and the buttons are the window's own; the labels, edits, the
+// period buttons and the locked box are the template's.
 QWidget* CPictureAdderDlg::CreateControl(const DialogControl& row)
 {
-    const QString caption = QString::fromUtf8(row.text);
     switch (row.kind) {
     case ControlKind::Frame: {
         // The preview is the picture, named by the file it shows (ShowPicture).
@@ -148,23 +140,16 @@ QWidget* CPictureAdderDlg::CreateControl(const DialogControl& row)
         frame->setAccessibleDescription(tr("Preview of the picture to add"));
         return frame;
     }
-    case ControlKind::Edit: return new QLineEdit(this);
     case ControlKind::DatePicker: return new CDatePicker(this);
-    case ControlKind::CheckBox: return new QCheckBox(caption, this);
-    case ControlKind::RadioButton: {
-        auto* radio = new QRadioButton(caption, this);
-        periods_->addButton(radio, row.id - AdderIds::kMonthRadio);
-        return radio;
-    }
     case ControlKind::PushButton: {
         if (row.Has(ControlFlag::kNoText)) return new CEdgeButton(this);
-        auto* button = new QPushButton(caption, this);
+        // Enter is the window's (keyPressEvent): no button is drawn as the one that takes it.
+        auto* button = new QPushButton(QString::fromUtf8(row.text), this);
         button->setAutoDefault(false);
         return button;
     }
-    default: break;
+    default: return nullptr;
     }
-    return new QLabel(caption, this);
 }
 
 void CPictureAdderDlg::ConnectControls()

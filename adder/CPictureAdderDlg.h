@@ -5,7 +5,6 @@
 // pictures under a name that carries all of that.
 
 #include <QDialog>
-#include <QHash>
 #include <QPointer>
 #include <memory>
 #include <optional>
@@ -15,6 +14,7 @@
 #include "calendar/core/media/AllocationKind.h"
 #include "resources/layouts/DialogLayout.h"
 #include "resources/ArtworkBitmap.h"
+#include "shared/controls/DialogBuilder.h"
 #include "shared/imaging/CPicturePanel.h"
 
 class CAdderAboutDlg;
@@ -44,11 +44,11 @@ protected:
 
 private:
     // The control of template 102 with number `id`, or nullptr.
-    QWidget* Control(int id) const { return controls_.value(id); }
+    QWidget* Control(int id) const { return controls_.Find(id); }
     template <typename T>
     T* ControlAs(int id) const
     {
-        return qobject_cast<T*>(Control(id));
+        return controls_.As<T>(id);
     }
     void OnPickPicture();
     void OnAddPicture();
@@ -78,7 +78,7 @@ private:
 
     AdderFolders folders_;
     AdderForm held_;
-    QHash<int, QWidget*> controls_;
+    DialogControls controls_;
     QButtonGroup* periods_ = nullptr;
     ArtworkBitmap background_;
     CPicturePanel preview_;

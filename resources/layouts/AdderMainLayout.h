@@ -45,7 +45,7 @@ inline constexpr std::array<DialogControl, 22> kControls{{
     {AdderIds::kLockedCheck, detail::K::CheckBox, 52, 242, 40, 10, " locked ", detail::kTabStop},
     {AdderIds::kAddButton, detail::K::PushButton, 163, 270, 60, 10, "ADD PICTURE",
      detail::kNoText | detail::kLabelOnBackground | detail::kClientEdge | detail::kTabStop},
-    {CommonIds::kCancel, detail::K::PushButton, 9, 270, 24, 10, "CLOSE",
+    {AdderIds::kCloseButton, detail::K::PushButton, 9, 270, 24, 10, "CLOSE",
      detail::kNoText | detail::kLabelOnBackground | detail::kClientEdge | detail::kTabStop},
     {CommonIds::kStatic, detail::K::Static, 73, 175, 16, 8, "Title", detail::kNone},
     {CommonIds::kStatic, detail::K::Static, 75, 189, 14, 8, "Info", detail::kNone},
@@ -59,7 +59,7 @@ inline constexpr std::array<DialogControl, 22> kControls{{
 // ADD PICTURE to the left of its button, CLOSE to the right of its.
 inline constexpr std::array<PaintedCaption, 2> kPaintedCaptions{{
     {AdderIds::kAddButton, 99, 271, 61, 8},
-    {CommonIds::kCancel, 36, 271, 35, 8},
+    {AdderIds::kCloseButton, 36, 271, 35, 8},
 }};
 
 inline constexpr DialogLayout kLayout{

@@ -41,54 +41,55 @@ inline constexpr std::size_t kControlCount = 22 + 7 + 35 + 24;
 
 constexpr std::array<DialogControl, kControlCount> MakeControls()
 {
+    using namespace CalendarIds;
     std::array<DialogControl, kControlCount> rows{};
     std::size_t n = 0;
     auto add = [&](DialogControl row) { rows[n++] = row; };
 
-    add({1005, K::Frame, 6, 0, 220, 154, "", kSunken});
-    add({1008, K::Edit, 10, 160, 52, 12, "", kReadOnly});
-    add({1026, K::ScrollBar, 62, 160, 10, 12, "", kNone});
-    add({1009, K::Edit, 76, 160, 27, 12, "", kReadOnly});
-    add({1027, K::ScrollBar, 103, 160, 10, 12, "", kNone});
-    add({1086, K::BitmapButton, 176, 159, 45, 8, "TODAY", kOwnerDrawn,
-         CalendarIds::kTodayCaptionBitmap});
-    add({1012, K::PushButton, 176, 166, 46, 10, "Today", kNoText | kTabStop});
+    add({kPictureFrame, K::Frame, 6, 0, 220, 154, "", kSunken});
+    add({kMonthField, K::Edit, 10, 160, 52, 12, "", kReadOnly});
+    add({kMonthSpin, K::ScrollBar, 62, 160, 10, 12, "", kNone});
+    add({kYearField, K::Edit, 76, 160, 27, 12, "", kReadOnly});
+    add({kYearSpin, K::ScrollBar, 103, 160, 10, 12, "", kNone});
+    add({kTodayCaption, K::BitmapButton, 176, 159, 45, 8, "TODAY", kOwnerDrawn,
+         kTodayCaptionBitmap});
+    add({kTodayButton, K::PushButton, 176, 166, 46, 10, "Today", kNoText | kTabStop});
     for (int column = 0; column < 7; ++column) {
-        add({CalendarIds::kFirstHeaderCell + column, K::Frame, kGridLeft + kGridColumnStep * column,
+        add({kFirstHeaderCell + column, K::Frame, kGridLeft + kGridColumnStep * column,
              kGridHeaderTop, kGridCellWidth, kGridCellHeight, "", kSunken | kNotify});
     }
     for (int cell = 0; cell < 35; ++cell) {
-        add({CalendarIds::kFirstDayCell + cell, K::Frame,
+        add({kFirstDayCell + cell, K::Frame,
              kGridLeft + kGridColumnStep * (cell % 7), kGridDayTop + kGridRowStep * (cell / 7),
              kGridCellWidth, kGridCellHeight, "", kSunken | kClickThrough});
     }
-    add({1084, K::BitmapButton, 10, 265, 45, 8, "OPTIONS", kOwnerDrawn,
-         CalendarIds::kOptionsCaptionBitmap});
-    add({1010, K::PushButton, 10, 272, 45, 10, "Options", kNoText | kTabStop});
-    add({1088, K::Picture, 56, 259, 120, 30, "", kNone});
-    add({1085, K::BitmapButton, 176, 265, 45, 8, "NOTES", kOwnerDrawn,
-         CalendarIds::kNotesHiddenCaptionBitmap});
-    add({1011, K::PushButton, 176, 272, 46, 10, "Notes", kNoText | kTabStop});
+    add({kOptionsCaption, K::BitmapButton, 10, 265, 45, 8, "OPTIONS", kOwnerDrawn,
+         kOptionsCaptionBitmap});
+    add({kOptionsButton, K::PushButton, 10, 272, 45, 10, "Options", kNoText | kTabStop});
+    add({kLinkedPicture, K::Picture, 56, 259, 120, 30, "", kNone});
+    add({kNotesCaption, K::BitmapButton, 176, 265, 45, 8, "NOTES", kOwnerDrawn,
+         kNotesHiddenCaptionBitmap});
+    add({kNotesButton, K::PushButton, 176, 272, 46, 10, "Notes", kNoText | kTabStop});
 
     // Side panel.
-    add({1106, K::Frame, 234, 4, 155, 43, "", kSunken});
-    add({1040, K::Static, 237, 8, 149, 10, "", kCentered});
-    add({1043, K::Static, 237, 21, 149, 9, "", kCentered});
-    add({1041, K::Static, 237, 33, 149, 8, "", kHyperlink | kNotify});
-    add({1035, K::ListView, 234, 59, 155, 94, "",
+    add({kPictureTextFrame, K::Frame, 234, 4, 155, 43, "", kSunken});
+    add({kPictureTitle, K::Static, 237, 8, 149, 10, "", kCentered});
+    add({kPictureInfo, K::Static, 237, 21, 149, 9, "", kCentered});
+    add({kPictureLink, K::Static, 237, 33, 149, 8, "", kHyperlink | kNotify});
+    add({kPhoneList, K::ListView, 234, 59, 155, 94, "",
          kReportView | kSingleSelection | kShowSelectionAlways | kNoColumnClick | kBorder |
              kTabStop});
-    add({1087, K::BitmapButton, 376, 153, 14, 60, "", kOwnerDrawn | kTabStop,
-         CalendarIds::kPhoneBookLampBitmap});
+    add({kTargetSwitch, K::BitmapButton, 376, 153, 14, 60, "", kOwnerDrawn | kTabStop,
+         kPhoneBookLampBitmap});
     for (int letter = 0; letter < 24; ++letter) {
-        add({CalendarIds::kLetterButtons[letter], K::PushButton,
+        add({kLetterButtons[letter], K::PushButton,
              kLetterLeft + kLetterStep * (letter % 8), kLetterRowTops[letter / 8], 12, 6,
              kLetterLabels[letter], kNoText | kLabelOnBackground});
     }
-    add({1036, K::PushButton, 336, 165, 30, 6, "Add", kNoText | kLabelOnBackground});
-    add({1037, K::PushButton, 336, 179, 30, 6, "Edit", kNoText | kLabelOnBackground});
-    add({1038, K::PushButton, 336, 192, 30, 6, "Delete", kNoText | kLabelOnBackground});
-    add({1051, K::ListBox, 234, 212, 156, 69, "",
+    add({kAddButton, K::PushButton, 336, 165, 30, 6, "Add", kNoText | kLabelOnBackground});
+    add({kEditButton, K::PushButton, 336, 179, 30, 6, "Edit", kNoText | kLabelOnBackground});
+    add({kDeleteButton, K::PushButton, 336, 192, 30, 6, "Delete", kNoText | kLabelOnBackground});
+    add({kNotesList, K::ListBox, 234, 212, 156, 69, "",
          kSorted | kNotify | kVScroll | kNoIntegralHeight | kBorder | kTabStop});
 
     if (n != rows.size()) {

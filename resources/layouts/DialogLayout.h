@@ -56,6 +56,9 @@ inline constexpr std::uint32_t kLabelOnBackground = 1u << 25;
 // The text is the product's web site address, a build setting (ProductWebSiteAddress()).
 inline constexpr std::uint32_t kWebSiteAddress = 1u << 26;
 inline constexpr std::uint32_t kTabStop = 1u << 27;
+// A label that widens to its whole text where the desktop's font is wider than the template's:
+// the room to its right is free.
+inline constexpr std::uint32_t kWidensToText = 1u << 28;
 
 }  // namespace ControlFlag
 

@@ -31,37 +31,39 @@ inline constexpr std::size_t kControlCount = 4 + 7 + 35 + 12;
 
 constexpr std::array<DialogControl, kControlCount> MakeControls()
 {
+    using namespace CalendarIds;
     std::array<DialogControl, kControlCount> rows{};
     std::size_t n = 0;
     auto add = [&](DialogControl row) { rows[n++] = row; };
 
-    add({1008, K::Edit, 8, 6, 52, 12, "", kReadOnly});
-    add({1026, K::ScrollBar, 60, 6, 10, 12, "", kNone});
-    add({1009, K::Edit, 74, 6, 27, 12, "", kReadOnly});
-    add({1027, K::ScrollBar, 101, 6, 10, 12, "", kNone});
+    add({kMonthField, K::Edit, 8, 6, 52, 12, "", kReadOnly});
+    add({kMonthSpin, K::ScrollBar, 60, 6, 10, 12, "", kNone});
+    add({kYearField, K::Edit, 74, 6, 27, 12, "", kReadOnly});
+    add({kYearSpin, K::ScrollBar, 101, 6, 10, 12, "", kNone});
     for (int column = 0; column < 7; ++column) {
-        add({CalendarIds::kFirstHeaderCell + column, K::Frame, kGridLeft + kGridColumnStep * column,
+        add({kFirstHeaderCell + column, K::Frame, kGridLeft + kGridColumnStep * column,
              kGridHeaderTop, kGridCellWidth, kGridHeaderHeight, "", kSunken});
     }
     for (int cell = 0; cell < 35; ++cell) {
-        add({CalendarIds::kFirstDayCell + cell, K::Frame,
-             kGridLeft + kGridColumnStep * (cell % 7), kGridDayTop + kGridRowStep * (cell / 7),
-             kGridCellWidth, kGridDayHeight, "", kSunken});
+        add({kFirstDayCell + cell, K::Frame, kGridLeft + kGridColumnStep * (cell % 7),
+             kGridDayTop + kGridRowStep * (cell / 7), kGridCellWidth, kGridDayHeight, "",
+             kSunken});
     }
-    add({1016, K::ComboBox, 155, 6, 159, 134, "", kDropDownList | kSorted | kVScroll | kTabStop});
-    add({1005, K::Frame, 155, 21, 160, 112, "", kSunken});
-    add({CommonIds::kStatic, K::Static, 8, 113, 67, 8, "Image display period:", kNone});
-    add({1018, K::RadioButton, 8, 123, 39, 10, " month ", kGroupStart | kTabStop});
-    add({1019, K::RadioButton, 52, 123, 59, 10, " user defined ", kNone});
-    add({1020, K::RadioButton, 116, 123, 31, 10, " day ", kNone});
-    add({1105, K::BitmapButton, 8, 138, 65, 8, "ALLOCATE", kOwnerDrawn,
-         CalendarIds::kAllocateLabelBitmap});
-    add({1022, K::PushButton, 8, 145, 65, 10, "Allocate", kNoText | kTabStop});
-    add({1106, K::BitmapButton, 155, 138, 65, 8, "ADD", kOwnerDrawn, CalendarIds::kAddLabelBitmap});
-    add({1024, K::PushButton, 155, 145, 65, 10, "Add", kNoText | kTabStop});
-    add({1092, K::BitmapButton, 249, 138, 65, 8, "DOWNLOAD", kOwnerDrawn,
-         CalendarIds::kDownloadLabelBitmap});
-    add({1025, K::PushButton, 249, 145, 65, 10, "Download", kNoText | kTabStop});
+    add({kPictureBox, K::ComboBox, 155, 6, 159, 134, "",
+         kDropDownList | kSorted | kVScroll | kTabStop});
+    add({kPreviewFrame, K::Frame, 155, 21, 160, 112, "", kSunken});
+    add({CommonIds::kStatic, K::Static, 8, 113, 67, 8, "Image display period:", kWidensToText});
+    add({kMonthRadio, K::RadioButton, 8, 123, 39, 10, " month ", kGroupStart | kTabStop});
+    add({kUserDefinedRadio, K::RadioButton, 52, 123, 59, 10, " user defined ", kNone});
+    add({kDayRadio, K::RadioButton, 116, 123, 31, 10, " day ", kNone});
+    add({kAllocateLabel, K::BitmapButton, 8, 138, 65, 8, "ALLOCATE", kOwnerDrawn,
+         kAllocateLabelBitmap});
+    add({kAllocateButton, K::PushButton, 8, 145, 65, 10, "Allocate", kNoText | kTabStop});
+    add({kAddPackLabel, K::BitmapButton, 155, 138, 65, 8, "ADD", kOwnerDrawn, kAddLabelBitmap});
+    add({kAddPackButton, K::PushButton, 155, 145, 65, 10, "Add", kNoText | kTabStop});
+    add({kDownloadLabel, K::BitmapButton, 249, 138, 65, 8, "DOWNLOAD", kOwnerDrawn,
+         kDownloadLabelBitmap});
+    add({kDownloadButton, K::PushButton, 249, 145, 65, 10, "Download", kNoText | kTabStop});
 
     if (n != rows.size()) {
         throw "control count does not match the rows";  // stops the constant evaluation

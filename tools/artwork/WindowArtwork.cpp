@@ -391,7 +391,7 @@ QImage Background(int scale)
     for (const DialogControl& control : layout.controls) {
         const QRectF rect(DluRect(control.x, control.y, control.width, control.height));
         if (control.id != AdderIds::kPreviewFrame && control.id != AdderIds::kAddButton &&
-            control.id != CommonIds::kCancel) {
+            control.id != AdderIds::kCloseButton) {
             form = form.united(rect);
         }
     }

@@ -62,11 +62,7 @@ CCalendarDlg::~CCalendarDlg()
     if (!exitSaveDone_) TrySaveDataFile();
 }
 
-QWidget* CCalendarDlg::Control(int id) const
-{
-    const auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
-}
+QWidget* CCalendarDlg::Control(int id) const { return controls_.Find(id); }
 
 QRect CCalendarDlg::ControlRect(int id) const
 {

@@ -26,7 +26,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +40,7 @@
 #include "platform/base/CalendarDateTime.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/controls/CTextPopup.h"
+#include "shared/controls/DialogBuilder.h"
 #include "resources/ArtworkBitmap.h"
 #include "shared/imaging/CPicturePanel.h"
 
@@ -112,8 +112,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
-    // The control of template 102 with this id, or nullptr (buttons whose commands are not
-    // part of this window yet are not created).
+    // The control of template 102 with this id, or nullptr (the grid's cells, which the grid
+    // draws).
     QWidget* Control(int id) const;
     void OnInitDialog();
     // Timer 0: the day icon, a late notification area and, on a new day, the stills looked at
@@ -126,8 +126,7 @@ private:
     // Layout.
     void CreateControls();
     QWidget* CreateControl(const DialogControl& row);
-    QWidget* CreateCommandControl(const DialogControl& row);
-    void ConnectCaptions();
+    QWidget* MakeCommandButton(const DialogControl& row);
     QString ButtonDescription(int id) const;
     void OrderTabStops();
     // A tab stop that lies inside the window as it is now (the side panel's only while shown).
@@ -230,7 +229,7 @@ private:
     bool minimiseOnceShown_ = false;
     FirstPaintAction firstPaintAction_ = FirstPaintAction::None;
 
-    std::map<int, QWidget*> controls_;
+    DialogControls controls_;
     CCalendarGrid* grid_ = nullptr;
     CTextPopup* textPopup_ = nullptr;
     CInertEdit* monthField_ = nullptr;

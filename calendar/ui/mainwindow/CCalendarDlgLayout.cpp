@@ -1,7 +1,6 @@
 // The main window's controls: made from the rows of template 102, placed in dialog units, and
 // given the looks of the window's artwork.
 
-#include <QAbstractButton>
 #include <QFrame>
 #include <QLabel>
 #include <vector>
@@ -11,11 +10,9 @@
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 #include "platform/ui/Accessibility.h"
-#include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
-#include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
-#include "shared/controls/ButtonCaptions.h"
+#include "shared/controls/CBitmapButton.h"
 #include "shared/controls/CUrlStatic.h"
 
 namespace {
@@ -59,34 +56,18 @@ QFrame* MakeDecorativeFrame(QWidget* parent)
 void CCalendarDlg::CreateControls()
 {
     grid_ = new CCalendarGrid(CCalendarGrid::Mode::FullSize, this);
-    for (const DialogControl& row : CalendarMainLayout::kLayout.controls) {
-        QWidget* control = CreateControl(row);
-        if (!control) continue;
-        control->setObjectName(QString::number(row.id));
-        control->setFont(DialogTemplateFont(font()));
-        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
-        controls_[row.id] = control;
-    }
-    ConnectCaptions();
+    // The captions say what their textless buttons do; a click on one presses its button.
+    controls_ = BuildDialogControls(
+        *this,
+        {.layout = CalendarMainLayout::kLayout,
+         .captionPictures = CalendarMainLayout::kCaptionPictures,
+         .paintedCaptions = CalendarMainLayout::kPaintedCaptions},
+        [this](const DialogControl& row) { return CreateControl(row); });
+    notesCaption_ = controls_.As<CBitmapButton>(CalendarIds::kNotesCaption);
 }
 
-// The captions say what their textless buttons do; a click on one presses its button.
-void CCalendarDlg::ConnectCaptions()
-{
-    const auto button = [this](int id) { return qobject_cast<QAbstractButton*>(Control(id)); };
-    for (const CaptionPicture& caption : CalendarMainLayout::kCaptionPictures) {
-        if (button(caption.captionId) && button(caption.buttonId)) {
-            PressButtonFromCaption(button(caption.captionId), button(caption.buttonId));
-        }
-    }
-    for (const PaintedCaption& caption : CalendarMainLayout::kPaintedCaptions) {
-        if (QAbstractButton* pressed = button(caption.buttonId)) {
-            new CPaintedCaption(pressed,
-                                DluRect(caption.x, caption.y, caption.width, caption.height));
-        }
-    }
-}
-
+// The caption pictures above Options, Notes and Today are the template's; the grid draws its
+// cells' frames itself (see AttachCells).
 QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
 {
     using namespace CalendarIds;
@@ -107,12 +88,11 @@ QWidget* CCalendarDlg::CreateControl(const DialogControl& row)
     case kPictureTitle: return pictureTitle_ = new QLabel(this);
     case kPictureInfo: return pictureInfo_ = new QLabel(this);
     case kPictureLink: return pictureLink_ = new CUrlStatic(this);
-    default: break;
+    case kOptionsButton:
+    case kNotesButton:
+    case kTodayButton: return MakeCommandButton(row);
+    default: return nullptr;
     }
-    // The grid draws its cells' frames itself (see AttachCells). Options, Notes and Today come
-    // with their commands (CreateCommandControl); buttons whose commands are still missing are
-    // not there.
-    return CreateCommandControl(row);
 }
 
 QString CCalendarDlg::ButtonDescription(int id) const
@@ -157,32 +137,14 @@ void CCalendarDlg::SetUpLinkedPictureArea()
     if (!link.isEmpty()) area->setFocusPolicy(Qt::TabFocus);
 }
 
-QWidget* CCalendarDlg::CreateCommandControl(const DialogControl& row)
+// The caption picture above the button says what it does; the button has no text.
+QWidget* CCalendarDlg::MakeCommandButton(const DialogControl& row)
 {
-    using namespace CalendarIds;
-    switch (row.id) {
-    case kOptionsButton:
-    case kNotesButton:
-    case kTodayButton: {
-        // The caption picture above the button says what it does; the button has no text.
-        auto* button = new CHandButton(QString(), this);
-        button->setAccessibleName(QString::fromUtf8(row.text));
-        button->setAccessibleDescription(ButtonDescription(row.id));
-        // The window presses a focused button on Enter (keyPressEvent); none is drawn as the
-        // default one.
-        button->setAutoDefault(false);
-        return button;
-    }
-    case kOptionsCaption:
-    case kNotesCaption:
-    case kTodayCaption: {
-        // It presses its button and, only repeating the button's name, is left out of what a
-        // listener hears (ConnectCaptions).
-        auto* caption = new CBitmapButton(this);
-        caption->SetBitmap(row.bitmap);
-        if (row.id == kNotesCaption) notesCaption_ = caption;
-        return caption;
-    }
-    default: return nullptr;
-    }
+    auto* button = new CHandButton(QString(), this);
+    button->setAccessibleName(QString::fromUtf8(row.text));
+    button->setAccessibleDescription(ButtonDescription(row.id));
+    // The window presses a focused button on Enter (keyPressEvent); none is drawn as the
+    // default one.
+    button->setAutoDefault(false);
+    return button;
 }

@@ -5,19 +5,16 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <algorithm>
 #include <iterator>
 
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "platform/ui/Accessibility.h"
-#include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
-#include "resources/Resources.h"
 #include "resources/layouts/OptionsLayout.h"
-#include "shared/controls/ButtonCaptions.h"
 #include "shared/controls/CBitmapButton.h"
+#include "shared/controls/DialogBuilder.h"
 
 namespace {
 
@@ -71,35 +68,17 @@ AllocationKind PeriodOf(int radioId)
 
 void COptionsDialog::CreateControls()
 {
-    // Before the controls: the window's accessible tree leaves out their decoration.
-    SetAccessibleRole(this, QAccessible::Dialog);
     grid_ = new CCalendarGrid(CCalendarGrid::Mode::Compact, this);
     grid_->AttachCells(OptionsLayout::kLayout, CalendarIds::kFirstHeaderCell,
                        CalendarIds::kFirstDayCell);
     grid_->SetCellDescription(
         [this](const CalendarDateTime& date) { return DescribeAllocation(date); });
-    for (const DialogControl& row : OptionsLayout::kLayout.controls) {
-        QWidget* control = CreateControl(row);
-        if (!control) continue;
-        control->setObjectName(QString::number(row.id));
-        control->setFont(DialogTemplateFont(font()));
-        QRect rect = DluRect(row.x, row.y, row.width, row.height);
-        // A combo box's template height includes its drop-down list; the period label may
-        // run on into the free space to its right where the desktop's font is wider.
-        if (row.kind == ControlKind::ComboBox) rect.setHeight(control->sizeHint().height());
-        if (row.kind == ControlKind::Static) {
-            rect.setWidth(std::max(rect.width(), control->sizeHint().width()));
-        }
-        control->setGeometry(rect);
-    }
     // The captions above the push buttons press them, and a listener hears the name of the
     // button below instead.
-    for (const CaptionPicture& caption : OptionsLayout::kCaptionPictures) {
-        const auto button = [this](int id) {
-            return findChild<QAbstractButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
-        };
-        PressButtonFromCaption(button(caption.captionId), button(caption.buttonId));
-    }
+    BuildDialogControls(
+        *this,
+        {.layout = OptionsLayout::kLayout, .captionPictures = OptionsLayout::kCaptionPictures},
+        [this](const DialogControl& row) { return CreateControl(row); });
     // The grid's cells come first in the template; the grid stays above the window's own
     // drawing of thumbnails, below nothing else.
     grid_->raise();
@@ -119,6 +98,8 @@ void COptionsDialog::CreateControls()
     }
 }
 
+// The labels and the captions of ADD and DOWNLOAD are the template's; the day cells are the
+// grid's.
 QWidget* COptionsDialog::CreateControl(const DialogControl& row)
 {
     using namespace CalendarIds;
@@ -154,12 +135,6 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
         allocateLabel_ = new CBitmapButton(this);
         ShowAllocateLabel(kAllocateLabelBitmap);
         return allocateLabel_;
-    case kAddPackLabel:
-    case kDownloadLabel: {
-        auto* label = new CBitmapButton(this);
-        label->SetBitmap(row.bitmap);
-        return label;
-    }
     // The allocate button's name follows its caption (ALLOCATE or CLEAR, ShowAllocateLabel).
     case kAllocateButton:
         return allocateButton_ = MakeLabelledButton(QString::fromUtf8(row.text), QString(), this);
@@ -170,10 +145,7 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
         return downloadButton_ = MakeLabelledButton(
                    tr("Download image packs"), tr("Opens the page that offers image packs"),
                    this);
-    case CommonIds::kStatic: return new QLabel(QString::fromUtf8(row.text), this);
-    default:
-        // The day cells are the grid's.
-        return nullptr;
+    default: return nullptr;
     }
 }
 

@@ -5,7 +5,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
-#include <limits>
+#include <algorithm>
 
 #include "platform/ui/DialogUnits.h"
 #include "resources/ResourceIds.h"
@@ -25,76 +25,30 @@ CEntryDlg::CEntryDlg(const DialogLayout& layout, std::vector<RequiredField> requ
 {
     setWindowTitle(QString::fromUtf8(layout.caption));
     setFixedSize(DluRect(0, 0, layout.width, layout.height).size());
-    setFont(DialogTemplateFont(font()));
-    QWidget* previous = nullptr;
-    QLabel* label = nullptr;
-    for (const DialogControl& row : layout.controls) {
-        QWidget* control = CreateControl(row);
-        control->setGeometry(DluRect(row.x, row.y, row.width, row.height));
-        if (row.id == CommonIds::kStatic) {
-            label = qobject_cast<QLabel*>(control);
-            continue;
-        }
-        // Each field is named by the label before it, for a listener.
-        if (row.kind == ControlKind::Edit && label) {
-            label->setBuddy(control);
-            control->setAccessibleName(label->text());
-        }
-        label = nullptr;
-        control->setObjectName(QString::number(row.id));
-        controls_[row.id] = control;
-        // The fields and buttons take the focus in template order, the first field first.
-        if (row.Has(ControlFlag::kTabStop)) {
-            if (previous) QWidget::setTabOrder(previous, control);
-            else control->setFocus();
-            previous = control;
-        }
-    }
+    controls_ = BuildDialogControls(
+        *this, {.layout = layout}, [this](const DialogControl& row) { return CreateControl(row); });
+    connect(controls_.As<QPushButton>(CommonIds::kOk), &QPushButton::clicked, this,
+            &CEntryDlg::OnOk);
+    connect(controls_.As<QPushButton>(CommonIds::kCancel), &QPushButton::clicked, this,
+            &QDialog::reject);
+    // The first field takes the focus.
+    const auto firstStop = std::ranges::find_if(
+        layout.controls, [](const DialogControl& row) { return row.Has(ControlFlag::kTabStop); });
+    if (firstStop != layout.controls.end()) Control(firstStop->id)->setFocus();
 }
 
+// The line that names an empty field is the dialog's own; the rest are the template's.
 QWidget* CEntryDlg::CreateControl(const DialogControl& row)
 {
-    const QString text = QString::fromUtf8(row.text);
-    if (row.kind == ControlKind::PushButton) {
-        auto* button = new QPushButton(text, this);
-        button->setDefault(row.Has(ControlFlag::kDefault));
-        if (row.id == CommonIds::kOk) {
-            connect(button, &QPushButton::clicked, this, &CEntryDlg::OnOk);
-        } else {
-            connect(button, &QPushButton::clicked, this, &QDialog::reject);
-        }
-        return button;
-    }
-    if (row.kind == ControlKind::Edit && row.Has(ControlFlag::kMultiline)) {
-        // Enter starts a new line here; Tab goes on to the next control.
-        auto* edit = new QPlainTextEdit(this);
-        edit->setTabChangesFocus(true);
-        edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-        return edit;
-    }
-    if (row.kind == ControlKind::Edit) {
-        // A line edit cuts its text at 32767 characters unless told otherwise; entries have no
-        // length limit.
-        auto* edit = new QLineEdit(this);
-        edit->setMaxLength(std::numeric_limits<int>::max());
-        return edit;
-    }
-    auto* label = new QLabel(text, this);
-    if (row.id == CalendarIds::kEntryMissingFieldLabel) {
-        missingField_ = label;
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, QColor(170, 0, 0));
-        label->setPalette(palette);
-    }
-    return label;
+    if (row.id != CalendarIds::kEntryMissingFieldLabel) return nullptr;
+    missingField_ = new QLabel(QString::fromUtf8(row.text), this);
+    QPalette palette = missingField_->palette();
+    palette.setColor(QPalette::WindowText, QColor(170, 0, 0));
+    missingField_->setPalette(palette);
+    return missingField_;
 }
 
-QWidget* CEntryDlg::Control(int id) const
-{
-    const auto found = controls_.find(id);
-    return found == controls_.end() ? nullptr : found->second;
-}
+QWidget* CEntryDlg::Control(int id) const { return controls_.Find(id); }
 
 QString CEntryDlg::FieldText(int id) const
 {

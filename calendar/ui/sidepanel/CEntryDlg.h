@@ -7,11 +7,11 @@
 
 #include <QDialog>
 #include <QString>
-#include <map>
 #include <vector>
 
 #include "platform/base/Seam.h"
 #include "resources/layouts/DialogLayout.h"
+#include "shared/controls/DialogBuilder.h"
 
 class QLabel;
 
@@ -43,7 +43,7 @@ private:
     QWidget* CreateControl(const DialogControl& row);
 
     std::vector<RequiredField> required_;
-    std::map<int, QWidget*> controls_;
+    DialogControls controls_;
     QLabel* missingField_ = nullptr;
 };
 
