@@ -2,6 +2,7 @@
 // the window's own keyboard and context-menu events.
 
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -37,8 +37,8 @@ class CHandButton;
 class CHandRadioButton;
 class CHandScrollBar;
 class CInertEdit;
+class CPictureBox;
 class CPicturePanel;
-class QComboBox;
 class QFrame;
 class StillCollection;
 struct DialogControl;
@@ -103,8 +103,10 @@ private:
     void DrawAllocations();
 
     // Navigation and editing, as the controls report them.
+    // From the spin arrows: clicked, the focus goes to the picture box; by keys, it stays.
     void StepMonth(int direction);
     void StepYear(int direction);
+    bool SpinHasFocus() const;
     // Shows the month of `date`; nothing (a step past 1900 or 2100) beeps and changes nothing.
     void ShowMonthOrBeep(const std::optional<ShownDate>& date);
     void OnDayClick(int day, bool controlHeld);
@@ -136,6 +138,9 @@ private:
     QString ChosenTitle() const;
     bool RefuseWithoutPicture();
     void ClearEntry(const AllocationEntry& entry);
+    // Tells a listener of a change to the allocation of the current date, through the focused
+    // control (screen readers speak what changes on the focused object only).
+    void AnnounceAllocationChange(const QString& change);
     void EnableAllocateFor(const AllocationEntry* entry);
     bool IsInWindow(const QWidget* widget) const;
     void TakeInstalledPictures();
@@ -155,7 +160,9 @@ private:
     bool backgroundPending_ = true;
     bool previewShown_ = false;  // the panel holds the selected title's picture
     bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued
-    bool keyMoveInGrid_ = false;  // a key of the focused grid is being applied
+    // A key of the focused grid or spin is being applied: the focus stays there for the next
+    // key, so that no key reaches the picture box by surprise.
+    bool keyMoveKeepsFocus_ = false;
     // The current date, whose month the window shows.
     ShownDate shown_;
     ArtworkBitmap background_;
@@ -166,7 +173,7 @@ private:
     CInertEdit* yearField_ = nullptr;
     CHandScrollBar* monthSpin_ = nullptr;
     CHandScrollBar* yearSpin_ = nullptr;
-    QComboBox* pictureBox_ = nullptr;
+    CPictureBox* pictureBox_ = nullptr;
     QFrame* previewFrame_ = nullptr;
     CHandButton* allocateButton_ = nullptr;
     CBitmapButton* allocateLabel_ = nullptr;

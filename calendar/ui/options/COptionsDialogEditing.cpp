@@ -4,10 +4,12 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <algorithm>
 
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/core/allocations/AllocationEditing.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 
@@ -44,6 +46,7 @@ void COptionsDialog::OnAllocateOrClear()
     allocations_.Append(NewAllocation(mode_, CurrentDate(), ChosenTitle().toStdString()));
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     DrawAllocations();
+    AnnounceAllocationChange(tr("%1, allocated").arg(ChosenTitle()));
 }
 
 void COptionsDialog::ClearEntry(const AllocationEntry& entry)
@@ -59,6 +62,7 @@ void COptionsDialog::ClearEntry(const AllocationEntry& entry)
     }
     DrawAllocations();
     SelectAllocationAt(std::nullopt);
+    AnnounceAllocationChange(tr("allocation cleared"));
 }
 
 void COptionsDialog::OnPictureChosen(int boxIndex)
@@ -67,7 +71,10 @@ void COptionsDialog::OnPictureChosen(int boxIndex)
     if (selectedTitle_ == previewedTitle_) return;
     UpdatePreview();
     AllocationEntry* entry = allocations_.FindAllocation(CurrentDate(), mode_);
-    if (entry && ReassignAllocation(*entry, selectedTitle_)) DrawAllocations();
+    if (entry && ReassignAllocation(*entry, selectedTitle_)) {
+        DrawAllocations();
+        AnnounceAllocationChange(tr("%1, allocated").arg(QString::fromStdString(selectedTitle_)));
+    }
 }
 
 void COptionsDialog::OnRangeClick(int day)
@@ -88,4 +95,21 @@ void COptionsDialog::OnRangeClick(int day)
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     grid_->SetDate(CurrentDate());
     DrawAllocations();
+    AnnounceAllocationChange(tr("%1, allocated to days %2 to %3")
+                                 .arg(ChosenTitle())
+                                 .arg(std::min(day, remembered.Day()))
+                                 .arg(std::max(day, remembered.Day())));
+}
+
+void COptionsDialog::AnnounceAllocationChange(const QString& change)
+{
+    QWidget* focused = focusWidget();
+    if (!focused) return;
+    // The description changes on the focused control, whose changes a screen reader speaks; the
+    // control keeps it as the last thing done there.
+    focused->setAccessibleDescription(
+        tr("%1 %2: %3")
+            .arg(QString::fromLatin1(EnglishMonthName(shown_.Month())))
+            .arg(shown_.Day())
+            .arg(change));
 }

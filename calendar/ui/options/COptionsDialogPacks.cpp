@@ -7,6 +7,7 @@
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/core/media/StillCollection.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 #include "calendar/ui/options/PackInstallation.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"
