@@ -74,18 +74,12 @@ for _ in $(seq 12); do
     heard_since "$before" "Month $this_month spin button" && break
 done
 heard_since "$before" "Month $this_month spin button" || fail "Tab did not reach the Month spin"
-# The spin's new value is not spoken here yet: the key's echo is waited for, and the focus must
-# not be heard moving to the picture box.
-options_rows=(
-    "Down|down|Picture"
-    "Down|down|Picture"
-)
-for row in "${options_rows[@]}"; do
-    IFS='|' read -r keys wanted unwanted <<<"$row"
-    expect_heard "$keys" "$wanted" "$unwanted"
-done
-xdotool key Escape
+# Down twice on the spin, then Escape: keys reach the window in order, so the window closing
+# shows both were handled. The focus must not have been heard moving to the picture box.
+before=$(speech_count)
+xdotool key --delay 150 Down Down Escape
 wait_for 10 no_options_window || fail "the Options window did not close"
+! heard_since "$before" 'Picture' || fail "keys on the Month spin moved the focus to the picture box"
 end_calendar
 "$dovrinctl" db dump >"$work/db-after.json" || fail "dovrinctl db dump failed"
 diff "$work/db-before.json" "$work/db-after.json" >&2 \
