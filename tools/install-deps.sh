@@ -16,6 +16,7 @@ packages=(
   dconf-service dconf-gsettings-backend dconf-cli
   libglib2.0-bin dbus-bin xfdesktop4 xfconf x11-apps x11-xserver-utils
   python3 python3-pyatspi
+  orca speech-dispatcher speech-dispatcher-espeak-ng
   libarchive-dev liblzma-dev zlib1g-dev
   desktop-file-utils appstream dpkg-dev file
 )

@@ -143,6 +143,7 @@ private:
     // beep and change nothing.
     void StepMonth(int direction);
     void StepYear(int direction);
+    bool SpinHasFocus() const;
     // Shows `date`; nothing (a step past 1900 or 2100) beeps and changes nothing.
     void ShowDateOrBeep(const std::optional<ShownDate>& date);
     // A day of the month grid was clicked.
@@ -214,7 +215,7 @@ private:
     CalendarDateTime stillsLookedAt_;
 
     ShownDate shown_;  // the displayed date
-    bool keyMoveInGrid_ = false;  // a key of the grid is moving the date
+    bool keyMoveKeepsFocus_ = false;  // a key of the grid or a spin is moving the date
 
     CPicturePanel picturePanel_;
     std::string lastLoadedName_;  // the still the panel holds

@@ -55,9 +55,20 @@ void CCalendarDlg::ShowDateOrBeep(const std::optional<ShownDate>& date)
     ShowDate(false);
 }
 
-void CCalendarDlg::StepMonth(int direction) { ShowDateOrBeep(shown_.MonthsLater(direction)); }
+// A click on the arrows does not focus them, so a focused spin is stepping by its keys.
+bool CCalendarDlg::SpinHasFocus() const { return monthSpin_->hasFocus() || yearSpin_->hasFocus(); }
 
-void CCalendarDlg::StepYear(int direction) { ShowDateOrBeep(shown_.YearsLater(direction)); }
+void CCalendarDlg::StepMonth(int direction)
+{
+    const QScopedValueRollback keys(keyMoveKeepsFocus_, keyMoveKeepsFocus_ || SpinHasFocus());
+    ShowDateOrBeep(shown_.MonthsLater(direction));
+}
+
+void CCalendarDlg::StepYear(int direction)
+{
+    const QScopedValueRollback keys(keyMoveKeepsFocus_, keyMoveKeepsFocus_ || SpinHasFocus());
+    ShowDateOrBeep(shown_.YearsLater(direction));
+}
 
 void CCalendarDlg::SelectDay(int day)
 {
@@ -72,7 +83,7 @@ void CCalendarDlg::SelectDay(int day)
 
 void CCalendarDlg::GoToDate(int year, int month, int day)
 {
-    const QScopedValueRollback keys(keyMoveInGrid_, true);
+    const QScopedValueRollback keys(keyMoveKeepsFocus_, true);
     const std::optional<ShownDate> date = ShownDate::Of(year, month, day);
     if (date && date->YearAndMonth() == shown_.YearAndMonth()) return SelectDay(day);
     ShowDateOrBeep(date);
@@ -97,8 +108,11 @@ void CCalendarDlg::OnToday(bool controlHeld)
 
 void CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)
 {
+    // Opened by the keys of a focused spin, the focus goes back to the spin after the choice.
+    const bool byKeys = spinArrow->hasFocus();
     CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, shown_.YearAndMonth());
-    connect(picker, &CMonthPicker::monthChanged, this, [this, picker] {
+    connect(picker, &CMonthPicker::monthChanged, this, [this, picker, byKeys] {
+        const QScopedValueRollback keys(keyMoveKeepsFocus_, byKeys);
         shown_ = shown_.InMonth(picker->Chosen());
         ShowDate(false);
     });

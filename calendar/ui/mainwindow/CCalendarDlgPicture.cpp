@@ -45,10 +45,11 @@ void CCalendarDlg::ShowTextOfDay(const TextOfDayChange& change)
     case TextOfDayChange::Action::Keep: return;
     case TextOfDayChange::Action::Close: return textPopup_->Close();
     case TextOfDayChange::Action::Show:
-        // Keys moving through the grid go on moving the date: the text shows, the focus stays.
+        // Keys moving the date (the grid's, a spin's) go on moving it: the text shows, the
+        // focus stays.
         textPopup_->Show(Control(CalendarIds::kPictureFrame), QString::fromStdString(change.text),
                          kTextOfDayLifetimeMs,
-                         keyMoveInGrid_ ? CTextPopup::Focus::Leave : CTextPopup::Focus::Take);
+                         keyMoveKeepsFocus_ ? CTextPopup::Focus::Leave : CTextPopup::Focus::Take);
         return;
     }
 }

@@ -3,6 +3,7 @@
 // window's own keyboard and context-menu events.
 
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

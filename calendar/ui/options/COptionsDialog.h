@@ -43,8 +43,8 @@ class CHandButton;
 class CHandRadioButton;
 class CHandScrollBar;
 class CInertEdit;
+class CPictureBox;
 class CPicturePanel;
-class QComboBox;
 class QFrame;
 struct DialogControl;
 
@@ -99,8 +99,10 @@ private:
     void DrawAllocations();
 
     // Navigation and editing, as the controls report them.
+    // From the spin arrows: clicked, the focus goes to the picture box; by keys, it stays.
     void StepMonth(int direction);
     void StepYear(int direction);
+    bool SpinHasFocus() const;
     // Shows the month of `date`; nothing (a step past 1900 or 2100) beeps and changes nothing.
     void ShowMonthOrBeep(const std::optional<ShownDate>& date);
     void OnDayClick(int day, bool controlHeld);
@@ -132,6 +134,9 @@ private:
     QString ChosenTitle() const;
     bool RefuseWithoutPicture();
     void ClearEntry(const AllocationEntry& entry);
+    // Tells a listener of a change to the allocation of the current date, through the focused
+    // control (screen readers speak what changes on the focused object only).
+    void AnnounceAllocationChange(const QString& change);
     void EnableAllocateFor(const AllocationEntry* entry);
     bool IsInWindow(const QWidget* widget) const;
     // Changes the calendar's data: the window brings itself in line, so the notice the change
@@ -164,7 +169,9 @@ private:
     bool backgroundPending_ = true;
     bool previewShown_ = false;  // the panel holds the selected title's picture
     bool thumbnailsRequested_ = false;  // a request for the shown month's thumbnails is queued
-    bool keyMoveInGrid_ = false;  // a key of the focused grid is being applied
+    // A key of the focused grid or spin is being applied: the focus stays there for the next
+    // key, so that no key reaches the picture box by surprise.
+    bool keyMoveKeepsFocus_ = false;
     // The current date, whose month the window shows.
     ShownDate shown_;
     ArtworkBitmap background_;
@@ -175,7 +182,7 @@ private:
     CInertEdit* yearField_ = nullptr;
     CHandScrollBar* monthSpin_ = nullptr;
     CHandScrollBar* yearSpin_ = nullptr;
-    QComboBox* pictureBox_ = nullptr;
+    CPictureBox* pictureBox_ = nullptr;
     QFrame* previewFrame_ = nullptr;
     CHandButton* allocateButton_ = nullptr;
     CBitmapButton* allocateLabel_ = nullptr;

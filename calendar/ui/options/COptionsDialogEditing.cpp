@@ -5,10 +5,12 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <algorithm>
 
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/core/allocations/AllocationEditing.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 
@@ -47,6 +49,7 @@ void COptionsDialog::OnAllocateOrClear()
     });
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     DrawAllocations();
+    AnnounceAllocationChange(tr("%1, allocated").arg(ChosenTitle()));
 }
 
 void COptionsDialog::ClearEntry(const AllocationEntry& entry)
@@ -62,6 +65,7 @@ void COptionsDialog::ClearEntry(const AllocationEntry& entry)
     }
     DrawAllocations();
     SelectAllocationAt(std::nullopt);
+    AnnounceAllocationChange(tr("allocation cleared"));
 }
 
 void COptionsDialog::OnPictureChosen(int boxIndex)
@@ -72,6 +76,7 @@ void COptionsDialog::OnPictureChosen(int boxIndex)
     const AllocationEntry* entry = data_.Allocations().FindAllocation(CurrentDate(), mode_);
     if (entry && ChangeData([&] { return data_.ReassignAllocation(*entry, selectedTitle_); })) {
         DrawAllocations();
+        AnnounceAllocationChange(tr("%1, allocated").arg(QString::fromStdString(selectedTitle_)));
     }
 }
 
@@ -96,4 +101,21 @@ void COptionsDialog::OnRangeClick(int day)
     ShowAllocateLabel(CalendarIds::kClearLabelBitmap);
     grid_->SetDate(CurrentDate());
     DrawAllocations();
+    AnnounceAllocationChange(tr("%1, allocated to days %2 to %3")
+                                 .arg(ChosenTitle())
+                                 .arg(std::min(day, remembered.Day()))
+                                 .arg(std::max(day, remembered.Day())));
+}
+
+void COptionsDialog::AnnounceAllocationChange(const QString& change)
+{
+    QWidget* focused = focusWidget();
+    if (!focused) return;
+    // The description changes on the focused control, whose changes a screen reader speaks; the
+    // control keeps it as the last thing done there.
+    focused->setAccessibleDescription(
+        tr("%1 %2: %3")
+            .arg(QString::fromLatin1(EnglishMonthName(shown_.Month())))
+            .arg(shown_.Day())
+            .arg(change));
 }

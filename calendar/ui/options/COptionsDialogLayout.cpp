@@ -10,6 +10,7 @@
 #include "calendar/ui/controls/CCalendarGrid.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 #include "platform/ui/Accessibility.h"
 #include "resources/ResourceIds.h"
 #include "resources/layouts/OptionsLayout.h"
@@ -109,7 +110,7 @@ QWidget* COptionsDialog::CreateControl(const DialogControl& row)
     case kMonthSpin: return monthSpin_ = new CHandScrollBar(tr("Month"), monthField_, this);
     case kYearSpin: return yearSpin_ = new CHandScrollBar(tr("Year"), yearField_, this);
     case kPictureBox: {
-        pictureBox_ = new QComboBox(this);
+        pictureBox_ = new CPictureBox(this);
         // A combo box is named by its label on this platform (its name is its text): the
         // window has none to show, so a hidden one names it for a listener.
         auto* label = new QLabel(tr("Picture"), this);
@@ -173,7 +174,8 @@ void COptionsDialog::ConnectControls()
     connect(allocateButton_, &QAbstractButton::clicked, this, [this] { OnAllocateOrClear(); });
     connect(addPackButton_, &QAbstractButton::clicked, this, [this] { OnAddPack(); });
     connect(downloadButton_, &QAbstractButton::clicked, this, [this] { OnDownload(); });
-    connect(pictureBox_, &QComboBox::activated, this, [this](int index) { OnPictureChosen(index); });
+    connect(pictureBox_, &CPictureBox::pictureTaken, this,
+            [this](int index) { OnPictureChosen(index); });
     connect(&thumbnails_, &ThumbnailLoader::thumbnailReady, this, [this] {
         update(grid_->geometry());
         UpdateWaitCursor();

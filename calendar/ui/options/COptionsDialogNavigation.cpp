@@ -12,6 +12,7 @@
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Beep.h"
@@ -52,6 +53,8 @@ QString COptionsDialog::DescribeAllocation(const CalendarDateTime& date) const
 const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<AllocationKind> kind)
 {
     FocusPictureBox();
+    // The last change announced through the box was of the date selected before.
+    pictureBox_->setAccessibleDescription(QString());
     const std::vector<AllocationKind> kinds =
         kind ? std::vector{*kind}
              : std::vector{AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month};
@@ -137,10 +140,10 @@ void COptionsDialog::ShowAllocateLabel(int bitmap)
     }
 }
 
-// A key that moved the date in the grid leaves the focus there, for the next key.
+// A key that moved the date in the grid or a spin leaves the focus there, for the next key.
 void COptionsDialog::FocusPictureBox()
 {
-    if (!keyMoveInGrid_) pictureBox_->setFocus(Qt::OtherFocusReason);
+    if (!keyMoveKeepsFocus_) pictureBox_->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -153,9 +156,20 @@ void COptionsDialog::ShowMonthOrBeep(const std::optional<ShownDate>& date)
     ShowMonth(false);
 }
 
-void COptionsDialog::StepMonth(int direction) { ShowMonthOrBeep(shown_.MonthsLater(direction)); }
+// A click on the arrows does not focus them, so a focused spin is stepping by its keys.
+bool COptionsDialog::SpinHasFocus() const { return monthSpin_->hasFocus() || yearSpin_->hasFocus(); }
 
-void COptionsDialog::StepYear(int direction) { ShowMonthOrBeep(shown_.YearsLater(direction)); }
+void COptionsDialog::StepMonth(int direction)
+{
+    const QScopedValueRollback keepFocus(keyMoveKeepsFocus_, keyMoveKeepsFocus_ || SpinHasFocus());
+    ShowMonthOrBeep(shown_.MonthsLater(direction));
+}
+
+void COptionsDialog::StepYear(int direction)
+{
+    const QScopedValueRollback keepFocus(keyMoveKeepsFocus_, keyMoveKeepsFocus_ || SpinHasFocus());
+    ShowMonthOrBeep(shown_.YearsLater(direction));
+}
 
 void COptionsDialog::OnDayClick(int day, bool controlHeld)
 {
@@ -175,7 +189,7 @@ void COptionsDialog::OnNextMonthCellClick() { StepMonth(+1); }
 
 void COptionsDialog::OnDateRequested(int year, int month, int day)
 {
-    const QScopedValueRollback keepFocus(keyMoveInGrid_, grid_->hasFocus());
+    const QScopedValueRollback keepFocus(keyMoveKeepsFocus_, grid_->hasFocus());
     const std::optional<ShownDate> date = ShownDate::Of(year, month, day);
     if (date && date->YearAndMonth() == shown_.YearAndMonth()) return OnDayClick(day, false);
     ShowMonthOrBeep(date);
@@ -200,8 +214,11 @@ void COptionsDialog::OnControlKey()
 
 void COptionsDialog::OpenMonthPicker(QWidget* spinArrow)
 {
+    // Opened by the keys of a focused spin, the focus goes back to the spin, not to the box.
+    const bool byKeys = spinArrow->hasFocus();
     CMonthPicker* picker = CMonthPicker::OpenBelow(spinArrow, this, shown_.YearAndMonth());
-    connect(picker, &CMonthPicker::monthChanged, this, [this, picker] {
+    connect(picker, &CMonthPicker::monthChanged, this, [this, picker, byKeys] {
+        const QScopedValueRollback keepFocus(keyMoveKeepsFocus_, byKeys);
         shown_ = shown_.InMonth(picker->Chosen());
         ShowMonth(false);
     });

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "calendar/ui/options/COptionsDialog.h"
+#include "calendar/ui/options/CPictureBox.h"
 #include "calendar/ui/options/PackInstallation.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"

@@ -132,6 +132,31 @@ TEST_F(CalendarGridKeysTest, TheTextOfTheDayLeavesTheFocusInTheGrid)
     EXPECT_EQ(QApplication::focusWidget(), &grid);
 }
 
+// Keys on a spin step it every time: the text of each month's day shows, the focus stays.
+TEST_F(CalendarGridKeysTest, KeysOnASpinStepEveryTimeAndTheTextLeavesTheFocusThere)
+{
+    folder_.AddText("319.TXT", "November the fifteenth\r\n");  // 15 November 2026
+    folder_.AddText("288.TXT", "October the fifteenth\r\n");
+    StartWithGridFocused(QDate(2026, 12, 15));
+    QWidget* spin = Control(CalendarIds::kMonthSpin);
+    spin->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Window().DisplayedDate(), Day(QDate(2026, 11, 15)));
+    EXPECT_EQ(Window().TextPopup().Text(), "November the fifteenth\r\n");
+    EXPECT_EQ(QApplication::focusWidget(), spin);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Window().DisplayedDate(), Day(QDate(2026, 10, 15)));
+    EXPECT_EQ(Window().TextPopup().Text(), "October the fifteenth\r\n");
+    EXPECT_TRUE(Window().TextPopup().IsOpen());
+    EXPECT_EQ(QApplication::focusWidget(), spin);
+
+    Control(CalendarIds::kYearSpin)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Window().DisplayedDate(), Day(QDate(2028, 10, 15)));
+    EXPECT_EQ(QApplication::focusWidget(), Control(CalendarIds::kYearSpin));
+}
+
 TEST_F(CalendarGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
 {
     StartWithGridFocused(QDate(2026, 12, 15));

@@ -177,3 +177,96 @@ TEST_F(OptionsGridKeysTest, EachCellTellsThePictureItsDateShows)
 }
 
 }  // namespace
+
+namespace {
+
+// The Month and Year spins by keys, the picture box closed and the button 1022: no key changes an
+// allocation through a control it was not pressed on, and each change is told through the focus.
+class OptionsKeysTest : public OptionsGridKeysTest {
+protected:
+    QWidget* Spin(int id) { return FindControl<QWidget>(*dialog_, id); }
+    const std::string& TitleAt(CalendarDateTime date, AllocationKind kind)
+    {
+        return dialog_->Allocations().FindAllocation(date, kind)->title;
+    }
+};
+
+TEST_F(OptionsKeysTest, KeysOnASpinStepItEveryTimeAndLeaveTheAllocationsAlone)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(UnallocatedStillName("Sun"));
+    Allocate(Entry(kMonth, Date(2026, 11, 1), Date(2026, 11, 30), "Moon"));
+    Allocate(Entry(kMonth, Date(2026, 10, 1), Date(2026, 10, 31), "Moon"));
+    COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 15));
+    Spin(CalendarIds::kMonthSpin)->setFocus(Qt::TabFocusReason);
+    for (int press = 0; press < 3; ++press) Press(Qt::Key_Down);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2026, 9, 15));
+    EXPECT_EQ(QApplication::focusWidget(), Spin(CalendarIds::kMonthSpin));
+    EXPECT_EQ(TitleAt(Date(2026, 11, 15), kMonth), "Moon");
+    EXPECT_EQ(TitleAt(Date(2026, 10, 15), kMonth), "Moon");
+
+    Spin(CalendarIds::kYearSpin)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2028, 9, 15));
+    EXPECT_EQ(QApplication::focusWidget(), Spin(CalendarIds::kYearSpin));
+
+    // A click on the arrows still hands the focus to the picture box.
+    Grid().setFocus(Qt::TabFocusReason);
+    StepMonth(+1);
+    EXPECT_EQ(dialog.CurrentDate(), Date(2028, 10, 15));
+    EXPECT_EQ(QApplication::focusWidget(), &Box());
+}
+
+TEST_F(OptionsKeysTest, TheClosedBoxChangesTheAllocationOnlyOnEnterAndSaysSo)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(UnallocatedStillName("Sun"));
+    Allocate(Entry(kDay, Date(2026, 12, 15), Date(2026, 12, 15), "Moon"));
+    COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 15));
+    Box().setFocus(Qt::TabFocusReason);
+
+    // A screen reader speaks the new description of the focused control.
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Box().currentText(), "Sun");
+    EXPECT_EQ(Box().accessibleDescription(), "");
+    Press(Qt::Key_M);
+    EXPECT_EQ(Box().currentText(), "Moon");
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Box().currentText(), "Sun");
+    EXPECT_EQ(TitleAt(Date(2026, 12, 15), kDay), "Moon");
+
+    Press(Qt::Key_Return);
+    EXPECT_EQ(TitleAt(Date(2026, 12, 15), kDay), "Sun");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(Box().accessibleDescription(), "December 15: Sun, allocated");
+
+    // The announcement belongs to that date only.
+    Grid().setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(Box().accessibleDescription(), "");
+}
+
+TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControl)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    AddStill(UnallocatedStillName("Sun"));
+    COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 19));
+    Box().setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down);
+    const QString chosen = Box().currentText();
+    Button().setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(TitleAt(Date(2026, 12, 19), kDay), chosen.toStdString());
+    // The button hands the focus to the picture box, which tells what was done.
+    ASSERT_EQ(QApplication::focusWidget(), &Box());
+    EXPECT_EQ(Box().accessibleDescription(), "December 19: " + chosen + ", allocated");
+
+    Button().setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(dialog.Allocations().FindAllocation(Date(2026, 12, 19), kDay), nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->accessibleDescription(),
+              "December 19: allocation cleared");
+}
+
+}  // namespace

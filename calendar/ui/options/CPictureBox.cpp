@@ -1,0 +1,30 @@
+#include "calendar/ui/options/CPictureBox.h"
+
+#include <QKeyEvent>
+#include <QScopedValueRollback>
+
+CPictureBox::CPictureBox(QWidget* parent) : QComboBox(parent)
+{
+    // The closed box reports its browsing as activation too; only the open list's is a choice.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (!browsing_) emit pictureTaken(index);
+    });
+}
+
+void CPictureBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier) {
+        if (currentIndex() < 0) return QComboBox::keyPressEvent(event);
+        emit pictureTaken(currentIndex());
+        return event->accept();
+    }
+    const QScopedValueRollback browsing(browsing_, true);
+    QComboBox::keyPressEvent(event);
+}
+
+void CPictureBox::wheelEvent(QWheelEvent* event)
+{
+    const QScopedValueRollback browsing(browsing_, true);
+    QComboBox::wheelEvent(event);
+}
