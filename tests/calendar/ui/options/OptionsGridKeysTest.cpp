@@ -187,7 +187,7 @@ protected:
     QWidget* Spin(int id) { return FindControl<QWidget>(*dialog_, id); }
     const std::string& TitleAt(CalendarDateTime date, AllocationKind kind)
     {
-        return dialog_->Allocations().FindAllocation(date, kind)->title;
+        return Allocations().FindAllocation(date, kind)->title;
     }
 };
 
@@ -251,7 +251,7 @@ TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControl)
 {
     AddStill(UnallocatedStillName("Moon"));
     AddStill(UnallocatedStillName("Sun"));
-    COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 19));
+    OpenWithGridFocused(QDate(2026, 12, 19));
     Box().setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Down);
     const QString chosen = Box().currentText();
@@ -264,7 +264,7 @@ TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControl)
 
     Button().setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
-    EXPECT_EQ(dialog.Allocations().FindAllocation(Date(2026, 12, 19), kDay), nullptr);
+    EXPECT_EQ(Allocations().FindAllocation(Date(2026, 12, 19), kDay), nullptr);
     EXPECT_EQ(QApplication::focusWidget()->accessibleDescription(),
               "December 19: allocation cleared");
 }
