@@ -9,9 +9,9 @@
 #include "platform/base/CalendarDateTime.h"
 #include "tools/dovrinctl/Json.h"
 
-JsonValue DateToJson(const CalendarDateTime& date);
+Json DateToJson(const CalendarDateTime& date);
 // Also takes an optional "value" member, the day count itself, which then wins over "date".
-CalendarDateTime DateFromJson(const JsonValue& json, std::string_view what);
+CalendarDateTime DateFromJson(const Json& json, std::string_view what);
 
 // "YYYY-MM-DD" as a valid day at 00:00, or nothing.
 std::optional<CalendarDateTime> ParseDay(std::string_view text);
