@@ -239,6 +239,9 @@ TEST(Dovrinctl, DbWriteRefusesHostileJsonSayingWhy)
         {"{\"allocations\":[{" + ofDays + ",\"state\":-1e300}]}", "state must be a whole number"},
         {"{\"allocations\":[{" + ofDays + ",\"state\":0.5}]}", "state must be a whole number"},
         {"{\"allocations\":[{\"begin\":{\"value\":1e999},\"end\":{}}]}", "number overflow"},
+        // A day count of no date the calendar holds, whose parts would not even fit an int.
+        {"{\"allocations\":[{\"begin\":{\"value\":1},\"end\":{\"value\":-1e308}}]}",
+         "end.value must be a day count within the years 100 to 9999"},
         // Well formed, but nested far past any data file.
         {"{\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}", "nested deeper than"},
         // One of the two would be dropped without a word.
@@ -268,8 +271,9 @@ TEST(Dovrinctl, ShowGivesAStillNamedInWindows1252AsUtf8)
     WriteFileBytes(home.File("Media/Stills/^Caf\xE9^^^0951868800-954460800^0"), "");
     const RunResult result = RunCtl({"show", "2000-03-04", "--home", home.Path()});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, "{\"date\":\"2000-03-04\",\"still\":\"^Caf\xC3\xA9^^^0951868800-954460800^0\","
-                          "\"text\":null}\n");
+    EXPECT_EQ(result.out,
+              "{\"date\":\"2000-03-04\",\"still\":\"^Caf\xC3\xA9^^^0951868800-954460800^0\","
+              "\"text\":null}\n");
 }
 
 TEST(Dovrinctl, ShowChoosesAsTheCalendarDoesAtStartUp)

@@ -7,6 +7,15 @@ namespace {
 
 constexpr std::array<const char*, 3> kStatusNames = {"valid", "invalid", "null"};
 
+// A day count outside the years a calendar date holds names no day, and its parts would not fit
+// the numbers they are worked out in.
+bool InTheDatesYears(double value)
+{
+    static const double first = CalendarDateTime::FromParts(100, 1, 1, 23, 59, 59).Value();
+    static const double last = CalendarDateTime::FromParts(9999, 12, 31, 23, 59, 59).Value();
+    return value >= first && value <= last;
+}
+
 // Reads exactly `count` digits at text[at...].
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count)
 {
@@ -62,6 +71,10 @@ CalendarDateTime DateFromJson(const Json& json, std::string_view what)
     double value = 0;
     if (const Json* valueJson = FindJsonMember(json, "value")) {
         value = JsonNumber(*valueJson, std::string(what) + ".value");
+        if (!InTheDatesYears(value)) {
+            throw JsonError(std::string(what) +
+                            ".value must be a day count within the years 100 to 9999");
+        }
     } else if (const Json* dateJson = FindJsonMember(json, "date")) {
         const auto date = ParseDateTime(JsonString(*dateJson, std::string(what) + ".date"));
         if (!date) throw JsonError(std::string(what) + ".date must be YYYY-MM-DDTHH:MM:SS");
