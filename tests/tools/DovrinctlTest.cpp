@@ -195,6 +195,24 @@ TEST(Dovrinctl, DumpShowsWhatAShortOrDamagedFileHoldsAndLeavesItAlone)
     EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db")), damaged);
 }
 
+// A data file may hold any number as a date: one that names no date is shown as the number, never
+// as parts worked out past the range of their types.
+TEST(Dovrinctl, DumpShowsADayCountOfNoDateAsTheNumber)
+{
+    TempFolder folder;
+    DataFileContent content;
+    content.allocations.Append({{1e308, CalendarDateTime::Status::Valid},
+                                {-1e308, CalendarDateTime::Status::Invalid},
+                                AllocationKind::Day, "Far", AllocationState::Added});
+    WriteFileBytes(folder.File("a.db"), EncodeDataFile(content));
+    const RunResult dump = RunCtl({"db", "dump", folder.File("a.db")});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("{\"begin\":{\"value\":1e+308,\"status\":\"valid\"},"
+                            "\"end\":{\"value\":-1e+308,\"status\":\"invalid\"},"),
+              std::string::npos)
+        << dump.out;
+}
+
 // A FIFO would hold the read until something writes to it and a device may never end: what is
 // not a plain file is refused, as the calendar refuses it; a link to a data file is read.
 TEST(Dovrinctl, DumpRefusesWhatIsNotAPlainFile)

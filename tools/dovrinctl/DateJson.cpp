@@ -47,14 +47,18 @@ std::optional<CalendarDateTime> ParseDateTime(std::string_view text)
 
 Json DateToJson(const CalendarDateTime& date)
 {
+    const auto status = static_cast<std::size_t>(date.GetStatus());
+    const char* statusName = status < kStatusNames.size() ? kStatusNames[status] : "?";
+    // A damaged data file may hold any number: one of no date is shown as it is.
+    if (!InTheDatesYears(date.Value())) {
+        return Json::object({{"value", date.Value()}, {"status", statusName}});
+    }
     // The parts of the day value, whatever the status says about it.
     const CalendarDateTime parts(date.Value(), CalendarDateTime::Status::Valid);
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", parts.Year(), parts.Month(),
                   parts.Day(), parts.Hour(), parts.Minute(), parts.Second());
-    const auto status = static_cast<std::size_t>(date.GetStatus());
-    return Json::object({{"date", text},
-                         {"status", status < kStatusNames.size() ? kStatusNames[status] : "?"}});
+    return Json::object({{"date", text}, {"status", statusName}});
 }
 
 CalendarDateTime DateFromJson(const Json& json, std::string_view what)
