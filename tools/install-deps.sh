@@ -17,7 +17,7 @@ packages=(
   libglib2.0-bin dbus-bin xfdesktop4 xfconf x11-apps x11-xserver-utils
   python3 python3-pyatspi
   orca speech-dispatcher speech-dispatcher-espeak-ng
-  libarchive-dev liblzma-dev zlib1g-dev
+  libarchive-dev liblzma-dev zlib1g-dev nlohmann-json3-dev
   desktop-file-utils appstream dpkg-dev file
 )
 

@@ -9,13 +9,14 @@
 # a "no" in the permission store is respected (nothing else sets the background behind it), and
 # with no dconf to reach, gsettings' silent failure is seen and reported.
 #
-#   calendar_background.sh DOVRIN DOVRINCTL
+#   calendar_background.sh DOVRIN DOVRINCTL WINDOW_POINT
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
+window_point=$(realpath "$3")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/desktop_services.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
@@ -71,7 +72,7 @@ menu_window() {
 }
 click_until_menu() {
     for _ in 1 2 3 4; do
-        xdotool mousemove --window "$window" $(centre 6 0 220 154) click 3
+        xdotool mousemove --window "$window" $(point main picture-frame) click 3
         wait_for 5 menu_window >/dev/null && return 0
     done
     return 1

@@ -14,7 +14,7 @@
 # The demo folder is the program folder. Each step waits for what it needs: the focus to reach
 # an object, a window to open or close, a name to show, the program to end.
 #
-#   calendar_keyboard.sh DOVRIN DOVRIN_DEMO DOVRINCTL
+#   calendar_keyboard.sh DOVRIN DOVRIN_DEMO DOVRINCTL WINDOW_POINT
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
@@ -22,6 +22,7 @@ set -euo pipefail
 dovrin=$(realpath "$1")
 demo=$(realpath "$2")
 dovrinctl=$(realpath "$3")
+window_point=$(realpath "$4")
 here=$(dirname "$(realpath "$0")")
 source "$here/x_session.sh"
 source "$here/window_points.sh"
@@ -88,7 +89,8 @@ exactly() { echo "^$1\$"; }
 options_window() { xdotool search --onlyvisible --name '^Options$' 2>/dev/null | head -1; }
 entry_dialog() { xdotool search --onlyvisible --name '^Add/Edit entry$' 2>/dev/null | head -1; }
 window_width() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
-panel_shown() { [ "$(window_width)" -gt "$(px_x 234)" ]; }
+narrow_width=$(layout_size main | cut -d' ' -f1)
+panel_shown() { [ "$(window_width)" -gt "$narrow_width" ]; }
 description_has() { atspi describe "$1" | grep -qF "$2"; }
 dump() { "$dovrinctl" db dump; }
 

@@ -9,13 +9,14 @@
 # Each step waits for what it needs: a window's focus, a picture or a day cell to change, the
 # picture box's list to open, a file to be renamed.
 #
-#   calendar_options.sh DOVRIN DOVRINCTL
+#   calendar_options.sh DOVRIN DOVRINCTL WINDOW_POINT
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
+window_point=$(realpath "$3")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
@@ -48,20 +49,19 @@ end_calendar() {
     xdotool key Escape
     wait_for 10 not_running "$calendar" || fail "the calendar did not end"
 }
-# Colours of a region (a template rectangle) of a window: "r g b" near the colour of a still.
+# Colours of a region (a rectangle) of a window: "r g b" near the colour of a still.
 is_yellow() { read -r r g b <<<"$(region_colour "$1" "$2")"; [ "$r" -gt 200 ] && [ "$g" -gt 150 ] && [ "$b" -lt 80 ]; }
 is_blue() { read -r r g b <<<"$(region_colour "$1" "$2")"; [ "$r" -lt 60 ] && [ "$g" -lt 100 ] && [ "$b" -gt 180 ]; }
-# The middle of the main window's picture frame and of the Options window's preview.
-main_picture="80 50 70 50"
-options_preview="205 55 60 40"
+# The middle half of the main window's picture frame and of the Options window's preview.
+main_picture=$(middle_half "$(rect main picture-frame)")
+options_preview=$(middle_half "$(rect options preview-frame)")
 show() { "$dovrinctl" show "$(day_iso "$1")" --home "$home"; }
 
-options_day() { day_rect "$1" 8 35 21 15 20 15; }
 # A day clicked in the Options window's grid: the cell looks different once it is selected.
 click_options_day() {
-    shoot_region "$options" "$(options_day "$1")" "$work/cell.png" || fail "no picture of the Options window"
-    click "$options" "$(day_cell "$1" 8 35 21 15 20 15)"
-    wait_for 10 region_changed "$options" "$(options_day "$1")" "$work/cell.png" \
+    shoot_region "$options" "$(rect options "cell-$1")" "$work/cell.png" || fail "no picture of the Options window"
+    click "$options" "$(point options "cell-$1")"
+    wait_for 10 region_changed "$options" "$(rect options "cell-$1")" "$work/cell.png" \
         || fail "day $1 was not selected in the Options window"
 }
 # The open list of the picture box: a window of the calendar besides its two windows.
@@ -74,13 +74,12 @@ picture_list() {
 }
 # Opens the picture box's list, types the title into it and takes it with Enter.
 choose_picture() {
-    click "$options" "$(centre 155 6 159 12)"
+    click "$options" "$(point options picture-box)"
     wait_for 10 picture_list >/dev/null || fail "the picture box did not open its list"
     xdotool type --delay 50 "$1"
     xdotool key Return
     wait_for 10 prints_nothing picture_list || fail "the picture box's list did not close"
 }
-allocate_button="8 145 65 10"
 
 # --- 1. allocate a picture to a day -----------------------------------------------------------
 start_calendar first
@@ -92,14 +91,14 @@ choose_picture Beach
 wait_for 10 is_yellow "$options" "$options_preview" \
     || fail "the Options window does not preview Beach ($(region_colour "$options" "$options_preview"))"
 # ALLOCATE puts Beach's thumbnail into the day's cell.
-shoot_region "$options" "$(options_day "$chosen_day")" "$work/cell.png"
-click "$options" "$(centre $allocate_button)"
-wait_for 10 region_changed "$options" "$(options_day "$chosen_day")" "$work/cell.png" \
+shoot_region "$options" "$(rect options "cell-$chosen_day")" "$work/cell.png"
+click "$options" "$(point options allocate-button)"
+wait_for 10 region_changed "$options" "$(rect options "cell-$chosen_day")" "$work/cell.png" \
     || fail "ALLOCATE did not put Beach on day $chosen_day"
 close_options
 step "allocated Beach to day $chosen_day"
 
-click "$window" "$(day_cell "$chosen_day" 10 193 31 14 30 13)"
+click "$window" "$(point main "cell-$chosen_day")"
 wait_for 10 is_yellow "$window" "$main_picture" \
     || fail "the main window does not show Beach on day $chosen_day ($(region_colour "$window" "$main_picture"))"
 step "main window shows Beach on day $chosen_day"
@@ -113,10 +112,10 @@ show "$carried_day" | grep -q Harbour || fail "Harbour is not on day $carried_da
 start_calendar second
 open_options
 # The day's allocation is selected and previewed; CLEAR (the same button) renames its file.
-click "$options" "$(day_cell "$carried_day" 8 35 21 15 20 15)"
+click "$options" "$(point options "cell-$carried_day")"
 wait_for 10 is_blue "$options" "$options_preview" \
     || fail "the Options window does not preview Harbour on day $carried_day ($(region_colour "$options" "$options_preview"))"
-click "$options" "$(centre $allocate_button)"
+click "$options" "$(point options allocate-button)"
 wait_for 10 test -f "$stills/^Harbour^boats^^3^0.jpg" || fail "Harbour was not renamed: $(ls "$stills")"
 [ ! -e "$stills/$harbour" ] || fail "the old Harbour file is still there"
 close_options

@@ -10,31 +10,24 @@
 # window has drawn what comes before: the pack's allocation in its day's cell, the next month,
 # another day selected.
 #
-#   calendar_packs.sh DOVRIN DOVRIN_DEMO
+#   calendar_packs.sh DOVRIN DOVRIN_DEMO WINDOW_POINT
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
 dovrin=$(realpath "$1")
 demo=$(realpath "$2")
+window_point=$(realpath "$3")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
 require_tools Xvfb openbox xdotool xprop import convert compare
 
-# The middle half of a template rectangle as an ImageMagick geometry "WxH+X+Y" in pixels.
-middle_half() {
-    local left top right bottom
-    left=$(px_x "$1") top=$(px_y "$2") right=$(px_x $(($1 + $3))) bottom=$(px_y $(($2 + $4)))
-    local w=$((right - left)) h=$((bottom - top))
-    echo "$((w / 2))x$((h / 2))+$((left + w / 4))+$((top + h / 4))"
-}
-
-# The middle half of an image (or of the region "WxH+X+Y" of it) cut down to 8 x 6 pixels: a
-# coarse picture of it that still tells a scene from its mirror image.
+# The middle half of an image (or the region "x y width height" of it) cut down to 8 x 6 pixels:
+# a coarse picture of it that still tells a scene from its mirror image.
 signature() {
     if [ -n "${3:-}" ]; then
-        convert "$1" -crop "$3" +repage -resize '8x6!' "$2"
+        convert "$1" -crop "$(pixel_geometry "$3")" +repage -resize '8x6!' "$2"
     else
         convert "$1" -gravity center -crop 50%x50%+0+0 +repage -resize '8x6!' "$2"
     fi
@@ -71,15 +64,16 @@ installed() { compgen -G "$stills/*^$1^*" >/dev/null; }
 
 start_calendar packs
 
-options_month="8 6 52 12"
-options_day() { day_rect "$1" 8 35 21 15 20 15; }
-main_day() { day_rect "$1" 10 193 31 14 30 13; }
+options_month=$(rect options month-field)
+# The pictures in the middle half of the main window's frame and of the Options window's preview.
+main_picture=$(middle_half "$(rect main picture-frame)")
+options_preview=$(middle_half "$(rect options preview-frame)")
 # Clicks the trailing cell 35 of the Options window's grid until the next month is shown: a
 # click that comes while a pack is still being installed is not taken.
 options_next_month() {
     for _ in 1 2 3; do
         shoot_region "$options" "$options_month" "$work/month.png" || fail "no picture of the Options window"
-        click "$options" "$(day_cell 35 8 35 21 15 20 15)"
+        click "$options" "$(point options cell-35)"
         wait_for 10 region_changed "$options" "$options_month" "$work/month.png" && return 0
     done
     fail "the Options window did not turn to the next month"
@@ -89,10 +83,10 @@ options_next_month() {
 # the picture of the signature given: keys that reach the box before its list is open are lost.
 choose_in_picture_box() {
     for _ in 1 2 3; do
-        click "$options" "$(centre 155 6 159 12)"
+        click "$options" "$(point options picture-box)"
         xdotool type --delay 50 "$1"
         xdotool key Return
-        wait_for 5 shows_picture "$options" "$(middle_half 155 21 160 112)" "$2" && return 0
+        wait_for 5 shows_picture "$options" "$options_preview" "$2" && return 0
     done
     return 1
 }
@@ -129,8 +123,8 @@ install_and_find() {
     open_options
     local this_month=1
     [ "$target_month" = "$(date +%m)" ] || this_month=0
-    [ "$this_month" = 0 ] || shoot_region "$options" "$(options_day "$target_day")" "$work/target.png"
-    click_until "$options" "$(centre 155 145 65 10)" file_dialog || fail "ADD did not open the file dialog"
+    [ "$this_month" = 0 ] || shoot_region "$options" "$(rect options "cell-$target_day")" "$work/target.png"
+    click_until "$options" "$(point options add-pack-button)" file_dialog || fail "ADD did not open the file dialog"
     dialog=$(file_dialog)
     xdotool windowfocus "$dialog" 2>/dev/null || true
     wait_for 20 has_focus "$dialog" || fail "the file dialog never took the focus"
@@ -147,15 +141,15 @@ install_and_find() {
     # The Options window takes the pictures in: on their day the pack's picture is selected, and
     # not before.
     if [ "$this_month" = 1 ]; then
-        wait_for 30 region_changed "$options" "$(options_day "$target_day")" "$work/target.png" \
+        wait_for 30 region_changed "$options" "$(rect options "cell-$target_day")" "$work/target.png" \
             || fail "the Options window did not draw the allocation of $title on day $target_day"
     else
         options_next_month
     fi
-    ! shows_picture "$options" "$(middle_half 155 21 160 112)" "$expected" \
+    ! shows_picture "$options" "$options_preview" "$expected" \
         || fail "the Options window previews $title before its day is chosen ($shown)"
-    click "$options" "$(day_cell "$target_day" 8 35 21 15 20 15)"
-    wait_for 20 shows_picture "$options" "$(middle_half 155 21 160 112)" "$expected" \
+    click "$options" "$(point options "cell-$target_day")"
+    wait_for 20 shows_picture "$options" "$options_preview" "$expected" \
         || fail "the Options window does not preview $title on day $target_day (difference $shown)"
     step "Options previews $title on day $target_day (difference $shown)"
 
@@ -176,18 +170,18 @@ install_and_find() {
     for other in 1 2 3; do
         [ "$other" = "$target_day" ] || [ "$other" = "$(date +%-d)" ] || break
     done
-    shoot_region "$window" "$(main_day "$other")" "$work/cell.png" || fail "no picture of the main window"
-    [ "$this_month" = 1 ] || click "$window" "$(day_cell 35 10 193 31 14 30 13)"  # a trailing cell
-    click "$window" "$(centre $(main_day "$other"))"
-    wait_for 10 region_changed "$window" "$(main_day "$other")" "$work/cell.png" \
+    shoot_region "$window" "$(rect main "cell-$other")" "$work/cell.png" || fail "no picture of the main window"
+    [ "$this_month" = 1 ] || click "$window" "$(point main cell-35)"  # a trailing cell
+    click "$window" "$(point main "cell-$other")"
+    wait_for 10 region_changed "$window" "$(rect main "cell-$other")" "$work/cell.png" \
         || fail "the main window did not select day $other"
-    ! shows_picture "$window" "$(middle_half 6 0 220 154)" "$expected" \
+    ! shows_picture "$window" "$main_picture" "$expected" \
         || fail "the main window shows $title before its day is chosen ($shown)"
-    click "$window" "$(day_cell "$target_day" 10 193 31 14 30 13)"
-    wait_for 20 shows_picture "$window" "$(middle_half 6 0 220 154)" "$expected" \
+    click "$window" "$(point main "cell-$target_day")"
+    wait_for 20 shows_picture "$window" "$main_picture" "$expected" \
         || fail "the main window does not show $title on day $target_day (difference $shown)"
     step "main window shows $title on day $target_day (difference $shown)"
-    click "$window" "$(centre 176 166 46 10)"  # Today: back to this month for the next pack
+    click "$window" "$(point main today-button)"  # back to this month for the next pack
 }
 
 install_and_find Dovrin-Demo-Coast.tar.gz "Bay at dusk" "Low tide"

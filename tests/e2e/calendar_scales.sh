@@ -5,12 +5,13 @@
 # size at that scale (351 x 470 window pixels, 597 x 470 with the panel), rounded as Qt rounds.
 # Each step waits for the window to reach its size.
 #
-#   calendar_scales.sh DOVRIN
+#   calendar_scales.sh DOVRIN WINDOW_POINT
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
 dovrin=$(realpath "$1")
+window_point=$(realpath "$2")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
@@ -34,7 +35,7 @@ has_size() { [ "$(window_size)" = "$1" ]; }
 # NOTES, its centre in device pixels; the window then has the size given.
 press_notes() {  # expected size, what the press does
     local x y
-    read -r x y <<<"$(centre 176 272 46 10)"
+    read -r x y <<<"$(point main notes-button)"
     click "$window" "$(device "$x") $(device "$y")"
     wait_for 10 has_size "$1" || fail "NOTES $2: the window is $(window_size), not $1"
 }

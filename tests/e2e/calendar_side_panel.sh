@@ -9,13 +9,14 @@
 # Each step waits for what it needs: the panel to open, a picture to change, a dialog to take
 # the focus, a window to go.
 #
-#   calendar_side_panel.sh DOVRIN DOVRINCTL
+#   calendar_side_panel.sh DOVRIN DOVRINCTL WINDOW_POINT
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
 dovrin=$(realpath "$1")
 dovrinctl=$(realpath "$2")
+window_point=$(realpath "$3")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/calendar_window.sh"
@@ -30,37 +31,31 @@ use_empty_program_folder
 entry_dialog() { xdotool search --onlyvisible --name '^Add/Edit entry$' 2>/dev/null | head -1; }
 question_box() { xdotool search --onlyvisible --name '^Dovrin$' 2>/dev/null | head -1; }
 
-# Rectangles of template 102 (x y width height, dialog units).
-phone_list="234 59 155 94"
-notes_list="234 212 156 69"
-target_switch="376 153 14 60"
-add_button="336 165 30 6"
-edit_button="336 179 30 6"
-delete_button="336 192 30 6"
+phone_list=$(rect main phone-list)
+notes_list=$(rect main notes-list)
 
 window_width() { xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
-panel_shown() { [ "$(window_width)" -gt "$(px_x 234)" ]; }
+narrow_width=$(layout_size main | cut -d' ' -f1)
+panel_shown() { [ "$(window_width)" -gt "$narrow_width" ]; }
 
 # Notes widens the window to the side panel's controls; they take clicks once it is wide.
 click_notes() {
-    click "$window" "$(centre 176 272 46 10)"
+    click "$window" "$(point main notes-button)"
     wait_for 10 panel_shown || fail "Notes did not open the side panel"
 }
 # A click that shows in the window: the region given looks different afterwards.
-click_and_see() {  # rectangle clicked, region that changes, what the click does
+click_and_see() {  # control clicked, region that changes, what the click does
     shoot_region "$window" "$2" "$work/before.png" || fail "no picture of the window"
-    click "$window" "$(centre $1)"
+    click "$window" "$(point main "$1")"
     wait_for 10 region_changed "$window" "$2" "$work/before.png" || fail "$3 did not show"
 }
-click_switch() { click_and_see "$target_switch" "$target_switch" "the switch's other lamp"; }
-click_letter() {  # A..W on the list ($2) the letter selects in
-    local index=$(( $(printf '%d' "'$1") - 65 ))
-    local rows=(165 179 192)
-    click_and_see "$((234 + 12 * (index % 8))) ${rows[index / 8]} 12 6" "$2" "letter $1 selecting in its list"
+click_switch() { click_and_see target-switch "$(rect main target-switch)" "the switch's other lamp"; }
+click_letter() {  # A..W or XYZ on the list ($2) the letter selects in
+    click_and_see "letter-$1" "$2" "letter $1 selecting in its list"
 }
 # Add or Edit: the entry dialog opens and takes the focus; sets $dialog.
-open_entry_dialog() {  # rectangle of the button
-    click_until "$window" "$(centre $1)" entry_dialog || fail "no entry dialog"
+open_entry_dialog() {  # the button
+    click_until "$window" "$(point main "$1")" entry_dialog || fail "no entry dialog"
     dialog=$(entry_dialog)
     wait_for 10 has_focus "$dialog" || fail "the entry dialog did not take the focus"
 }
@@ -73,7 +68,7 @@ close_entry_dialog() {
 
 # Add: the first field typed, Tab, the second field (its lines one by one, Enter between them).
 add_entry() {
-    open_entry_dialog "$add_button"
+    open_entry_dialog add-button
     local first=$1
     shift
     [ -n "$first" ] && xdotool type --delay 20 "$first"
@@ -123,7 +118,7 @@ start_calendar second
 # Edit opens with the selected entry: one more digit at the end of bob's number, one more line
 # at the end of the note's message.
 edit_selected() {  # keys that go to the end of the second field, then the text to add there
-    open_entry_dialog "$edit_button"
+    open_entry_dialog edit-button
     xdotool key Tab "$1"
     shift
     local key
@@ -139,7 +134,7 @@ click_notes
 click_letter B "$phone_list"
 edit_selected End 9
 click_switch
-click_letter X "$notes_list"  # the XYZ button: no X or Y, so the note's Z
+click_letter XYZ "$notes_list"  # no X or Y, so the note's Z
 edit_selected ctrl+End Return "and water"
 close_calendar
 [ "$(field names | tr '\n' '|')" = "Alice|bob|" ] || fail "names after the restart: $(field names)"
@@ -156,8 +151,7 @@ click_switch
 add_entry "Apple" "red"
 add_entry "Mango" "yellow"
 # Apple is the first note; renamed Zebra it goes between Mango and Zoo visit.
-notes_top=$(px_y 212)
-xdotool mousemove --window "$window" "$(( $(px_x 234) + 40 ))" "$((notes_top + 7))" click --repeat 2 --delay 80 1
+xdotool mousemove --window "$window" $(point main notes-list 40 7) click --repeat 2 --delay 80 1
 wait_for 10 prints_something entry_dialog || fail "the double-click opened no entry dialog"
 dialog=$(entry_dialog)
 wait_for 10 has_focus "$dialog" || fail "the entry dialog did not take the focus"
@@ -167,7 +161,7 @@ xdotool key Tab
 close_entry_dialog
 step "Apple renamed Zebra by a double-click"
 # Delete acts on the selected note: it has to be Zebra, not Mango, the first one.
-click "$window" "$(centre $delete_button)"
+click "$window" "$(point main delete-button)"
 wait_for 10 prints_something question_box || fail "Delete did not ask"
 box=$(question_box)
 wait_for 10 has_focus "$box" || fail "the question did not take the focus"

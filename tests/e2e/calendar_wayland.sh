@@ -8,11 +8,12 @@
 #      on its screenshot; a second start ends at once, status 0, the first window still shown;
 #      at the end nothing of the compositor or the program is left running.
 #
-#   calendar_wayland.sh DOVRIN DRIVER
+#   calendar_wayland.sh DOVRIN DRIVER WINDOW_POINT
 #
 # Exits non-zero at the first step that does not happen.
 set -euo pipefail
 
+window_point=$(realpath "$3")
 source "$(dirname "$(realpath "$0")")/x_session.sh"
 source "$(dirname "$(realpath "$0")")/window_points.sh"
 source "$(dirname "$(realpath "$0")")/wayland_session.sh"
@@ -77,7 +78,7 @@ wait_for 30 prints_something calendar_rect || fail "the compositor shows no cale
 read -r x y width height <<<"$(calendar_rect)"
 step "calendar window at $x,$y, $width x $height"
 [ "$width" -eq 351 ] && [ "$height" -eq 470 ] || fail "the window is $width x $height, not 351 x 470"
-read -r frame_x frame_y <<<"$(centre 6 0 220 154)"
+read -r frame_x frame_y <<<"$(point main picture-frame)"
 wait_for 20 picture_is_red || fail "the red picture is not in the frame: $(colour_at $((x + frame_x)) $((y + frame_y)))"
 cp "$work/shot.png" "$work/first-start.png"
 

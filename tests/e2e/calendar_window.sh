@@ -42,7 +42,7 @@ no_options_window() { [ -z "$(options_window)" ]; }
 # Presses OPTIONS in the main window and waits until the Options window has the focus; sets
 # $options.
 open_options() {
-    click_until "$window" "$(centre 10 272 45 10)" options_window \
+    click_until "$window" "$(point main options-button)" options_window \
         || fail "Options did not open its window"
     options=$(options_window)
     wait_for 10 has_focus "$options" || fail "the Options window did not take the focus"

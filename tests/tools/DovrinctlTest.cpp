@@ -195,6 +195,24 @@ TEST(Dovrinctl, DumpShowsWhatAShortOrDamagedFileHoldsAndLeavesItAlone)
     EXPECT_EQ(ReadFileBytes(folder.File("Dovrin.db")), damaged);
 }
 
+// A data file may hold any number as a date: one that names no date is shown as the number, never
+// as parts worked out past the range of their types.
+TEST(Dovrinctl, DumpShowsADayCountOfNoDateAsTheNumber)
+{
+    TempFolder folder;
+    DataFileContent content;
+    content.allocations.Append({{1e308, CalendarDateTime::Status::Valid},
+                                {-1e308, CalendarDateTime::Status::Invalid},
+                                AllocationKind::Day, "Far", AllocationState::Added});
+    WriteFileBytes(folder.File("a.db"), EncodeDataFile(content));
+    const RunResult dump = RunCtl({"db", "dump", folder.File("a.db")});
+    EXPECT_EQ(dump.exitCode, 0) << dump.err;
+    EXPECT_NE(dump.out.find("{\"begin\":{\"value\":1e+308,\"status\":\"valid\"},"
+                            "\"end\":{\"value\":-1e+308,\"status\":\"invalid\"},"),
+              std::string::npos)
+        << dump.out;
+}
+
 // A FIFO would hold the read until something writes to it and a device may never end: what is
 // not a plain file is refused, as the calendar refuses it; a link to a data file is read.
 TEST(Dovrinctl, DumpRefusesWhatIsNotAPlainFile)
@@ -216,6 +234,64 @@ TEST(Dovrinctl, DumpRefusesWhatIsNotAPlainFile)
     const RunResult linked = RunCtl({"db", "dump", folder.File("link.db")});
     EXPECT_EQ(linked.exitCode, 0) << linked.err;
     EXPECT_NE(linked.out.find("\"names\":[\"Ann\",\"Bob\"]"), std::string::npos) << linked.out;
+}
+
+// db write takes its JSON from anyone: whatever it is given ends in one short line naming the
+// fault and status 2, and no data file.
+TEST(Dovrinctl, DbWriteRefusesHostileJsonSayingWhy)
+{
+    TempFolder folder;
+    const std::string ofDays = "\"begin\":{\"value\":1},\"end\":{\"value\":1}";
+    const struct Case {
+        std::string json;
+        const char* says;
+    } cases[] = {
+        {"{\"names\":[\"Ann\",2]}", "names must be a string"},
+        {"{\"allocations\":{}}", "allocations must be an array"},
+        {"{\"allocations\":[{\"begin\":\"2000-03-05\",\"end\":{}}]}", "begin must be an object"},
+        {"{\"allocations\":[{" + ofDays + ",\"kind\":\"2\"}]}", "kind must be a whole number"},
+        {"{\"linked_picture\":{\"size\":true}}", "linked_picture.size must be a whole number"},
+        // Numbers past every integer type, past a double, and a fraction.
+        {"{\"linked_picture\":{\"size\":99999999999999999999999}}",
+         "linked_picture.size must be a whole number"},
+        {"{\"allocations\":[{" + ofDays + ",\"state\":-1e300}]}", "state must be a whole number"},
+        {"{\"allocations\":[{" + ofDays + ",\"state\":0.5}]}", "state must be a whole number"},
+        {"{\"allocations\":[{\"begin\":{\"value\":1e999},\"end\":{}}]}", "number overflow"},
+        // A day count of no date the calendar holds, whose parts would not even fit an int.
+        {"{\"allocations\":[{\"begin\":{\"value\":1},\"end\":{\"value\":-1e308}}]}",
+         "end.value must be a day count within the years 100 to 9999"},
+        // Well formed, but nested far past any data file.
+        {"{\"x\":" + std::string(50000, '[') + std::string(50000, ']') + "}", "nested deeper than"},
+        // One of the two would be dropped without a word.
+        {"{\"names\":[\"Ann\"],\"names\":[\"Bob\"]}", "\"names\" is given twice"},
+        {"{\"names\":[\"\\ud800\"]}", "surrogate"},
+        {"{\"names\":[\"caf\xE9\"]}", "UTF-8"},
+        {"{\"names\":[]} {}", "expected end of input"},
+        {"{\"names\":[\"" + std::string(100000, 'a'), "missing closing quote"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 60));
+        const RunResult result = RunCtl({"db", "write", c.json, folder.File("x.db")});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err.rfind("dovrinctl: ", 0), 0u) << result.err;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_LT(result.err.size(), 400u);
+        EXPECT_FALSE(std::filesystem::exists(folder.File("x.db")));
+    }
+}
+
+// Names on disk are bytes: one that is not UTF-8 is shown as the calendar reads it.
+TEST(Dovrinctl, ShowGivesAStillNamedInWindows1252AsUtf8)
+{
+    TempFolder home;
+    std::filesystem::create_directories(home.File("Media/Stills"));
+    WriteFileBytes(home.File("Media/Stills/^Caf\xE9^^^0951868800-954460800^0"), "");
+    const RunResult result = RunCtl({"show", "2000-03-04", "--home", home.Path()});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out,
+              "{\"date\":\"2000-03-04\",\"still\":\"^Caf\xC3\xA9^^^0951868800-954460800^0\","
+              "\"text\":null}\n");
 }
 
 TEST(Dovrinctl, ShowChoosesAsTheCalendarDoesAtStartUp)

@@ -93,12 +93,12 @@ int RunBackground(const Arguments& arguments, const std::optional<std::string>& 
                   << '\n';
         return 1;
     }
-    const JsonValue out = JsonValue::Object{
+    const Json out = Json::object({
         {"date", FormatDay(date)},
         {"still", *still},
         {"way", Utf8(result.wayId)},
         {"copy", QFile::encodeName(result.copy).toStdString()},
-    };
-    std::cout << out.Dump() << '\n';
+    });
+    std::cout << DumpJson(out) << '\n';
     return 0;
 }

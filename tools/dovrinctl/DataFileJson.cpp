@@ -10,24 +10,19 @@ namespace {
 constexpr std::int64_t kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr std::int64_t kInt32Max = std::numeric_limits<std::int32_t>::max();
 
-JsonValue ListToJson(const std::vector<std::string>& list)
-{
-    return JsonValue::Array(list.begin(), list.end());
-}
-
-std::vector<std::string> ListFromJson(const JsonValue& json, const char* key)
+std::vector<std::string> ListFromJson(const Json& json, const char* key)
 {
     std::vector<std::string> list;
-    const JsonValue* member = json.Find(key);
+    const Json* member = FindJsonMember(json, key);
     if (member == nullptr) return list;
-    for (const JsonValue& item : member->AsArray(key)) list.push_back(item.AsString(key));
+    for (const Json& item : JsonArray(*member, key)) list.push_back(JsonString(item, key));
     return list;
 }
 
-std::string StringFromJson(const JsonValue& json, const char* key)
+std::string StringFromJson(const Json& json, const char* key)
 {
-    const JsonValue* member = json.Find(key);
-    return member == nullptr ? std::string() : member->AsString(key);
+    const Json* member = FindJsonMember(json, key);
+    return member == nullptr ? std::string() : JsonString(*member, key);
 }
 
 std::vector<std::uint8_t> HexBytes(const std::string& hex)
@@ -46,57 +41,57 @@ std::vector<std::uint8_t> HexBytes(const std::string& hex)
     return bytes;
 }
 
-AllocationEntry EntryFromJson(const JsonValue& json)
+AllocationEntry EntryFromJson(const Json& json)
 {
-    json.AsObject("an allocation");
+    RequireJsonObject(json, "an allocation");
     AllocationEntry entry;
-    const JsonValue* begin = json.Find("begin");
-    const JsonValue* end = json.Find("end");
+    const Json* begin = FindJsonMember(json, "begin");
+    const Json* end = FindJsonMember(json, "end");
     if (begin == nullptr || end == nullptr) throw JsonError("an allocation needs begin and end");
     entry.begin = DateFromJson(*begin, "begin");
     entry.end = DateFromJson(*end, "end");
-    if (const JsonValue* kind = json.Find("kind")) {
-        entry.kind = static_cast<AllocationKind>(kind->AsInteger("kind", kInt32Min, kInt32Max));
+    if (const Json* kind = FindJsonMember(json, "kind")) {
+        entry.kind = static_cast<AllocationKind>(JsonInteger(*kind, "kind", kInt32Min, kInt32Max));
     }
     entry.title = StringFromJson(json, "title");
-    if (const JsonValue* state = json.Find("state")) {
+    if (const Json* state = FindJsonMember(json, "state")) {
         entry.state =
-            static_cast<AllocationState>(state->AsInteger("state", kInt32Min, kInt32Max));
+            static_cast<AllocationState>(JsonInteger(*state, "state", kInt32Min, kInt32Max));
     }
     return entry;
 }
 
 }  // namespace
 
-JsonValue ContentToJson(const DataFileContent& content)
+Json ContentToJson(const DataFileContent& content)
 {
-    JsonValue::Array allocations;
+    Json allocations = Json::array();
     for (const AllocationEntry& entry : content.allocations) {
-        allocations.push_back(JsonValue::Object{{"begin", DateToJson(entry.begin)},
-                                                {"end", DateToJson(entry.end)},
-                                                {"kind", static_cast<int>(entry.kind)},
-                                                {"title", entry.title},
-                                                {"state", static_cast<int>(entry.state)}});
+        allocations.push_back(Json::object({{"begin", DateToJson(entry.begin)},
+                                            {"end", DateToJson(entry.end)},
+                                            {"kind", static_cast<int>(entry.kind)},
+                                            {"title", entry.title},
+                                            {"state", static_cast<int>(entry.state)}}));
     }
-    return JsonValue::Object{
+    return Json::object({
         {"allocations", std::move(allocations)},
-        {"names", ListToJson(content.names)},
-        {"numbers", ListToJson(content.numbers)},
-        {"headers", ListToJson(content.headers)},
-        {"messages", ListToJson(content.messages)},
+        {"names", content.names},
+        {"numbers", content.numbers},
+        {"headers", content.headers},
+        {"messages", content.messages},
         {"retained1", content.retained1},
         {"retained2", content.retained2},
-        {"linked_picture", JsonValue::Object{{"size", content.linkedPictureSize},
-                                             {"link", content.linkedPictureLink}}},
-    };
+        {"linked_picture", Json::object({{"size", content.linkedPictureSize},
+                                         {"link", content.linkedPictureLink}})},
+    });
 }
 
-DataFileContent ContentFromJson(const JsonValue& json)
+DataFileContent ContentFromJson(const Json& json)
 {
-    json.AsObject("the data file");
+    RequireJsonObject(json, "the data file");
     DataFileContent content;
-    if (const JsonValue* allocations = json.Find("allocations")) {
-        for (const JsonValue& entry : allocations->AsArray("allocations")) {
+    if (const Json* allocations = FindJsonMember(json, "allocations")) {
+        for (const Json& entry : JsonArray(*allocations, "allocations")) {
             content.allocations.Append(EntryFromJson(entry));
         }
     }
@@ -106,11 +101,11 @@ DataFileContent ContentFromJson(const JsonValue& json)
     content.messages = ListFromJson(json, "messages");
     content.retained1 = StringFromJson(json, "retained1");
     content.retained2 = StringFromJson(json, "retained2");
-    if (const JsonValue* picture = json.Find("linked_picture")) {
-        picture->AsObject("linked_picture");
-        if (const JsonValue* size = picture->Find("size")) {
-            content.linkedPictureSize =
-                static_cast<std::int32_t>(size->AsInteger("linked_picture.size", kInt32Min, kInt32Max));
+    if (const Json* picture = FindJsonMember(json, "linked_picture")) {
+        RequireJsonObject(*picture, "linked_picture");
+        if (const Json* size = FindJsonMember(*picture, "size")) {
+            content.linkedPictureSize = static_cast<std::int32_t>(
+                JsonInteger(*size, "linked_picture.size", kInt32Min, kInt32Max));
         }
         content.linkedPictureLink = StringFromJson(*picture, "link");
         content.linkedPictureBytes = HexBytes(StringFromJson(*picture, "bytes_hex"));

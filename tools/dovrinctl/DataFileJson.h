@@ -9,5 +9,5 @@
 #include "calendar/core/datafile/DataFile.h"
 #include "tools/dovrinctl/Json.h"
 
-JsonValue ContentToJson(const DataFileContent& content);
-DataFileContent ContentFromJson(const JsonValue& json);  // throws JsonError
+Json ContentToJson(const DataFileContent& content);
+DataFileContent ContentFromJson(const Json& json);  // throws JsonError

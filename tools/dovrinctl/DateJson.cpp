@@ -7,6 +7,15 @@ namespace {
 
 constexpr std::array<const char*, 3> kStatusNames = {"valid", "invalid", "null"};
 
+// A day count outside the years a calendar date holds names no day, and its parts would not fit
+// the numbers they are worked out in.
+bool InTheDatesYears(double value)
+{
+    static const double first = CalendarDateTime::FromParts(100, 1, 1, 23, 59, 59).Value();
+    static const double last = CalendarDateTime::FromParts(9999, 12, 31, 23, 59, 59).Value();
+    return value >= first && value <= last;
+}
+
 // Reads exactly `count` digits at text[at...].
 std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count)
 {
@@ -36,34 +45,42 @@ std::optional<CalendarDateTime> ParseDateTime(std::string_view text)
 
 }  // namespace
 
-JsonValue DateToJson(const CalendarDateTime& date)
+Json DateToJson(const CalendarDateTime& date)
 {
+    const auto status = static_cast<std::size_t>(date.GetStatus());
+    const char* statusName = status < kStatusNames.size() ? kStatusNames[status] : "?";
+    // A damaged data file may hold any number: one of no date is shown as it is.
+    if (!InTheDatesYears(date.Value())) {
+        return Json::object({{"value", date.Value()}, {"status", statusName}});
+    }
     // The parts of the day value, whatever the status says about it.
     const CalendarDateTime parts(date.Value(), CalendarDateTime::Status::Valid);
     char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", parts.Year(), parts.Month(),
                   parts.Day(), parts.Hour(), parts.Minute(), parts.Second());
-    const auto status = static_cast<std::size_t>(date.GetStatus());
-    return JsonValue::Object{{"date", std::string(text)},
-                             {"status", status < kStatusNames.size() ? kStatusNames[status] : "?"}};
+    return Json::object({{"date", text}, {"status", statusName}});
 }
 
-CalendarDateTime DateFromJson(const JsonValue& json, std::string_view what)
+CalendarDateTime DateFromJson(const Json& json, std::string_view what)
 {
-    json.AsObject(what);
-    const JsonValue* statusJson = json.Find("status");
+    RequireJsonObject(json, what);
+    const Json* statusJson = FindJsonMember(json, "status");
     const std::string statusName =
-        statusJson == nullptr ? "valid" : statusJson->AsString(std::string(what) + ".status");
+        statusJson == nullptr ? "valid" : JsonString(*statusJson, std::string(what) + ".status");
     std::size_t status = 0;
     while (status < kStatusNames.size() && statusName != kStatusNames[status]) ++status;
     if (status == kStatusNames.size()) {
         throw JsonError(std::string(what) + ".status must be valid, invalid or null");
     }
     double value = 0;
-    if (const JsonValue* valueJson = json.Find("value")) {
-        value = valueJson->AsNumber(std::string(what) + ".value");
-    } else if (const JsonValue* dateJson = json.Find("date")) {
-        const auto date = ParseDateTime(dateJson->AsString(std::string(what) + ".date"));
+    if (const Json* valueJson = FindJsonMember(json, "value")) {
+        value = JsonNumber(*valueJson, std::string(what) + ".value");
+        if (!InTheDatesYears(value)) {
+            throw JsonError(std::string(what) +
+                            ".value must be a day count within the years 100 to 9999");
+        }
+    } else if (const Json* dateJson = FindJsonMember(json, "date")) {
+        const auto date = ParseDateTime(JsonString(*dateJson, std::string(what) + ".date"));
         if (!date) throw JsonError(std::string(what) + ".date must be YYYY-MM-DDTHH:MM:SS");
         value = date->Value();
     } else {

@@ -77,14 +77,14 @@ int RunDbDump(const Arguments& arguments, const std::optional<std::string>& home
         std::cerr << "dovrinctl: note: " << path
                   << " is damaged; shown is what was read before the damage\n";
     }
-    std::cout << ContentToJson(content).Dump() << '\n';
+    std::cout << DumpJson(ContentToJson(content)) << '\n';
     return 0;
 }
 
 int RunDbWrite(const Arguments& arguments)
 {
     if (arguments.size() != 2) throw UsageError("db write needs JSON and FILE");
-    const DataFileContent content = ContentFromJson(JsonValue::Parse(JsonText(arguments[0])));
+    const DataFileContent content = ContentFromJson(ParseJson(JsonText(arguments[0])));
     if (!SaveDataFile(arguments[1], content)) {
         std::cerr << "dovrinctl: cannot write " << arguments[1] << '\n';
         return 1;

@@ -1,316 +1,144 @@
 #include "tools/dovrinctl/Json.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/base/Cp1252.h"
 
 namespace {
 
+// A data file's JSON nests four deep; far more is no input of ours, and each level costs memory.
 constexpr int kMaxDepth = 200;
+// Messages quote the input, which in hostile input may go on for pages.
+constexpr std::size_t kLongestMessage = 240;
 
-class Parser {
-public:
-    explicit Parser(std::string_view text) : text_(text) {}
-
-    JsonValue Document()
-    {
-        JsonValue value = Value(0);
-        SkipBlanks();
-        if (pos_ != text_.size()) Fail("text after the JSON value");
-        return value;
-    }
-
-private:
-    [[noreturn]] void Fail(const std::string& what) const
-    {
-        throw JsonError("bad JSON at offset " + std::to_string(pos_) + ": " + what);
-    }
-
-    void SkipBlanks()
-    {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' ||
-                                       text_[pos_] == '\n' || text_[pos_] == '\r')) {
-            ++pos_;
-        }
-    }
-
-    bool Take(char c)
-    {
-        SkipBlanks();
-        if (pos_ < text_.size() && text_[pos_] == c) {
-            ++pos_;
-            return true;
-        }
-        return false;
-    }
-
-    void Expect(char c)
-    {
-        if (!Take(c)) Fail(std::string("expected '") + c + "'");
-    }
-
-    bool Word(std::string_view word)
-    {
-        if (text_.substr(pos_, word.size()) != word) return false;
-        pos_ += word.size();
-        return true;
-    }
-
-    JsonValue Value(int depth)
-    {
-        if (depth > kMaxDepth) Fail("nested too deeply");
-        SkipBlanks();
-        if (pos_ >= text_.size()) Fail("unexpected end");
-        const char c = text_[pos_];
-        if (c == '{') return ObjectValue(depth);
-        if (c == '[') return ArrayValue(depth);
-        if (c == '"') return JsonValue(String());
-        if (Word("true")) return JsonValue(true);
-        if (Word("false")) return JsonValue(false);
-        if (Word("null")) return JsonValue();
-        if (c == '-' || (c >= '0' && c <= '9')) return Number();
-        Fail("unexpected character");
-    }
-
-    JsonValue ObjectValue(int depth)
-    {
-        Expect('{');
-        JsonValue::Object members;
-        if (Take('}')) return JsonValue(std::move(members));
-        do {
-            SkipBlanks();
-            if (pos_ >= text_.size() || text_[pos_] != '"') Fail("expected a member name");
-            std::string key = String();
-            Expect(':');
-            members.emplace_back(std::move(key), Value(depth + 1));
-        } while (Take(','));
-        Expect('}');
-        return JsonValue(std::move(members));
-    }
-
-    JsonValue ArrayValue(int depth)
-    {
-        Expect('[');
-        JsonValue::Array items;
-        if (Take(']')) return JsonValue(std::move(items));
-        do {
-            items.push_back(Value(depth + 1));
-        } while (Take(','));
-        Expect(']');
-        return JsonValue(std::move(items));
-    }
-
-    JsonValue Number()
-    {
-        const std::size_t start = pos_;
-        if (text_[pos_] == '-') ++pos_;
-        auto digits = [this] {
-            const std::size_t from = pos_;
-            while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-            return pos_ > from;
-        };
-        if (!digits()) Fail("bad number");
-        if (pos_ < text_.size() && text_[pos_] == '.') {
-            ++pos_;
-            if (!digits()) Fail("bad number");
-        }
-        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-            if (!digits()) Fail("bad number");
-        }
-        const std::string number(text_.substr(start, pos_ - start));
-        return JsonValue(std::strtod(number.c_str(), nullptr));
-    }
-
-    unsigned Hex4()
-    {
-        if (text_.size() - pos_ < 4) Fail("bad \\u escape");
-        unsigned value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const char c = text_[pos_++];
-            value <<= 4;
-            if (c >= '0' && c <= '9') value |= static_cast<unsigned>(c - '0');
-            else if (c >= 'a' && c <= 'f') value |= static_cast<unsigned>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') value |= static_cast<unsigned>(c - 'A' + 10);
-            else Fail("bad \\u escape");
-        }
-        return value;
-    }
-
-    char32_t Escape()
-    {
-        if (pos_ >= text_.size()) Fail("unexpected end");
-        switch (text_[pos_++]) {
-        case '"': return '"';
-        case '\\': return '\\';
-        case '/': return '/';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
-        case 'u': break;
-        default: Fail("bad escape");
-        }
-        const unsigned unit = Hex4();
-        if (unit >= 0xDC00 && unit <= 0xDFFF) Fail("lone low surrogate");
-        if (unit < 0xD800 || unit > 0xDBFF) return unit;
-        if (!Word("\\u")) Fail("lone high surrogate");
-        const unsigned low = Hex4();
-        if (low < 0xDC00 || low > 0xDFFF) Fail("lone high surrogate");
-        return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-    }
-
-    std::string String()
-    {
-        ++pos_;  // the opening quote
-        std::string out;
-        for (;;) {
-            if (pos_ >= text_.size()) Fail("unterminated string");
-            const char c = text_[pos_++];
-            if (c == '"') break;
-            if (static_cast<unsigned char>(c) < 0x20) Fail("control character in a string");
-            if (c == '\\') {
-                out += CodePointToUtf8(Escape());
-            } else {
-                out += c;
-            }
-        }
-        if (!IsValidUtf8(out)) Fail("string is not UTF-8");
-        return out;
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-void DumpString(const std::string& raw, std::string& out)
+std::string Shortened(std::string_view text)
 {
-    const std::string text = IsValidUtf8(raw) ? raw : Cp1252ToUtf8(raw);
-    out += '"';
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                out += escape;
-            } else {
-                out += c;
-            }
-        }
-    }
-    out += '"';
+    if (text.size() <= kLongestMessage) return std::string(text);
+    std::size_t cut = kLongestMessage;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(text.substr(0, cut)) + "...";
 }
 
-void DumpNumber(double value, std::string& out)
+// The library's message without its "[json.exception.parse_error.101] " prefix. It is one line:
+// the library writes control characters of the input as <U+000A>.
+std::string Reason(const Json::exception& error)
 {
-    char buffer[32];
-    if (std::nearbyint(value) == value && std::fabs(value) < 1e15) {
-        std::snprintf(buffer, sizeof buffer, "%.0f", value);
-    } else if (std::isfinite(value)) {
-        std::snprintf(buffer, sizeof buffer, "%.17g", value);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "null");
+    std::string_view text = error.what();
+    if (const std::size_t end = text.find("] "); text.starts_with("[json.exception.") &&
+                                                  end != std::string_view::npos) {
+        text.remove_prefix(end + 2);
     }
-    out += buffer;
+    return Shortened(text);
+}
+
+void ReadStringsAsUtf8(Json& value)
+{
+    if (value.is_string()) {
+        auto& text = value.get_ref<std::string&>();
+        text = BytesToUtf8(text);
+    } else if (value.is_structured()) {
+        for (Json& item : value) ReadStringsAsUtf8(item);
+    }
+}
+
+[[noreturn]] void Fail(std::string_view what, std::string_view must)
+{
+    throw JsonError(std::string(what) + " must be " + std::string(must));
 }
 
 }  // namespace
 
-JsonValue JsonValue::Parse(std::string_view text) { return Parser(text).Document(); }
-
-std::string JsonValue::Dump() const
+Json ParseJson(std::string_view text)
 {
-    std::string out;
-    struct Visitor {
-        std::string& out;
-        void operator()(std::monostate) const { out += "null"; }
-        void operator()(bool value) const { out += value ? "true" : "false"; }
-        void operator()(double value) const { DumpNumber(value, out); }
-        void operator()(const std::string& value) const { DumpString(value, out); }
-        void operator()(const Array& items) const
-        {
-            out += '[';
-            for (std::size_t i = 0; i < items.size(); ++i) {
-                if (i > 0) out += ',';
-                out += items[i].Dump();
-            }
-            out += ']';
+    // The member names of each object still open: a name given twice would leave one of the
+    // two values unread without a word.
+    std::vector<std::unordered_set<std::string>> openObjects;
+    const Json::parser_callback_t check = [&openObjects](int depth, Json::parse_event_t event,
+                                                         Json& parsed) {
+        using Event = Json::parse_event_t;
+        if (depth >= kMaxDepth && (event == Event::object_start || event == Event::array_start)) {
+            throw JsonError("bad JSON: nested deeper than " + std::to_string(kMaxDepth) +
+                            " levels");
         }
-        void operator()(const Object& members) const
-        {
-            out += '{';
-            for (std::size_t i = 0; i < members.size(); ++i) {
-                if (i > 0) out += ',';
-                DumpString(members[i].first, out);
-                out += ':';
-                out += members[i].second.Dump();
-            }
-            out += '}';
+        if (event == Event::object_start) {
+            openObjects.emplace_back();
+        } else if (event == Event::object_end) {
+            openObjects.pop_back();
+        } else if (event == Event::key &&
+                   !openObjects.back().insert(parsed.get<std::string>()).second) {
+            // Quoted as JSON, so that a line break in the name stays on the one line.
+            throw JsonError("bad JSON: the member " + Shortened(parsed.dump()) +
+                            " is given twice");
         }
+        return true;
     };
-    std::visit(Visitor{out}, value_);
-    return out;
-}
-
-const std::string& JsonValue::AsString(std::string_view what) const
-{
-    if (const auto* value = std::get_if<std::string>(&value_)) return *value;
-    throw JsonError(std::string(what) + " must be a string");
-}
-
-const JsonValue::Array& JsonValue::AsArray(std::string_view what) const
-{
-    if (const auto* value = std::get_if<Array>(&value_)) return *value;
-    throw JsonError(std::string(what) + " must be an array");
-}
-
-const JsonValue::Object& JsonValue::AsObject(std::string_view what) const
-{
-    if (const auto* value = std::get_if<Object>(&value_)) return *value;
-    throw JsonError(std::string(what) + " must be an object");
-}
-
-bool JsonValue::AsBool(std::string_view what) const
-{
-    if (const auto* value = std::get_if<bool>(&value_)) return *value;
-    throw JsonError(std::string(what) + " must be true or false");
-}
-
-double JsonValue::AsNumber(std::string_view what) const
-{
-    if (const auto* value = std::get_if<double>(&value_); value != nullptr && std::isfinite(*value)) {
-        return *value;
+    try {
+        return Json::parse(text, check);
+    } catch (const Json::exception& error) {
+        throw JsonError("bad JSON: " + Reason(error));
     }
-    throw JsonError(std::string(what) + " must be a number");
 }
 
-std::int64_t JsonValue::AsInteger(std::string_view what, std::int64_t min, std::int64_t max) const
+std::string DumpJson(Json value)
 {
-    const auto* value = std::get_if<double>(&value_);
-    if (value == nullptr || std::nearbyint(*value) != *value || *value < static_cast<double>(min) ||
-        *value > static_cast<double>(max)) {
-        throw JsonError(std::string(what) + " must be a whole number from " + std::to_string(min) +
-                        " to " + std::to_string(max));
-    }
-    return static_cast<std::int64_t>(*value);
+    ReadStringsAsUtf8(value);
+    return value.dump();
 }
 
-const JsonValue* JsonValue::Find(std::string_view key) const
+void RequireJsonObject(const Json& value, std::string_view what)
 {
-    const auto* members = std::get_if<Object>(&value_);
-    if (members == nullptr) return nullptr;
-    for (const auto& [name, value] : *members) {
-        if (name == key) return &value;
+    if (!value.is_object()) Fail(what, "an object");
+}
+
+const Json::array_t& JsonArray(const Json& value, std::string_view what)
+{
+    if (!value.is_array()) Fail(what, "an array");
+    return value.get_ref<const Json::array_t&>();
+}
+
+const std::string& JsonString(const Json& value, std::string_view what)
+{
+    if (!value.is_string()) Fail(what, "a string");
+    return value.get_ref<const std::string&>();
+}
+
+double JsonNumber(const Json& value, std::string_view what)
+{
+    // The reader turns away numbers beyond a double's range, so what is here is finite.
+    if (!value.is_number()) Fail(what, "a number");
+    return value.get<double>();
+}
+
+std::int64_t JsonInteger(const Json& value, std::string_view what, std::int64_t min,
+                         std::int64_t max)
+{
+    // A whole number may come written as 2.0 or 1e3 too: the value counts, not its form.
+    std::optional<std::int64_t> whole;
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (max >= 0 && number <= static_cast<std::uint64_t>(max)) {
+            whole = static_cast<std::int64_t>(number);
+        }
+    } else if (value.is_number_integer()) {
+        whole = value.get<std::int64_t>();
+    } else if (value.is_number_float()) {
+        const double number = value.get<double>();
+        if (std::nearbyint(number) == number && number >= -0x1p63 && number < 0x1p63) {
+            whole = static_cast<std::int64_t>(number);
+        }
     }
-    return nullptr;
+    if (!whole || *whole < min || *whole > max) {
+        Fail(what, "a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    }
+    return *whole;
+}
+
+const Json* FindJsonMember(const Json& object, std::string_view key)
+{
+    if (!object.is_object()) return nullptr;
+    const auto member = object.find(key);
+    return member == object.end() ? nullptr : &*member;
 }

@@ -1,56 +1,36 @@
 #pragma once
 
-// A small JSON value with a reader and a writer, enough for dovrinctl's input and output.
-// Objects keep the order of their members.
+// dovrinctl's JSON: nlohmann's value with objects in the order they are built, read with limits
+// that keep hostile input from costing more than it says, written on one line.
 
 #include <cstdint>
-#include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
-#include <vector>
+
+using Json = nlohmann::ordered_json;
 
 class JsonError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class JsonValue {
-public:
-    using Array = std::vector<JsonValue>;
-    using Object = std::vector<std::pair<std::string, JsonValue>>;
+// One JSON value and nothing after it; throws JsonError for anything else, a number no double
+// holds, or arrays and objects nested deeper than any of dovrinctl's inputs.
+Json ParseJson(std::string_view text);
 
-    JsonValue() = default;  // null
-    JsonValue(std::nullptr_t) {}
-    JsonValue(bool value) : value_(value) {}
-    JsonValue(double value) : value_(value) {}
-    JsonValue(int value) : value_(static_cast<double>(value)) {}
-    JsonValue(std::int64_t value) : value_(static_cast<double>(value)) {}
-    JsonValue(std::string value) : value_(std::move(value)) {}
-    JsonValue(const char* value) : value_(std::string(value)) {}
-    JsonValue(Array value) : value_(std::move(value)) {}
-    JsonValue(Object value) : value_(std::move(value)) {}
+// Compact, on one line. Strings that are not UTF-8 (names on disk are bytes) are read as
+// Windows-1252 first, as the calendar reads them.
+std::string DumpJson(Json value);
 
-    static JsonValue Parse(std::string_view text);  // throws JsonError
-    // Compact, on one line. Strings that are not UTF-8 are read as Windows-1252 first.
-    std::string Dump() const;
+// Typed access; a value of another type throws JsonError naming `what`.
+void RequireJsonObject(const Json& value, std::string_view what);
+const Json::array_t& JsonArray(const Json& value, std::string_view what);
+const std::string& JsonString(const Json& value, std::string_view what);
+double JsonNumber(const Json& value, std::string_view what);
+std::int64_t JsonInteger(const Json& value, std::string_view what, std::int64_t min,
+                         std::int64_t max);
 
-    bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
-    bool IsObject() const { return std::holds_alternative<Object>(value_); }
-
-    // Typed access; a value of another type throws JsonError naming what.
-    const std::string& AsString(std::string_view what) const;
-    const Array& AsArray(std::string_view what) const;
-    const Object& AsObject(std::string_view what) const;
-    bool AsBool(std::string_view what) const;
-    double AsNumber(std::string_view what) const;
-    std::int64_t AsInteger(std::string_view what, std::int64_t min, std::int64_t max) const;
-
-    // The member of an object, or nullptr when it has none (or this is no object).
-    const JsonValue* Find(std::string_view key) const;
-
-private:
-    std::variant<std::monostate, bool, double, std::string, Array, Object> value_;
-};
+// The member of an object, or nullptr when it has none (or the value is no object).
+const Json* FindJsonMember(const Json& object, std::string_view key);

@@ -40,11 +40,11 @@ int RunShow(const Arguments& arguments, const std::optional<std::string>& home)
     // allocated still is the one the calendar shows.
     const bool hasStill = choice.allocated && choice.still;
     const bool hasText = choice.text.action == TextOfDayChange::Action::Show;
-    const JsonValue out = JsonValue::Object{
+    const Json out = Json::object({
         {"date", FormatDay(*date)},
-        {"still", hasStill ? JsonValue(*choice.still) : JsonValue()},
-        {"text", hasText ? JsonValue(date->DayOfYear()) : JsonValue()},
-    };
-    std::cout << out.Dump() << '\n';
+        {"still", hasStill ? Json(*choice.still) : Json()},
+        {"text", hasText ? Json(date->DayOfYear()) : Json()},
+    });
+    std::cout << DumpJson(out) << '\n';
     return 0;
 }

@@ -12,15 +12,18 @@ int RunDecode(const Arguments& names)
     if (names.empty()) throw UsageError("decode needs at least one NAME");
     for (const std::string& name : names) {
         const StillNameFields fields = DecodeStillName(name);
-        JsonValue::Object out{{"title", fields.title},        {"info", fields.info},
-                              {"link", fields.link},          {"kind", static_cast<int>(fields.kind)},
-                              {"begin", DateToJson(fields.begin)}, {"end", DateToJson(fields.end)},
-                              {"locked", fields.locked}};
+        Json out = Json::object({{"title", fields.title},
+                                 {"info", fields.info},
+                                 {"link", fields.link},
+                                 {"kind", static_cast<int>(fields.kind)},
+                                 {"begin", DateToJson(fields.begin)},
+                                 {"end", DateToJson(fields.end)},
+                                 {"locked", fields.locked}});
         if (fields.hasTimer) {
-            out.emplace_back("first_delay_ms", fields.firstDelayMs);
-            out.emplace_back("display_time_ms", fields.displayTimeMs);
+            out["first_delay_ms"] = fields.firstDelayMs;
+            out["display_time_ms"] = fields.displayTimeMs;
         }
-        std::cout << JsonValue(std::move(out)).Dump() << '\n';
+        std::cout << DumpJson(std::move(out)) << '\n';
     }
     return 0;
 }

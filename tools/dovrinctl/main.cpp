@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "tools/dovrinctl/Commands.h"
-#include "tools/dovrinctl/Json.h"
 
 namespace {
 
@@ -96,11 +95,8 @@ int main(int argc, char** argv)
     UseTheCalendarsCharacterSet();
     try {
         return Dispatch(Arguments(argv + 1, argv + argc));
-    } catch (const UsageError& error) {
-        std::cerr << "dovrinctl: " << error.what() << '\n';
-    } catch (const JsonError& error) {
-        std::cerr << "dovrinctl: " << error.what() << '\n';
     } catch (const std::exception& error) {
+        // Bad usage, bad JSON and whatever else stopped the command: one line, status 2.
         std::cerr << "dovrinctl: " << error.what() << '\n';
     }
     return 2;
