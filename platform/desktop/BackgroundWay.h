@@ -15,6 +15,8 @@ struct WayAnswer {
     // The user said no (the portal's permission dialog, or a permission given earlier): no
     // other way may set it behind their back.
     bool declined = false;
+    // The setting was set, but reading it back failed: it may name the file now.
+    bool unconfirmed = false;
 };
 using WayDone = std::function<void(const WayAnswer& answer)>;
 

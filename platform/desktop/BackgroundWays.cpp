@@ -3,7 +3,9 @@
 // takes whichever is installed), which reports success while this desktop shows nothing new.
 // GNOME's own backend sets the very keys that GNOME (and Unity, Pantheon and Budgie, which read
 // them) shows, and a sandbox reaches the desktop only through the portal: there the portal comes
-// first. Where no known desktop runs, the portal comes first and feh last.
+// first. Where no known desktop runs, a bare X session shows what feh paints on the root window,
+// so feh comes first there and the portal after it; under Wayland feh paints nothing anyone
+// sees, and the portal comes first.
 
 #include <QFile>
 #include <QProcessEnvironment>
@@ -157,7 +159,8 @@ std::vector<std::unique_ptr<BackgroundWay>> BackgroundWaysFor(
     const ToolSettings tools{environment.searchPath, environment.waitLimitMs};
     std::unique_ptr<BackgroundWay> own = DesktopWay(desktop, environment.wayland, tools);
     const bool portalFirst = environment.sandboxed || desktop == Desktop::Gnome ||
-                             desktop == Desktop::Budgie || desktop == Desktop::Other;
+                             desktop == Desktop::Budgie ||
+                             (desktop == Desktop::Other && environment.wayland);
     std::vector<std::unique_ptr<BackgroundWay>> ways;
     if (portalFirst) {
         ways.push_back(std::move(portal));

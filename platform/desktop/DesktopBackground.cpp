@@ -64,6 +64,7 @@ private:
                 return Later([this] { AskNamed(0); });
             }
             result_.failures.push_back({way.Id(), way.Name(), *answer.failure});
+            newCopyMayBeNamed_ |= answer.unconfirmed;
             if (answer.declined) {
                 result_.declined = true;
                 return Later([this] { AskNamed(0); });
@@ -106,7 +107,7 @@ private:
                 for (const QString& named : named_) keep.push_back(Path(named));
                 RemoveEarlierCopies(Path(request_.copyFolder), keep);
             }
-        } else if (!Named(result_.copy)) {
+        } else if (!newCopyMayBeNamed_ && !Named(result_.copy)) {
             QFile::remove(result_.copy);
             result_.copy.clear();
         }
@@ -130,6 +131,7 @@ private:
     const BackgroundWay* setter_ = nullptr;  // the way that took the new copy
     QStringList named_;                      // the files the settings name
     bool namedUnknown_ = false;              // a setting that may name a copy cannot be read
+    bool newCopyMayBeNamed_ = false;         // a setting was set to it, then could not be read
 };
 
 }  // namespace

@@ -63,7 +63,7 @@ void GsettingsBackground::Apply(const QString& file, WayDone done)
         if (set.failure) return done({set.failure});
         // Called from the first runs' answer: the reading starts once this one has returned.
         runs_.Run(GetRuns(), [this, file, set, done](const ToolRunsResult& read) {
-            if (read.failure) return done({read.failure});
+            if (read.failure) return done({read.failure, false, true});
             for (std::size_t i = 0; i < keys_.size(); ++i) {
                 const GsettingsKey& key = keys_[i];
                 const std::optional<QString> value = ReadValue(read.outcomes.at(i));

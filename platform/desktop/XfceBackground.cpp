@@ -80,7 +80,7 @@ void XfceBackground::Apply(const QString& file, WayDone done)
             runs_.Run(std::move(sets), [this, file, properties, done](const ToolRunsResult& set) {
                 if (set.failure) return done({set.failure});
                 runs_.Run(GetRuns(properties), [file, properties, done](const ToolRunsResult& read) {
-                    if (read.failure) return done({read.failure});
+                    if (read.failure) return done({read.failure, false, true});
                     for (qsizetype i = 0; i < properties.size(); ++i) {
                         const QString value = PrintedValue(read.outcomes.at(i));
                         if (value == file) continue;

@@ -5,7 +5,7 @@
 # of (keys, what must be heard, what must not be heard). Keys on the Options window's Month spin
 # leave the data file as it was.
 #
-#   calendar_orca.sh DOVRIN DOVRIN_DEMO DOVRINCTL
+#   calendar_orca.sh DOVRIN DOVRIN_DEMO DOVRINCTL WINDOW_POINT
 
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
@@ -18,6 +18,7 @@ source "$here/orca_session.sh"
 dovrin=$(realpath "$1")
 demo=$(realpath "$2")
 dovrinctl=$(realpath "$3")
+window_point=$(realpath "$4")
 require_tools Xvfb openbox xdotool
 
 use_x_session_for_qt

@@ -126,11 +126,11 @@ TEST_F(DovrinctlBackgroundTest, WhenNothingWorksItSaysWhatWasTriedAndEndsWithOne
 
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, QString());
+    // A bare X session asks feh first: the root window is what it shows.
     EXPECT_TRUE(run.err.startsWith(
         "dovrinctl: the desktop background could not be set (desktop: i3): "
-        "the desktop portal: org.freedesktop.DBus.Error.ServiceUnknown"))
+        "feh: feh is not installed; the desktop portal: org.freedesktop.DBus.Error.ServiceUnknown"))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.endsWith("; feh: feh is not installed\n")) << run.err.toStdString();
     EXPECT_EQ(run.err.count(u'\n'), 1);
     EXPECT_EQ(QDir(CopyFolder()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }

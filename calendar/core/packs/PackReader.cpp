@@ -115,8 +115,12 @@ std::optional<PackHeader> PackReader::CheckZipEntry(archive_entry* entry)
     const auto headerEnd = static_cast<std::uint64_t>(archive_filter_bytes(reader_.get(), 0));
     const std::optional<ZipLocalHeader> local = FindZipLocalHeader(fd_, searchFrom, headerEnd);
     if (local) zipName_ = local->name;
-    // A zip cut short has no directory: its local headers are all there is.
-    if (!zipDirectory_) return std::nullopt;
+    // A zip cut short has no directory, and only the directory tells a link or a device from a
+    // plain file: none of its entries can be taken for a picture.
+    if (!zipDirectory_) {
+        unlisted_ = true;
+        return std::nullopt;
+    }
     const unsigned kind = local ? zipDirectory_->KindAt(local->offset) : 0;
     unlisted_ = kind == 0;
     // The entry's data is still read as libarchive sees it, as a plain file's.

@@ -84,7 +84,8 @@ public:
     // the last was had.
     std::string Name(archive_entry* entry) const;
     bool NameUnreadable(archive_entry* entry) const;
-    // The current entry is a zip entry that the zip's central directory does not list.
+    // The current entry is a zip entry that no central directory lists (the zip's own does not,
+    // or the zip has none).
     bool Unlisted() const { return unlisted_; }
 
     // Why the stream around the archive failed, once it did.

@@ -4,6 +4,8 @@
 
 #include "tests/platform/desktop/BackgroundFixture.h"
 
+#include <QFileInfo>
+
 #include "platform/desktop/BackgroundCopy.h"
 #include "platform/desktop/ToolBackgrounds.h"
 
@@ -43,8 +45,8 @@ TEST_F(DesktopBackgroundTest, EachDesktopGetsTheCopyThroughItsOwnTool)
           "last-image|-s|%1"},
          {}},
         {"sway", "sway", {"swaymsg|output|*|bg|\"%1\"|fill"}, {}},
-        {"", "feh", {"feh|--bg-fill|%1"}, {"portal"}},
-        {"openbox", "feh", {"feh|--bg-fill|%1"}, {"portal"}},
+        {"", "feh", {"feh|--bg-fill|%1"}, {}},
+        {"openbox", "feh", {"feh|--bg-fill|%1"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.currentDesktop);
@@ -83,7 +85,9 @@ TEST_F(DesktopBackgroundTest, TheWaysComeInTheOrderOfTheDesktop)
         {"KDE", false, {"plasma", "portal"}},
         {"XFCE", false, {"xfce", "portal"}},
         {"sway", false, {"sway", "portal"}},
-        {"openbox", false, {"portal", "feh"}},
+        // A bare X session shows the root window feh paints; the portal would answer through
+        // whatever backend is installed and change nothing on it.
+        {"openbox", false, {"feh", "portal"}},
         // A sandbox reaches the desktop through the portal.
         {"XFCE", true, {"portal", "xfce"}},
         {"KDE", true, {"portal", "plasma"}},
@@ -138,6 +142,21 @@ TEST_F(DesktopBackgroundTest, ASettingThatDoesNotReadBackTheCopyIsNoSuccess)
         EXPECT_TRUE(result.copy.isEmpty());
         EXPECT_EQ(FilesInCopyFolder(), QStringList());
     }
+}
+
+// gsettings took the new copy but cannot say so: the key may name it, so it is not removed.
+TEST_F(DesktopBackgroundTest, ACopyASettingMayNameStaysWhenTheSettingCannotBeRead)
+{
+    StandInTools tools;
+    tools.AddGsettings(Keeping::Unreadable);
+    environment_.searchPath = tools.SearchPath();
+    environment_.currentDesktop = QStringLiteral("MATE");
+
+    const DesktopBackgroundResult result = Set();
+
+    EXPECT_FALSE(result.set);
+    ASSERT_FALSE(result.copy.isEmpty());
+    EXPECT_EQ(FilesInCopyFolder(), QStringList{QFileInfo(result.copy).fileName()});
 }
 
 TEST_F(DesktopBackgroundTest, PathsStayOneValueForGsettingsAndSway)

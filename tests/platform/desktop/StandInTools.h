@@ -28,6 +28,7 @@ struct StandInTool {
 enum class Keeping {
     Keeps,    // a set value is kept and read back
     Forgets,  // the set ends with status 0 and is lost (gsettings with no dconf to reach)
+    Unreadable,  // the set is kept, but reading the setting fails
 };
 
 // A setting never set reads as this.
@@ -75,14 +76,17 @@ public:
                       "stored=\"%1/$2 $3\"\n"
                       "case \"$1\" in\n"
                       "set) %2 ;;\n"
-                      "get) if [ -f \"$stored\" ]; then cat \"$stored\"; else echo \"%3\"; fi ;;\n"
+                      "get) %4 if [ -f \"$stored\" ]; then cat \"$stored\"; else echo \"%3\"; fi ;;\n"
                       "esac\n")
                       .arg(SettingsFolder(),
-                           keeping == Keeping::Keeps
-                               ? QStringLiteral("printf '%s\\n' \"$4\" > \"$stored\"")
-                               : QStringLiteral("echo 'failed to commit changes to dconf: "
-                                                "Could not connect' >&2"),
-                           kUnsetGsettingsValue);
+                           keeping == Keeping::Forgets
+                               ? QStringLiteral("echo 'failed to commit changes to dconf: "
+                                                "Could not connect' >&2")
+                               : QStringLiteral("printf '%s\\n' \"$4\" > \"$stored\""),
+                           kUnsetGsettingsValue,
+                           keeping == Keeping::Unreadable
+                               ? QStringLiteral("echo 'cannot read the key' >&2; exit 1;")
+                               : QString());
         WriteScript(QStringLiteral("gsettings"), script);
     }
 

@@ -414,6 +414,25 @@ TEST(ArchivePackDamage, ZipEntriesThatTheCentralDirectoryCallsNoPlainFileAreRefu
     EXPECT_EQ(Snapshot(written.stills), (std::map<std::string, std::string>{{kSpring, "spring"}}));
 }
 
+// Without the central directory a link looks like a plain file: nothing of such a zip is taken.
+TEST(ArchivePackDamage, AZipCutShortBeforeItsCentralDirectoryInstallsNothing)
+{
+    PackFixture fixture;
+    fixture.pack = fixture.root / "Dovrin-Test.zip";
+    RawZip zip;
+    zip.Member(kAutumn, "autumn", RawZipEntry{.unixMode = 0100644})
+        .Member("^Link^^^3^0", "/etc/passwd", RawZipEntry{.unixMode = 0120777});
+    WriteFile(fixture.pack, zip.MembersOnly());
+
+    const ArchivePackSummary summary = fixture.Install();
+
+    EXPECT_EQ(RefusalsByName(summary),
+              (std::map<std::string, MemberRefusal>{{kAutumn, MemberRefusal::Damaged},
+                                                    {"^Link^^^3^0", MemberRefusal::Damaged}}));
+    EXPECT_TRUE(summary.installed.empty());
+    EXPECT_TRUE(Snapshot(fixture.stills).empty());
+}
+
 TEST(ArchivePackDamage, AZipNameThatCannotBeReadIsRefusedAndShownAsItIsStored)
 {
     PackFixture fixture;
