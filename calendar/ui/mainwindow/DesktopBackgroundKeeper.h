@@ -3,7 +3,8 @@
 // The picture of the day on the desktop, for the main window: the picture the window shows,
 // when the user asks for it, and with "every day" switched on, today's picture at the start,
 // after midnight (the window's day timer), and when today's allocation has changed (in the
-// Options window, or by stills found on a new scan). Only today's picture: the dates the user looks at never change the desktop.
+// Options window, or by stills found on a new scan). Only today's picture: the dates the user
+// looks at never change the desktop.
 // One hand-over runs at a time; a request meanwhile waits, and a newer one replaces it.
 
 #include <QObject>

@@ -21,7 +21,6 @@
 // Which titles a month's cells draw is decided by TitlesDrawnInMonth (calendar/core/allocations).
 
 #include <QDialog>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <map>
 #include <memory>
