@@ -75,12 +75,16 @@ for _ in $(seq 12); do
     heard_since "$before" "Month $this_month spin button" && break
 done
 heard_since "$before" "Month $this_month spin button" || fail "Tab did not reach the Month spin"
-# Down twice on the spin, then Escape: keys reach the window in order, so the window closing
-# shows both were handled. The focus must not have been heard moving to the picture box.
+# Down twice on the spin, each heard as the month it shows, then Escape: keys reach the window in
+# order, so the window closing shows both were handled. The focus must not have been heard moving
+# to the picture box.
+stepping=$(speech_count)
+expect_heard Down "$last_month" "$two_months_ago"
 before=$(speech_count)
-xdotool key --delay 150 Down Down Escape
+xdotool key --delay 150 Down Escape
 wait_for 10 no_options_window || fail "the Options window did not close"
-! heard_since "$before" 'Picture' || fail "keys on the Month spin moved the focus to the picture box"
+heard_since "$before" "$two_months_ago" || fail "the Month spin's second step was not heard"
+! heard_since "$stepping" 'Picture' || fail "keys on the Month spin moved the focus to the picture box"
 end_calendar
 "$dovrinctl" db dump >"$work/db-after.json" || fail "dovrinctl db dump failed"
 diff "$work/db-before.json" "$work/db-after.json" >&2 \

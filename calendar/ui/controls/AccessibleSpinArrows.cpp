@@ -6,7 +6,9 @@
 
 namespace {
 
-class AccessibleSpinArrows : public QAccessibleWidget, public QAccessibleTextInterface {
+class AccessibleSpinArrows : public QAccessibleWidget,
+                             public QAccessibleTextInterface,
+                             public QAccessibleValueInterface {
 public:
     explicit AccessibleSpinArrows(CHandScrollBar* arrows)
         : QAccessibleWidget(arrows, QAccessible::SpinBox)
@@ -16,6 +18,7 @@ public:
     void* interface_cast(QAccessible::InterfaceType type) override
     {
         if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
         return QAccessibleWidget::interface_cast(type);
     }
 
@@ -78,6 +81,14 @@ public:
         *endOffset = characterCount();
         return QString();
     }
+
+    // The number shown, read only: a reader speaks the text for it and needs the number only to
+    // notice a step.
+    QVariant currentValue() const override { return Arrows()->Value(); }
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override { return QVariant(); }
+    QVariant minimumValue() const override { return QVariant(); }
+    QVariant minimumStepSize() const override { return 1; }
 
 private:
     CHandScrollBar* Arrows() const { return static_cast<CHandScrollBar*>(widget()); }

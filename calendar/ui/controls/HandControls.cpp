@@ -164,12 +164,18 @@ void CHandScrollBar::SetValueField(QLineEdit* field)
     connect(field, &QLineEdit::textChanged, this, &CHandScrollBar::AnnounceValue);
 }
 
+void CHandScrollBar::ShowValue(int value, const QString& text)
+{
+    value_ = value;
+    valueField_->setText(text);
+}
+
 void CHandScrollBar::AnnounceValue(const QString& text)
 {
     if (text == announcedValue_) return;
     QAccessibleTextUpdateEvent textEvent(this, 0, announcedValue_, text);
     UpdateAccessibility(textEvent);
-    QAccessibleValueChangeEvent valueEvent(this, text);
+    QAccessibleValueChangeEvent valueEvent(this, value_);
     UpdateAccessibility(valueEvent);
     announcedValue_ = text;
 }

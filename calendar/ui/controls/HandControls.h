@@ -43,8 +43,8 @@ public:
 // on the lower one lineDown(); holding the button repeats while the pointer stays on that arrow.
 // Tab reaches the arrows (a click does not focus them): Up and Down step as the arrows do, and
 // Space, F4 or Alt+Down ask for the month picker, as a right-click on them does. Assistive tools
-// read the arrows and the field beside them as one spin box, named by the accessible name and
-// valued by the field's text.
+// read the arrows and the field beside them as one spin box, named by the accessible name, whose
+// text is the field's and whose number is the value shown (a month's number for a month's name).
 class CHandScrollBar : public QWidget {
     Q_OBJECT
 
@@ -65,6 +65,10 @@ public:
     // change of its text is announced as the spin box's.
     void SetValueField(QLineEdit* field);
     QLineEdit* ValueField() const { return valueField_; }
+    // Shows `value` as `text` in the field. Screen readers hear a step only when the number
+    // changes, and then speak the text.
+    void ShowValue(int value, const QString& text);
+    int Value() const { return value_; }
 
 signals:
     void lineUp();
@@ -89,6 +93,7 @@ private:
     QTimer repeat_;
     QLineEdit* valueField_ = nullptr;
     QString announcedValue_;
+    int value_ = 0;
 };
 
 // A read-only field whose text only the program sets: clicks neither place a caret, select text

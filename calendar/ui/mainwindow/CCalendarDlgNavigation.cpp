@@ -39,8 +39,8 @@ void CCalendarDlg::ShowDate(bool goToToday)
 
     setUpdatesEnabled(false);
     // The fields first: a listener hears the spins' new values, then the grid's focused day.
-    monthField_->setText(QString::fromLatin1(EnglishMonthName(shown_.Month())));
-    yearField_->setText(QString::number(shown_.Year()));
+    monthSpin_->ShowValue(shown_.Month(), QString::fromLatin1(EnglishMonthName(shown_.Month())));
+    yearSpin_->ShowValue(shown_.Year(), QString::number(shown_.Year()));
     grid_->SetDate(date);
     grid_->InvalidateForNewMonth(shown_.Day());
     setUpdatesEnabled(true);

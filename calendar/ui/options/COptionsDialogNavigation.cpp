@@ -28,8 +28,8 @@
 void COptionsDialog::ShowMonth(bool resetToToday)
 {
     if (resetToToday) shown_ = ShownDate::Nearest(LocalNow());
-    monthField_->setText(QString::fromLatin1(EnglishMonthName(shown_.Month())));
-    yearField_->setText(QString::number(shown_.Year()));
+    monthSpin_->ShowValue(shown_.Month(), QString::fromLatin1(EnglishMonthName(shown_.Month())));
+    yearSpin_->ShowValue(shown_.Year(), QString::number(shown_.Year()));
     grid_->SetDate(CurrentDate());
     DrawAllocations();
     if (!SelectAllocationAt(std::nullopt)) {

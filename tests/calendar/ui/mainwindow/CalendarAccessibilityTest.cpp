@@ -228,6 +228,11 @@ TEST_F(CalendarAccessibilityTest, SpinArrowsStepWithTheArrowKeysAndOpenThePicker
     Control(kMonthSpin)->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Up);
     EXPECT_EQ(Window().windowTitle(), " April 5, 2000");
+    // A reader hears the step as a change of the spin's number, and speaks its text.
+    QAccessibleInterface* month = Accessible(Control(kMonthSpin));
+    ASSERT_NE(month->valueInterface(), nullptr);
+    EXPECT_EQ(month->valueInterface()->currentValue(), 4);
+    EXPECT_EQ(month->text(QAccessible::Value), "April");
     Press(Qt::Key_Down);
     Press(Qt::Key_Down);
     EXPECT_EQ(Window().windowTitle(), " February 5, 2000");

@@ -10,6 +10,7 @@
 
 #include "calendar/ui/controls/CMonthPicker.h"
 #include "tests/calendar/ui/options/OptionsDialogFixture.h"
+#include "tests/support/ui/ScopedAccessibleRecorder.h"
 #include "tests/support/ui/WindowProbes.h"
 
 using namespace options_test;
@@ -162,6 +163,34 @@ TEST_F(OptionsAccessibilityTest, ASpinsKeysOpenThePickerBelowIt)
     Control(kMonthSpin)->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Up);
     EXPECT_EQ(Field(kMonthField), "April");
+}
+
+// A reader hears a spin's step only as a change of its number, and then speaks its text.
+TEST_F(OptionsAccessibilityTest, EachStepOfASpinChangesItsNumberAndText)
+{
+    Open();
+    struct Case {
+        int spin;
+        Qt::Key key;
+        int number;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kMonthSpin, Qt::Key_Down, 2, "February"},
+        {kMonthSpin, Qt::Key_Down, 1, "January"},
+        {kYearSpin, Qt::Key_Up, 2002, "2002"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Control(c.spin)->setFocus(Qt::TabFocusReason);
+        ScopedAccessibleRecorder recorder;
+        Press(c.key);
+        QAccessibleInterface* spin = Accessible(Control(c.spin));
+        ASSERT_NE(spin->valueInterface(), nullptr);
+        EXPECT_EQ(spin->valueInterface()->currentValue(), c.number);
+        EXPECT_EQ(spin->text(QAccessible::Value), c.text);
+        EXPECT_EQ(recorder.OfType(QAccessible::ValueChanged).size(), 1u);
+    }
 }
 
 }  // namespace
