@@ -75,6 +75,16 @@ for _ in $(seq 12); do
     heard_since "$before" "Month $this_month spin button" && break
 done
 heard_since "$before" "Month $this_month spin button" || fail "Tab did not reach the Month spin"
+# Back to the picture box: heard with its picture.
+# What Orca says right after naming the picture box: its picture.
+spoken_after_box() { spoken_since "$1" | grep -A1 'Picture combo box' | sed -n "2s/'.*//p"; }
+box_heard_with_picture() { [ -n "$(spoken_after_box "$1")" ]; }
+before=$(speech_count)
+xdotool key --delay 150 shift+Tab shift+Tab shift+Tab
+wait_for 10 box_heard_with_picture "$before" || fail "the picture box was not heard with its picture"
+picture=$(spoken_after_box "$before")
+step "the picture box: heard /$picture/"
+expect_heard "Tab Tab Tab" "Month $this_month spin button"
 # Down twice on the spin, each heard as the month it shows, then Escape: keys reach the window in
 # order, so the window closing shows both were handled. The focus must not have been heard moving
 # to the picture box.

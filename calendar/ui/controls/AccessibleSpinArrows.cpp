@@ -3,11 +3,12 @@
 #include <QAccessibleWidget>
 
 #include "calendar/ui/controls/HandControls.h"
+#include "calendar/ui/controls/ReadOnlyAccessibleText.h"
 
 namespace {
 
 class AccessibleSpinArrows : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
+                             public ReadOnlyAccessibleText,
                              public QAccessibleValueInterface {
 public:
     explicit AccessibleSpinArrows(CHandScrollBar* arrows)
@@ -22,9 +23,10 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    using ReadOnlyAccessibleText::text;
     QString text(QAccessible::Text kind) const override
     {
-        if (kind == QAccessible::Value) return Value();
+        if (kind == QAccessible::Value) return ShownText();
         return QAccessibleWidget::text(kind);
     }
 
@@ -55,33 +57,6 @@ public:
         return QAccessibleWidget::keyBindingsForAction(action);
     }
 
-    // The field's text, read only: no selection, no caret.
-    void selection(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return Value().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return static_cast<int>(Value().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint&) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = 0;
-        *endOffset = characterCount();
-        return QString();
-    }
-
     // The number shown, read only: a reader speaks the text for it and needs the number only to
     // notice a step.
     QVariant currentValue() const override { return Arrows()->Value(); }
@@ -90,13 +65,14 @@ public:
     QVariant minimumValue() const override { return QVariant(); }
     QVariant minimumStepSize() const override { return 1; }
 
-private:
-    CHandScrollBar* Arrows() const { return static_cast<CHandScrollBar*>(widget()); }
-    QString Value() const
+    QString ShownText() const override
     {
         const QLineEdit* field = Arrows()->ValueField();
         return field ? field->text() : QString();
     }
+
+private:
+    CHandScrollBar* Arrows() const { return static_cast<CHandScrollBar*>(widget()); }
 };
 
 QAccessibleInterface* SpinArrowsFactory(const QString& key, QObject* object)

@@ -3,8 +3,11 @@
 #include <QKeyEvent>
 #include <QScopedValueRollback>
 
+#include "calendar/ui/options/AccessiblePictureBox.h"
+
 CPictureBox::CPictureBox(QWidget* parent) : QComboBox(parent)
 {
+    InstallAccessiblePictureBox();
     // The closed box reports its browsing as activation too; only the open list's is a choice.
     connect(this, &QComboBox::activated, this, [this](int index) {
         if (!browsing_) emit pictureTaken(index);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 
 #include "calendar/ui/controls/CMonthPicker.h"
@@ -163,6 +165,27 @@ TEST_F(OptionsAccessibilityTest, ASpinsKeysOpenThePickerBelowIt)
     Control(kMonthSpin)->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Up);
     EXPECT_EQ(Field(kMonthField), "April");
+}
+
+// A reader speaks a closed combo box's value from its text: the picture box's is its title.
+TEST_F(OptionsAccessibilityTest, ThePictureBoxsTextIsTheTitleItShows)
+{
+    Open();
+    auto* box = qobject_cast<QComboBox*>(Control(kPictureBox));
+    ASSERT_NE(box, nullptr);
+    ASSERT_GE(box->count(), 2);
+    box->setFocus(Qt::TabFocusReason);
+    for (const int index : {0, 1}) {
+        box->setCurrentIndex(index);
+        QAccessibleInterface* read = Accessible(box);
+        EXPECT_EQ(read->role(), QAccessible::ComboBox);
+        EXPECT_EQ(read->text(QAccessible::Value), box->itemText(index));
+        QAccessibleTextInterface* text = read->textInterface();
+        ASSERT_NE(text, nullptr) << index;
+        EXPECT_EQ(text->text(0, text->characterCount()), box->itemText(index));
+        ASSERT_EQ(read->childCount(), 1);
+        EXPECT_EQ(read->child(0)->object(), static_cast<QObject*>(box->view()));
+    }
 }
 
 // A reader hears a spin's step only as a change of its number, and then speaks its text.

@@ -1,0 +1,88 @@
+#include "calendar/ui/options/AccessiblePictureBox.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+
+#include "calendar/ui/controls/ReadOnlyAccessibleText.h"
+#include "calendar/ui/options/CPictureBox.h"
+
+namespace {
+
+// Qt's own combo box reading is not public, so this one reads the same: named by its accessible
+// name (or its title without one; a label names it by relation), valued by its title, its list the one child, and the actions to open
+// and close that list.
+class AccessiblePictureBox : public QAccessibleWidget, public ReadOnlyAccessibleText {
+public:
+    explicit AccessiblePictureBox(CPictureBox* box) : QAccessibleWidget(box, QAccessible::ComboBox)
+    {
+    }
+
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    int childCount() const override { return Box()->view() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index != 0 || !Box()->view()) return nullptr;
+        return QAccessible::queryAccessibleInterface(Box()->view());
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() == Box()->view() ? 0 : -1;
+    }
+
+    using ReadOnlyAccessibleText::text;
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value) return ShownText();
+        if (kind == QAccessible::Name) {
+            const QString name = Box()->accessibleName();
+            return name.isEmpty() ? ShownText() : name;
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == showMenuAction() || action == pressAction()) {
+            if (Box()->view()->isVisible()) {
+                Box()->hidePopup();
+            } else {
+                Box()->showPopup();
+            }
+        } else {
+            QAccessibleWidget::doAction(action);
+        }
+    }
+
+    QString ShownText() const override { return Box()->currentText(); }
+
+private:
+    CPictureBox* Box() const { return static_cast<CPictureBox*>(widget()); }
+};
+
+QAccessibleInterface* PictureBoxFactory(const QString& key, QObject* object)
+{
+    if (key != QLatin1String("CPictureBox")) return nullptr;
+    auto* box = qobject_cast<CPictureBox*>(object);
+    return box ? new AccessiblePictureBox(box) : nullptr;
+}
+
+}  // namespace
+
+void InstallAccessiblePictureBox()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&PictureBoxFactory);
+        return true;
+    }();
+    static_cast<void>(installed);
+}
