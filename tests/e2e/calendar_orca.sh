@@ -84,6 +84,8 @@ xdotool key --delay 150 shift+Tab shift+Tab shift+Tab
 wait_for 10 box_heard_with_picture "$before" || fail "the picture box was not heard with its picture"
 picture=$(spoken_after_box "$before")
 step "the picture box: heard /$picture/"
+# Browsing the closed box hears the next picture, and nothing about the one it replaced.
+expect_heard Down "^[[:alpha:]]" "combo box|deleted|^${picture}'"
 expect_heard "Tab Tab Tab" "Month $this_month spin button"
 # Down twice on the spin, each heard as the month it shows, then Escape: keys reach the window in
 # order, so the window closing shows both were handled. The focus must not have been heard moving

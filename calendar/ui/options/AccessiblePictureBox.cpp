@@ -65,6 +65,15 @@ public:
 
     QString ShownText() const override { return Box()->currentText(); }
 
+    // While the box has the focus its title is selected, as a closed box shows it: a reader
+    // speaks a changed text that is selected, so each picture browsed to is heard.
+    int selectionCount() const override { return Box()->hasFocus() ? 1 : 0; }
+    void selection(int index, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = index == 0 && selectionCount() == 1 ? characterCount() : 0;
+    }
+
 private:
     CPictureBox* Box() const { return static_cast<CPictureBox*>(widget()); }
 };

@@ -20,5 +20,8 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    bool browsing_ = false;  // the closed box is handling a key or the wheel
+    void AnnounceTitle(const QString& title);
+
+    bool browsing_ = false;
+    QString announcedTitle_;  // the closed box is handling a key or the wheel
 };

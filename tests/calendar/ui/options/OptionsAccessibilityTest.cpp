@@ -186,6 +186,19 @@ TEST_F(OptionsAccessibilityTest, ThePictureBoxsTextIsTheTitleItShows)
         ASSERT_EQ(read->childCount(), 1);
         EXPECT_EQ(read->child(0)->object(), static_cast<QObject*>(box->view()));
     }
+    // Browsing it closed: each title is sent as the box's new text, selected while it has the
+    // focus, which is what makes a reader speak it.
+    ScopedAccessibleRecorder recorder;
+    Press(Qt::Key_Up);
+    EXPECT_EQ(box->currentIndex(), 0);
+    const auto texts = recorder.OfType(QAccessible::TextInserted);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(recorder.OfType(QAccessible::TextRemoved).empty());
+    QAccessibleTextInterface* text = Accessible(box)->textInterface();
+    ASSERT_EQ(text->selectionCount(), 1);
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(text->text(start, end), box->itemText(0));
 }
 
 // A reader hears a spin's step only as a change of its number, and then speaks its text.
