@@ -81,7 +81,8 @@ spoken_after_box() { spoken_since "$1" | grep -A1 'Picture combo box' | sed -n "
 box_heard_with_picture() { [ -n "$(spoken_after_box "$1")" ]; }
 before=$(speech_count)
 xdotool key --delay 150 shift+Tab shift+Tab shift+Tab
-wait_for 10 box_heard_with_picture "$before" || fail "the picture box was not heard with its picture"
+wait_for 10 box_heard_with_picture "$before" \
+    || fail "the picture box was not heard with its picture"
 picture=$(spoken_after_box "$before")
 step "the picture box: heard /$picture/"
 # Browsing the closed box hears the next picture, and nothing about the one it replaced.
@@ -96,7 +97,8 @@ before=$(speech_count)
 xdotool key --delay 150 Down Escape
 wait_for 10 no_options_window || fail "the Options window did not close"
 heard_since "$before" "$two_months_ago" || fail "the Month spin's second step was not heard"
-! heard_since "$stepping" 'Picture' || fail "keys on the Month spin moved the focus to the picture box"
+! heard_since "$stepping" 'Picture' \
+    || fail "keys on the Month spin moved the focus to the picture box"
 end_calendar
 "$dovrinctl" db dump >"$work/db-after.json" || fail "dovrinctl db dump failed"
 diff "$work/db-before.json" "$work/db-after.json" >&2 \

@@ -9,8 +9,8 @@
 namespace {
 
 // Qt's own combo box reading is not public, so this one reads the same: named by its accessible
-// name (or its title without one; a label names it by relation), valued by its title, its list the one child, and the actions to open
-// and close that list.
+// name (or its title without one; a label names it by relation), valued by its title, its list
+// the one child, and the actions to open and close that list.
 class AccessiblePictureBox : public QAccessibleWidget, public ReadOnlyAccessibleText {
 public:
     explicit AccessiblePictureBox(CPictureBox* box) : QAccessibleWidget(box, QAccessible::ComboBox)
