@@ -23,3 +23,20 @@ bool IsHiddenFromAccessibility(const QObject* object);
 
 // Sets the accessible name and description; assistive tools are told of each that changes.
 void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description);
+
+// Installs, once a program, `Reading` (a QAccessibleInterface made from a `Widget*`) as what
+// assistive tools read of every `Widget`.
+template <typename Widget, typename Reading>
+void InstallAccessibleReading()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(
+            [](const QString& key, QObject* object) -> QAccessibleInterface* {
+                if (key != QLatin1String(Widget::staticMetaObject.className())) return nullptr;
+                auto* widget = qobject_cast<Widget*>(object);
+                return widget ? new Reading(widget) : nullptr;
+            });
+        return true;
+    }();
+    static_cast<void>(installed);
+}

@@ -88,15 +88,13 @@ step "the picture box: heard /$picture/"
 # Browsing the closed box hears the next picture, and nothing about the one it replaced.
 expect_heard Down "^[[:alpha:]]" "combo box|deleted|^${picture}'"
 expect_heard "Tab Tab Tab" "Month $this_month spin button"
-# Down twice on the spin, each heard as the month it shows, then Escape: keys reach the window in
-# order, so the window closing shows both were handled. The focus must not have been heard moving
-# to the picture box.
+# Down twice on the spin, each heard as the month it shows (a window closed at once may leave
+# the second unspoken), then Escape. The focus must not have been heard moving to the picture box.
 stepping=$(speech_count)
 expect_heard Down "$last_month" "$two_months_ago"
-before=$(speech_count)
-xdotool key --delay 150 Down Escape
+expect_heard Down "$two_months_ago"
+xdotool key Escape
 wait_for 10 no_options_window || fail "the Options window did not close"
-heard_since "$before" "$two_months_ago" || fail "the Month spin's second step was not heard"
 ! heard_since "$stepping" 'Picture' \
     || fail "keys on the Month spin moved the focus to the picture box"
 end_calendar

@@ -4,6 +4,7 @@
 
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/controls/ReadOnlyAccessibleText.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -77,20 +78,9 @@ private:
     CHandScrollBar* Arrows() const { return static_cast<CHandScrollBar*>(widget()); }
 };
 
-QAccessibleInterface* SpinArrowsFactory(const QString& key, QObject* object)
-{
-    if (key != QLatin1String("CHandScrollBar")) return nullptr;
-    auto* arrows = qobject_cast<CHandScrollBar*>(object);
-    return arrows ? new AccessibleSpinArrows(arrows) : nullptr;
-}
-
 }  // namespace
 
 void InstallAccessibleSpinArrows()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&SpinArrowsFactory);
-        return true;
-    }();
-    static_cast<void>(installed);
+    InstallAccessibleReading<CHandScrollBar, AccessibleSpinArrows>();
 }

@@ -5,6 +5,7 @@
 
 #include "calendar/ui/controls/ReadOnlyAccessibleText.h"
 #include "calendar/ui/options/CPictureBox.h"
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -78,20 +79,9 @@ private:
     CPictureBox* Box() const { return static_cast<CPictureBox*>(widget()); }
 };
 
-QAccessibleInterface* PictureBoxFactory(const QString& key, QObject* object)
-{
-    if (key != QLatin1String("CPictureBox")) return nullptr;
-    auto* box = qobject_cast<CPictureBox*>(object);
-    return box ? new AccessiblePictureBox(box) : nullptr;
-}
-
 }  // namespace
 
 void InstallAccessiblePictureBox()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&PictureBoxFactory);
-        return true;
-    }();
-    static_cast<void>(installed);
+    InstallAccessibleReading<CPictureBox, AccessiblePictureBox>();
 }
