@@ -87,8 +87,8 @@ StillNameInput StillForOffer(const PictureOffer& offer, const StillCollection& s
     input.title = UniqueTitle(offer, stills);
     input.info = std::move(texts.info);
     input.link = std::move(texts.link);
-    input.kind = DayAlreadyAllocated(allocations, offer.day) ? AllocationKind::None
-                                                             : AllocationKind::Day;
+    input.kind =
+        DayAlreadyAllocated(allocations, offer.day) ? AllocationKind::None : AllocationKind::Day;
     input.beginDay = offer.day.DateOnly();
     input.endMoment = input.beginDay;
     input.locked = false;

@@ -11,8 +11,8 @@
 
 enum class SourceName { Wikimedia, Apod, Bing };
 
-inline constexpr std::array<SourceName, 3> kAllSources = {SourceName::Wikimedia,
-                                                          SourceName::Apod, SourceName::Bing};
+inline constexpr std::array<SourceName, 3> kAllSources = {SourceName::Wikimedia, SourceName::Apod,
+                                                          SourceName::Bing};
 
 // "wikimedia", "apod", "bing": the names the settings and dovrinctl use.
 std::string_view SourceKey(SourceName source);

@@ -85,8 +85,8 @@ std::string LowerAscii(std::string_view text)
 bool BreaksText(std::string_view tagName)
 {
     static constexpr std::string_view kBreaking[] = {
-        "br", "p", "div", "li", "ul", "ol", "tr", "td", "th", "table", "h1", "h2", "h3",
-        "h4", "h5", "h6", "dd", "dt", "dl", "blockquote", "hr"};
+        "br", "p",  "div", "li", "ul", "ol", "tr", "td", "th",         "table", "h1",
+        "h2", "h3", "h4",  "h5", "h6", "dd", "dt", "dl", "blockquote", "hr"};
     return std::find(std::begin(kBreaking), std::end(kBreaking), tagName) != std::end(kBreaking);
 }
 
@@ -96,9 +96,12 @@ std::optional<char32_t> NumericReference(std::string_view digits, int base)
     char32_t value = 0;
     for (const char c : digits) {
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         if (digit < 0) return std::nullopt;
         value = value * static_cast<char32_t>(base) + static_cast<char32_t>(digit);
     }
@@ -254,15 +257,18 @@ std::string CutToCharacters(std::string_view utf8, std::size_t maxCharacters)
     std::size_t end = 0;
     for (std::size_t kept = 0; kept + 1 < maxCharacters; ++kept) NextCodePoint(utf8, end);
     std::string_view kept = utf8.substr(0, end);
+    // A word cut in two goes back to the space before it, unless that loses a quarter.
     const std::size_t space = kept.rfind(' ');
-    if (space != std::string_view::npos && space >= kept.size() * 3 / 4) kept = kept.substr(0, space);
+    if (utf8[end] != ' ' && space != std::string_view::npos && space >= kept.size() * 3 / 4)
+        kept = kept.substr(0, space);
     while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
     return std::string(kept) + "\xE2\x80\xA6";
 }
 
 std::size_t StoredNameBytes(std::string_view utf8)
 {
-    return utf8.size() + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return utf8.size() +
+           static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
                return c == '\\' || c == '/' || c == ':' || c == '?';
            }));
 }
