@@ -346,3 +346,17 @@ TEST(SourceAnswer, EachSourceGoesToItsOwnParser)
         ParseSourceAnswer(SourceName::Apod, settings, Day(2026, 12, 17), 200, apod);
     EXPECT_EQ(std::get<std::vector<PictureOffer>>(fromApod)[0].source, SourceName::Apod);
 }
+
+TEST(SourceAnswer, TheOfferOfTheDayOrWhyThereIsNone)
+{
+    const SourceAnswer bing =
+        ParseBingAnswer(200, SeedAnswer("bing").dump(), "https://www.bing.com");
+    const auto found = OfferForDay(bing, CalendarDateTime::FromParts(2026, 12, 16, 8, 30));
+    ASSERT_TRUE(std::holds_alternative<PictureOffer>(found));
+    EXPECT_EQ(std::get<PictureOffer>(found).title, "Winter visitor");
+    const auto older = OfferForDay(bing, Day(2026, 12, 9));
+    ASSERT_TRUE(std::holds_alternative<NoPicture>(older));
+    EXPECT_EQ(std::get<NoPicture>(older).kind, NoPicture::Kind::NoneThatDay);
+    const NoPicture failure{NoPicture::Kind::SourceFailed, "HTTP status 500"};
+    EXPECT_EQ(std::get<NoPicture>(OfferForDay(failure, Day(2026, 12, 17))), failure);
+}

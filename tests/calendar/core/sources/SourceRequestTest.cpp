@@ -57,3 +57,40 @@ TEST(SourceSettings, EverySourceIsOffAndTheOrderIsMadeWhole)
     }
     EXPECT_EQ(SourceFromKey("Bing"), std::nullopt);
 }
+
+TEST(SourceSettings, BingsMarketComesFromTheLocale)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_DE.UTF-8", "de-DE"},
+        {"fr_CA", "fr-CA"},
+        {"en_GB.UTF-8@euro", "en-GB"},
+        {"pt-br", "pt-BR"},
+        {"C", "en-US"},
+        {"POSIX", "en-US"},
+        {"", "en-US"},
+        {"de", "en-US"},
+        {"C.UTF-8", "en-US"},
+        {"x1_DE", "en-US"},
+        {"de_DEU", "en-US"},
+        {"de_&mkt=x", "en-US"},
+    };
+    for (const auto& [locale, market] : cases)
+        EXPECT_EQ(BingMarketFromLocale(locale), market) << locale;
+}
+
+TEST(SourceSettings, BingsPagesAreKnownByTheirHost)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"https://www.bing.com/search?q=Moraine+Lake&form=hpcapt", true},
+        {"http://bing.com/", true},
+        {"HTTPS://WWW.BING.COM.:443/x", true},
+        {"https://user@www.bing.com/", true},
+        {"https://www.bing.com.example.org/", false},
+        {"https://notbing.com/", false},
+        {"https://example.org/?u=https://www.bing.com/", false},
+        {"https://example.org@evil/www.bing.com", false},
+        {"ftp://www.bing.com/", false},
+        {"", false},
+    };
+    for (const auto& [link, bing] : cases) EXPECT_EQ(IsBingLink(link), bing) << link;
+}
