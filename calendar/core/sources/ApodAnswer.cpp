@@ -67,6 +67,7 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
     offer.pictureUrl = *pictureUrl;
 
     offer.title = CleanSourceField(RequiredText(root, "title"), kTitleCharacters);
+    if (offer.title.empty()) Fail("the answer's picture has no title");
     offer.description =
         CleanSourceField(OptionalText(root, "explanation").value_or(""), kDescriptionCharacters);
     offer.author =

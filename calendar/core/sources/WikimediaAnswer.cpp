@@ -69,6 +69,7 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
         offer.title =
             CleanSourceField(TitleFromFileName(RequiredText(page, "title")), kTitleCharacters);
     }
+    if (offer.title.empty()) Fail("the answer's picture has no title");
     offer.description = CleanSourceField(MetadataValue(metadata, "ImageDescription").value_or(""),
                                          kDescriptionCharacters);
     offer.author =

@@ -112,6 +112,12 @@ TEST(WikimediaAnswer, ReadsEachCase)
              a["query"]["pages"][0]["title"] = "File:Mountain lake.tar.jpg";
          },
          {.title = "Mountain lake.tar"}},
+        {"neither object name nor file name", 200,
+         [](json& a) {
+             CommonsInfo(a)["extmetadata"]["ObjectName"]["value"] = "<br>";
+             a["query"]["pages"][0]["title"] = "File: ";
+         },
+         {.noPicture = kFailed, .reasonPart = "has no title"}},
         {"no template page that day",
          200,
          [](json& a) {
