@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "calendar/core/sources/SourceRequest.h"
+#include "calendar/core/sources/SourceText.h"
 
 namespace answer_reading {
 
@@ -88,17 +89,9 @@ std::string_view SchemeOf(std::string_view address)
     return plain ? scheme : std::string_view{};
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 bool IsWebScheme(std::string_view scheme)
 {
-    const std::string lower = Lower(scheme);
+    const std::string lower = LowerAscii(scheme);
     return lower == "http" || lower == "https";
 }
 

@@ -74,7 +74,6 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
         CleanSourceField(OptionalText(root, "copyright").value_or(""), kAuthorCharacters);
     if (offer.author.empty()) offer.author = "NASA";
     offer.link = ApodPage(offer.day);
-    offer.shortLink = offer.link;
     return {offer};
 }
 

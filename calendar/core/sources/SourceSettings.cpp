@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "calendar/core/sources/SourceText.h"
+
 namespace {
 
 struct SourceTexts {
@@ -69,14 +71,6 @@ bool AllLetters(std::string_view text, std::size_t minimum, std::size_t maximum)
                        [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 }  // namespace
 
 std::string BingMarketFromLocale(std::string_view localeName)
@@ -88,7 +82,7 @@ std::string BingMarketFromLocale(std::string_view localeName)
     const std::string_view territory = localeName.substr(separator + 1);
     if (!AllLetters(language, 2, 3) || !AllLetters(territory, 2, 2))
         return std::string(kDefaultBingMarket);
-    std::string market = Lower(language) + "-";
+    std::string market = LowerAscii(language) + "-";
     for (const char c : territory)
         market += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return market;
@@ -96,7 +90,7 @@ std::string BingMarketFromLocale(std::string_view localeName)
 
 bool IsBingLink(std::string_view link)
 {
-    const std::string lower = Lower(link);
+    const std::string lower = LowerAscii(link);
     std::string_view rest = lower;
     if (rest.starts_with("https://")) {
         rest.remove_prefix(8);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/core/sources/HtmlEntities.h"
+#include "platform/base/Cp1252.h"
 
 namespace {
 
@@ -52,34 +53,7 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
     return codePoint;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 bool IsAsciiLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // Tags after which text reads as a new line, or a new cell, rather than running on.
 bool BreaksText(std::string_view tagName)
@@ -145,6 +119,14 @@ std::size_t CodePointCount(std::string_view utf8)
 }
 
 }  // namespace
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
 
 std::string HtmlToText(std::string_view html)
 {
@@ -215,7 +197,7 @@ std::string DecodeHtmlEntities(std::string_view text)
             out += text[pos++];
             continue;
         }
-        AppendUtf8(out, *codePoint);
+        out += CodePointToUtf8(*codePoint);
         pos = semicolon + 1;
     }
     return out;
@@ -238,12 +220,12 @@ std::string CleanLine(std::string_view utf8)
         const auto* stored = std::find_if(std::begin(kStoredLetters), std::end(kStoredLetters),
                                           [c](const Decomposition& d) { return d.letter == c; });
         if (stored != std::end(kStoredLetters)) {
-            AppendUtf8(out, stored->base);
-            AppendUtf8(out, stored->combining);
+            out += CodePointToUtf8(stored->base);
+            out += CodePointToUtf8(stored->combining);
         } else if (c == '^') {
-            AppendUtf8(out, 0x02C6);
+            out += CodePointToUtf8(0x02C6);
         } else {
-            AppendUtf8(out, c);
+            out += CodePointToUtf8(c);
         }
     }
     return out;

@@ -13,6 +13,7 @@
 
 using media_test::TempFolder;
 using nlohmann::json;
+using source_test::BingEightDays;
 using source_test::Day;
 using source_test::SeedAnswer;
 
@@ -180,19 +181,10 @@ TEST(OfferStill, ALinkTooLongForTheNameGivesWayToTheShortOne)
 
 TEST(OfferStill, OfBingsEightDaysOnlyTheOneFetchedIsThere)
 {
-    json answer = SeedAnswer("bing");
-    const json first = answer["images"][0];
-    answer["images"] = json::array();
-    for (int back = 0; back < 8; ++back) {
-        json image = first;
-        image["startdate"] = "202612" + std::to_string(17 - back);
-        image["title"] = "Day " + std::to_string(back);
-        image["copyright"] = "Caption " + std::to_string(back) + " (\xC2\xA9 Author)";
-        image["copyrightlink"] = "https://www.bing.com/search?q=" + std::to_string(back);
-        answer["images"].push_back(image);
-    }
-    // The fourth day's page link is missing: it is known by its short link and info line.
+    json answer = BingEightDays();
+    // Two days without a page link share Bing's own: they are told apart by their info lines.
     answer["images"][3].erase("copyrightlink");
+    answer["images"][5].erase("copyrightlink");
     const std::vector<PictureOffer> offers =
         Offers(ParseBingAnswer(200, answer.dump(), "https://www.bing.com"));
     ASSERT_EQ(offers.size(), 8u);

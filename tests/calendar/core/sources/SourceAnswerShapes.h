@@ -19,6 +19,26 @@ inline nlohmann::json SeedAnswer(const std::string& source)
     return nlohmann::json::parse(text.str());
 }
 
+// Bing's answer for eight days, 17 to 10 December 2026, each entry of its own: picture
+// "/th?id=OHR.Day<n>.jpg", title "Day <n>", caption "Caption <n>", page ".../search?q=<n>".
+inline nlohmann::json BingEightDays()
+{
+    nlohmann::json answer = SeedAnswer("bing");
+    const nlohmann::json first = answer["images"][0];
+    answer["images"] = nlohmann::json::array();
+    for (int back = 0; back < 8; ++back) {
+        const std::string n = std::to_string(back);
+        nlohmann::json image = first;
+        image["startdate"] = "202612" + std::to_string(17 - back);
+        image["url"] = "/th?id=OHR.Day" + n + ".jpg";
+        image["title"] = "Day " + n;
+        image["copyright"] = "Caption " + n + " (\xC2\xA9 Author)";
+        image["copyrightlink"] = "https://www.bing.com/search?q=" + n;
+        answer["images"].push_back(image);
+    }
+    return answer;
+}
+
 inline CalendarDateTime Day(int year, int month, int day)
 {
     return CalendarDateTime::FromParts(year, month, day);

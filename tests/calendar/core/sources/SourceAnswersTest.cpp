@@ -8,6 +8,7 @@
 #include "tests/calendar/core/sources/SourceAnswerShapes.h"
 
 using nlohmann::json;
+using source_test::BingEightDays;
 using source_test::Day;
 using source_test::SeedAnswer;
 
@@ -112,7 +113,8 @@ TEST(WikimediaAnswer, ReadsEachCase)
              a["query"]["pages"][0]["title"] = "File:Mountain lake.tar.jpg";
          },
          {.title = "Mountain lake.tar"}},
-        {"neither object name nor file name", 200,
+        {"neither object name nor file name",
+         200,
          [](json& a) {
              CommonsInfo(a)["extmetadata"]["ObjectName"]["value"] = "<br>";
              a["query"]["pages"][0]["title"] = "File: ";
@@ -319,16 +321,8 @@ TEST(BingAnswer, ReadsEachCase)
 
 TEST(BingAnswer, GivesEightDaysWithPicturesAtTheAddress)
 {
-    json answer = SeedAnswer("bing");
-    const json first = answer["images"][0];
-    answer["images"] = json::array();
-    for (int back = 0; back < 8; ++back) {
-        json image = first;
-        image["startdate"] = "202612" + std::to_string(17 - back);
-        image["url"] = "/th?id=OHR.Day" + std::to_string(back) + ".jpg";
-        answer["images"].push_back(image);
-    }
-    const SourceAnswer read = ParseBingAnswer(200, answer.dump(), "http://127.0.0.1:8080/bing/");
+    const SourceAnswer read =
+        ParseBingAnswer(200, BingEightDays().dump(), "http://127.0.0.1:8080/bing/");
     const auto& offers = std::get<std::vector<PictureOffer>>(read);
     ASSERT_EQ(offers.size(), 8u);
     for (int back = 0; back < 8; ++back) {
