@@ -7,17 +7,13 @@
 #include <chrono>
 
 #include "platform/net/HttpDeadline.h"
+#include "platform/net/RedirectRule.h"
 
 namespace {
 
 // What the network layer holds for us between reads: enough to keep a fast line busy, little
 // enough that a body over its bound is stopped close to the bound.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
-
-bool IsWebScheme(const QString& scheme)
-{
-    return scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
-}
 
 QString Seconds(std::chrono::milliseconds duration)
 {
@@ -29,12 +25,6 @@ QString SizeText(qint64 bytes)
     constexpr qint64 kMiB = 1024 * 1024;
     if (bytes % kMiB == 0) return QStringLiteral("%1 MiB").arg(bytes / kMiB);
     return QStringLiteral("%1 bytes").arg(bytes);
-}
-
-QString SchemeText(const QUrl& url)
-{
-    const QString scheme = url.scheme();
-    return scheme.isEmpty() ? QStringLiteral("a relative") : QStringLiteral("a %1:").arg(scheme);
 }
 
 // Errors below the HTTP answer: the connection, the proxy, the protocol. An HTTP error status
@@ -62,7 +52,7 @@ HttpExchange::~HttpExchange() { DropReply(); }
 void HttpExchange::Start(const QUrl& url)
 {
     firstUrl_ = url;
-    if (!url.isValid() || url.host().isEmpty() || !IsWebScheme(url.scheme())) {
+    if (!IsWebAddress(url)) {
         Fail(QStringLiteral("only http and https addresses are fetched, not %1 address")
                  .arg(SchemeText(url)));
         return;
@@ -158,21 +148,8 @@ void HttpExchange::OnFinished()
 
 void HttpExchange::FollowRedirect(const QUrl& target)
 {
-    if (++redirects_ > NetworkHttpClient::kMaxRedirects) {
-        Fail(QStringLiteral("%1 is redirected more than %2 times")
-                 .arg(firstUrl_.toDisplayString())
-                 .arg(NetworkHttpClient::kMaxRedirects));
-        return;
-    }
-    if (!target.isValid() || target.host().isEmpty() || !IsWebScheme(target.scheme())) {
-        Fail(QStringLiteral("%1 is redirected to %2 address, which is not followed")
-                 .arg(reply_->url().toDisplayString(), SchemeText(target)));
-        return;
-    }
-    if (reply_->url().scheme() == QStringLiteral("https") &&
-        target.scheme() == QStringLiteral("http")) {
-        Fail(QStringLiteral("%1 is redirected from https down to http, which is not followed")
-                 .arg(reply_->url().toDisplayString()));
+    if (const auto refusal = RedirectRefusal(firstUrl_, reply_->url(), target, ++redirects_)) {
+        Fail(*refusal);
         return;
     }
     DropReply();
