@@ -27,12 +27,13 @@ QString SizeText(qint64 bytes)
     return QStringLiteral("%1 bytes").arg(bytes);
 }
 
-// Errors below the HTTP answer: the connection, the proxy, the protocol. An HTTP error status
-// (a 404, APOD's 429 with its JSON) is an answer, which Qt reports as a content or server error.
+// Errors below the HTTP answer: the connection and the proxy. An HTTP error status (APOD's 400
+// and 429 with their JSON, a 404) is an answer, which Qt reports as a content, protocol or
+// server error.
 bool IsTransportError(QNetworkReply::NetworkError error)
 {
     const int code = error;
-    return (code > 0 && code < 200) || (code > 300 && code < 400);
+    return code > 0 && code < 200;
 }
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST_F(HttpClientTest, AnswersComeWholeWithStatusTypeAndTheAddressThatAnswered)
     server_.Serve("/a.json", StandInResponse::Body(R"({"x":1})", "application/json"));
     server_.Serve("/picture", StandInResponse::Body(picture, "image/jpeg"));
     server_.Serve("/limited", StandInResponse::Body(apodError, "application/json", 429));
+    const QByteArray dateError = R"({"code":400,"msg":"Date must be between Jun 16, 1995"})";
+    server_.Serve("/bad-date", StandInResponse::Body(dateError, "application/json", 400));
     server_.Serve("/moved", StandInResponse::Redirect("/a.json"));
     StandInResponse packed = StandInResponse::Body(picture, "image/jpeg");
     packed.gzip = true;
@@ -74,6 +76,7 @@ TEST_F(HttpClientTest, AnswersComeWholeWithStatusTypeAndTheAddressThatAnswered)
         {"/picture", 200, picture, "image/jpeg", "/picture"},
         // An error status with its JSON is an answer: the caller reads the message.
         {"/limited", 429, apodError, "application/json", "/limited"},
+        {"/bad-date", 400, dateError, "application/json", "/bad-date"},
         {"/nowhere", 404, "no such page", "text/plain", "/nowhere"},
         {"/moved", 200, R"({"x":1})", "application/json", "/a.json"},
         // Exactly at the bound is still within it; decompressed on the way.
