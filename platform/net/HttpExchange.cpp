@@ -72,17 +72,19 @@ void HttpExchange::Send(const QUrl& url)
     // The body's bound counts after decompression and stops a gzip bomb with its own reason;
     // Qt's ratio check would stop it first with a vaguer one.
     request.setDecompressedSafetyCheckThreshold(-1);
-    requestSent_ = false;
+    reached_ = false;
     body_.clear();
     QNetworkReply* reply = network_.get(request);
     reply_ = reply;
     reply->setReadBufferSize(kReadBufferBytes);
-    connect(reply, &QNetworkReply::requestSent, this, [this] { requestSent_ = true; });
+    // Reached: the request went out, or (where HTTP/2 does not say so) the TLS session is up.
+    connect(reply, &QNetworkReply::requestSent, this, [this] { reached_ = true; });
+    connect(reply, &QNetworkReply::encrypted, this, [this] { reached_ = true; });
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpExchange::OnMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &HttpExchange::OnData);
     connect(reply, &QNetworkReply::finished, this, &HttpExchange::OnFinished);
     StartHttpDeadline({HttpDeadlineKind::Connect, limits_.connect, reply, [this, reply, url] {
-                           if (reply == reply_ && !requestSent_) OnConnectDeadline(url);
+                           if (reply == reply_ && !reached_) OnConnectDeadline(url);
                        }});
 }
 
@@ -97,8 +99,13 @@ bool HttpExchange::IsRedirect() const
 
 void HttpExchange::OnMetaData()
 {
-    requestSent_ = true;
-    if (IsRedirect() || reply_->hasRawHeader("Content-Encoding")) return;
+    reached_ = true;
+    if (IsRedirect()) {
+        // Followed at once: a redirect's own page, however long, is not wanted.
+        FollowRedirect(reply_->url().resolved(QUrl::fromEncoded(reply_->rawHeader("Location"))));
+        return;
+    }
+    if (reply_->hasRawHeader("Content-Encoding")) return;
     bool known = false;
     const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && length > maxBodyBytes_) {
@@ -109,10 +116,6 @@ void HttpExchange::OnMetaData()
 void HttpExchange::OnData()
 {
     if (finished_ || !reply_) return;
-    if (IsRedirect()) {
-        reply_->readAll();  // a redirect's own page is not wanted
-        return;
-    }
     while (reply_->bytesAvailable() > 0) {
         body_.append(reply_->read(maxBodyBytes_ - body_.size() + 1));
         if (body_.size() > maxBodyBytes_) {

@@ -60,6 +60,10 @@ TEST_F(HttpClientTest, AnswersComeWholeWithStatusTypeAndTheAddressThatAnswered)
     const QByteArray dateError = R"({"code":400,"msg":"Date must be between Jun 16, 1995"})";
     server_.Serve("/bad-date", StandInResponse::Body(dateError, "application/json", 400));
     server_.Serve("/moved", StandInResponse::Redirect("/a.json"));
+    // A redirect whose own page never ends: followed without waiting for it.
+    StandInResponse endless = StandInResponse::Redirect("/a.json", 301);
+    endless.declaredLength = qint64{1} << 40;
+    server_.Serve("/moved-endless", endless);
     StandInResponse packed = StandInResponse::Body(picture, "image/jpeg");
     packed.gzip = true;
     server_.Serve("/packed", packed);
@@ -79,6 +83,7 @@ TEST_F(HttpClientTest, AnswersComeWholeWithStatusTypeAndTheAddressThatAnswered)
         {"/bad-date", 400, dateError, "application/json", "/bad-date"},
         {"/nowhere", 404, "no such page", "text/plain", "/nowhere"},
         {"/moved", 200, R"({"x":1})", "application/json", "/a.json"},
+        {"/moved-endless", 200, R"({"x":1})", "application/json", "/a.json"},
         // Exactly at the bound is still within it; decompressed on the way.
         {"/packed", 200, picture, "image/jpeg", "/packed"},
     };
