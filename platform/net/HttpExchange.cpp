@@ -20,11 +20,12 @@ QString Seconds(std::chrono::milliseconds duration)
     return QString::number(std::chrono::duration_cast<std::chrono::seconds>(duration).count());
 }
 
-QString SizeText(qint64 bytes)
+QString TooLarge(qint64 bound)
 {
     constexpr qint64 kMiB = 1024 * 1024;
-    if (bytes % kMiB == 0) return QStringLiteral("%1 MiB").arg(bytes / kMiB);
-    return QStringLiteral("%1 bytes").arg(bytes);
+    const QString size = bound % kMiB == 0 ? QStringLiteral("%1 MiB").arg(bound / kMiB)
+                                           : QStringLiteral("%1 bytes").arg(bound);
+    return QStringLiteral("the answer is larger than %1").arg(size);
 }
 
 // Errors below the HTTP answer: the connection and the proxy. An HTTP error status (APOD's 400
@@ -109,7 +110,7 @@ void HttpExchange::OnMetaData()
     bool known = false;
     const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && length > maxBodyBytes_) {
-        Fail(QStringLiteral("the answer is larger than %1").arg(SizeText(maxBodyBytes_)));
+        Fail(TooLarge(maxBodyBytes_));
     }
 }
 
@@ -119,7 +120,7 @@ void HttpExchange::OnData()
     while (reply_->bytesAvailable() > 0) {
         body_.append(reply_->read(maxBodyBytes_ - body_.size() + 1));
         if (body_.size() > maxBodyBytes_) {
-            Fail(QStringLiteral("the answer is larger than %1").arg(SizeText(maxBodyBytes_)));
+            Fail(TooLarge(maxBodyBytes_));
             return;
         }
     }

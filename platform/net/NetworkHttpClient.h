@@ -1,9 +1,10 @@
 #pragma once
 
 // The HTTP client that goes on the wire (QNetworkAccessManager), with the limits hostile input
-// needs: only http and https, and only the redirects of RedirectRule.h; the body bounded as it arrives, after decompression; a time
-// limit for reaching the server and one for the whole exchange (HttpDeadline.h). Requests name
-// the program (UserAgent), and go through the proxy of the environment (EnvironmentProxy.h).
+// needs: only http and https, and only the redirects of RedirectRule.h; the body bounded as it
+// arrives, after decompression; a time limit for reaching the server and one for the whole
+// exchange (HttpDeadline.h). Requests name the program (UserAgent), and go through the proxy of
+// the environment (EnvironmentProxy.h).
 
 #include <QByteArray>
 #include <QNetworkAccessManager>

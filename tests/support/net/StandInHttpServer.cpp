@@ -132,7 +132,8 @@ void StandInHttpServer::OnReadable(QTcpSocket* socket)
     ReceivedRequest request = ParseHead(received.left(end));
     const QUrl target = QUrl::fromEncoded(request.target);
     requests_.append(std::move(request));
-    static const StandInResponse notFound = StandInResponse::Body("no such page", "text/plain", 404);
+    static const StandInResponse notFound =
+        StandInResponse::Body("no such page", "text/plain", 404);
     const StandInResponse* response = Find(target);
     Answer(socket, response ? *response : notFound);
 }
