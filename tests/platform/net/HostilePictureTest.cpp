@@ -1,6 +1,6 @@
 // A picture fetched from a hostile server, through the client and the picture check as the
 // sources take it: only a whole JPEG or PNG within the bound comes out as a still's bytes; every
-// other case ends with a reason and nothing to write.
+// other case ends with a reason and nothing to write. Without windows, as dovrinctl fetches.
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@
 #include "platform/net/NetworkHttpClient.h"
 #include "shared/imaging/FetchedPicture.h"
 #include "tests/shared/imaging/TestPictures.h"
+#include "tests/support/CoreTestApplication.h"
 #include "tests/support/net/FetchWait.h"
 #include "tests/support/net/ScopedHttpDeadlines.h"
 #include "tests/support/net/StandInHttpServer.h"
-#include "tests/support/ui/TestApplication.h"
 
 namespace {
 
