@@ -1,10 +1,11 @@
 #pragma once
 
 // An HTTP server on the loopback address that tests start themselves, in place of the picture
-// sources' servers, plain or over TLS (StandInTls.h). Each request is answered from a script: the first route whose path and
-// query values match gives the response (status, headers, body, a gzip-compressed body, a
-// redirect, or no answer at all); a request no route matches gets 404. Every connection is
-// closed after its answer. The requests it heard are kept for the test to look at.
+// sources' servers, plain or over TLS (StandInTls.h). Each request is answered from a script:
+// the first route whose path and query values match gives the response (status, headers, body,
+// a gzip-compressed body, a redirect, or no answer at all); a request no route matches gets
+// 404. Every connection is closed after its answer. The requests it heard are kept for the test
+// to look at.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -38,8 +39,8 @@ struct StandInResponse {
 };
 
 struct StandInRoute {
-    QString path;                                 // the request's path, decoded
-    QList<std::pair<QString, QString>> query;     // values the query must hold (others may)
+    QString path;                              // the request's path, decoded
+    QList<std::pair<QString, QString>> query;  // values the query must hold (others may)
     StandInResponse response;
 };
 
