@@ -176,9 +176,10 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersFailsWhenTheWholeRequestsLimitRuns
     server_.Serve("/silent", StandInResponse::Silence());
     Start(server_.Url("/silent"));
     ASSERT_TRUE(ProcessEventsUntil([this] { return server_.Requests().size() == 1; }));
-    // Connected and sent: the limit for reaching the server no longer counts.
-    EXPECT_EQ(deadlines_.Expire(HttpDeadlineKind::Connect), 1);
-    QCoreApplication::processEvents();
+    // Connected and sent: the limit for reaching the server ends.
+    EXPECT_TRUE(ProcessEventsUntil(
+        [this] { return deadlines_.Pending(HttpDeadlineKind::Connect) == 0; }));
+    EXPECT_EQ(deadlines_.Expire(HttpDeadlineKind::Connect), 0);
     EXPECT_FALSE(reply_.has_value());
 
     EXPECT_EQ(deadlines_.Expire(HttpDeadlineKind::WholeRequest), 1);
