@@ -136,8 +136,12 @@ void HttpExchange::OnFinished()
     const QNetworkReply::NetworkError error = reply_->error();
     if (!answered || IsTransportError(error) ||
         (error != QNetworkReply::NoError && status.toInt() < 400)) {
+        // Qt's text may name the whole address, query and all.
+        QString reason = reply_->errorString();
+        reason.replace(reply_->url().toString(), ShownAddress(reply_->url()));
+        reason.replace(reply_->url().toDisplayString(), ShownAddress(reply_->url()));
         Fail(QStringLiteral("%1 could not be fetched: %2")
-                 .arg(reply_->url().toDisplayString(), reply_->errorString()));
+                 .arg(ShownAddress(reply_->url()), reason));
         return;
     }
     if (IsRedirect()) {
