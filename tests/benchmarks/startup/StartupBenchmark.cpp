@@ -9,8 +9,8 @@
 //   large  a program folder with 10,000 stills, 5,000 allocations and 5,000 telephone entries
 //          against an empty one
 //   open   the first opening of the Options window and of the side panel after the start, each
-//          in a fresh process, and the resident memory over 30 simulated days in the tray
-//          (WindowProbe.cpp)
+//          in a fresh process, and the resident memory and heap in use over 30 simulated days
+//          in the tray (WindowProbe.cpp)
 //   panel  the side panel's changes to a large telephone book (SidePanelBenchmark.cpp)
 //
 // Usage: startup_benchmark [pairs] [sections]   (default 15 pairs; sections as a comma list,
@@ -239,13 +239,20 @@ void TimeFirstOpeningsAndTray(int runs)
 
     constexpr int kDays = 30;
     const std::string tray = RunProbe(demo.path(), {"tray", std::to_string(kDays)}).output;
-    const double first = ProbeValue(tray, "day 1 resident-mib").value_or(-1);
-    const double last =
-        ProbeValue(tray, "day " + std::to_string(kDays) + " resident-mib").value_or(-1);
-    std::printf("%d days hidden in the tray, hourly clock steps with the window's timers\n", kDays);
-    std::printf("  resident memory, day 1   %8.2f MiB\n", first);
-    std::printf("  resident memory, day %d  %8.2f MiB  (%+.2f MiB; aim: no growth)\n", kDays,
-                last, last - first);
+    const std::string last = "day " + std::to_string(kDays);
+    const auto value = [&tray](const std::string& name) {
+        return ProbeValue(tray, name).value_or(-1);
+    };
+    std::printf("%d days hidden in the tray, hourly clock steps with the window's timers "
+                "(%d timed pictures)\n",
+                kDays, static_cast<int>(value("picture-timers-fired")));
+    std::printf("  resident memory  day 1 %8.2f MiB  day %d %8.2f MiB  (%+.2f MiB)\n",
+                value("day 1 resident-mib"), kDays, value(last + " resident-mib"),
+                value(last + " resident-mib") - value("day 1 resident-mib"));
+    std::printf("  heap in use      day 1 %8.3f MiB  day %d %8.3f MiB  (%+.3f MiB)\n",
+                value("day 1 heap-mib"), kDays, value(last + " heap-mib"),
+                value(last + " heap-mib") - value("day 1 heap-mib"));
+    std::printf("  (aim: no growth)\n");
 }
 
 // Which sections to run: all, or those named in a comma list.

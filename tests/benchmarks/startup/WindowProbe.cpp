@@ -9,7 +9,7 @@
 //                                    clock stepped an hour at a time through its seam with the
 //                                    window's timers fired at each step (the day timer for the
 //                                    midnight roll-over, the timed pictures); the resident
-//                                    memory after each day
+//                                    memory and the heap in use after each day
 //
 // Each prints lines "name value" on standard output for the benchmark to read.
 
@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 
 #include "calendar/ui/app/CCalendarApp.h"
@@ -48,14 +49,23 @@ double ResidentMiB()
     return 0;
 }
 
+// The bytes the program holds allocated on its heap, whatever the allocator keeps besides.
+double HeapInUseMiB()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
 QAbstractButton* Button(const QWidget& window, int id)
 {
     return window.findChild<QAbstractButton*>(QString::number(id));
 }
 
-// Every running window timer with an id in [first, last] runs out now, as its interval would.
-void FireTimers(const QWidget& window, int first, int last)
+// Every running window timer with an id in [first, last] runs out now, as its interval would;
+// how many did.
+int FireTimers(const QWidget& window, int first, int last)
 {
+    int fired = 0;
     for (QTimer* timer : window.findChildren<QTimer*>()) {
         const QString name = timer->objectName();
         if (!name.startsWith(QLatin1String("timer ")) || !timer->isActive()) continue;
@@ -63,7 +73,9 @@ void FireTimers(const QWidget& window, int first, int last)
         if (id < first || id > last) continue;
         QTimerEvent event(timer->timerId());
         QCoreApplication::sendEvent(timer, &event);
+        ++fired;
     }
+    return fired;
 }
 
 int TimeFirstOpening(CCalendarDlg& window, int buttonId, bool grabOptions)
@@ -92,16 +104,19 @@ int LiveInTray(CCalendarDlg& window, std::int64_t& now, int days)
         std::fprintf(stderr, "startup_window_probe: the window did not hide behind its icon\n");
         return 1;
     }
+    int pictureTimersFired = 0;
     for (int day = 1; day <= days; ++day) {
         for (int hour = 0; hour < 24; ++hour) {
             now += kHour;
             FireTimers(window, CalendarIds::kDayTimer, CalendarIds::kDayTimer);
-            FireTimers(window, CalendarIds::kDayTimer + 1, 1000);
+            pictureTimersFired += FireTimers(window, CalendarIds::kDayTimer + 1, 1000);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QCoreApplication::processEvents();
         }
         std::printf("day %d resident-mib %.2f\n", day, ResidentMiB());
+        std::printf("day %d heap-mib %.3f\n", day, HeapInUseMiB());
     }
+    std::printf("picture-timers-fired %d\n", pictureTimersFired);
     return 0;
 }
 
