@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <vector>
 
 #include "resources/ArtworkIconEngine.h"
 #include "resources/MenuTable.h"
