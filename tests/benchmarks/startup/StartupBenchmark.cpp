@@ -134,14 +134,20 @@ struct StartFigures {
     }
 };
 
+// The demo tool's program folder (tools/demo) in `folder`; ends the benchmark when it fails.
+void LayOutDemoFolder(const QTemporaryDir& folder)
+{
+    if (RunChild(DOVRIN_DEMO_TOOL, {folder.path().toStdString()}, {}).exitStatus != 0) {
+        std::fprintf(stderr, "startup_benchmark: dovrin_demo could not lay out its folder\n");
+        std::exit(1);
+    }
+}
+
 // The calendar on the demo folder against the bare Qt window, in pairs.
 void CompareWithBareWindow(int pairs, const QString& runtime)
 {
     QTemporaryDir demo;
-    if (RunChild(DOVRIN_DEMO_TOOL, {demo.path().toStdString()}, {}).exitStatus != 0) {
-        std::fprintf(stderr, "startup_benchmark: dovrin_demo could not lay out its folder\n");
-        std::exit(1);
-    }
+    LayOutDemoFolder(demo);
     const std::string size = CalendarWindowSize();
     StartFigures calendar, bare;
     for (int pair = -1; pair < pairs; ++pair) {  // pair -1 warms the caches up
@@ -219,10 +225,7 @@ ChildStart RunProbe(const QString& home, const std::vector<std::string>& argumen
 void TimeFirstOpeningsAndTray(int runs)
 {
     QTemporaryDir demo;
-    if (RunChild(DOVRIN_DEMO_TOOL, {demo.path().toStdString()}, {}).exitStatus != 0) {
-        std::fprintf(stderr, "startup_benchmark: dovrin_demo could not lay out its folder\n");
-        std::exit(1);
-    }
+    LayOutDemoFolder(demo);
     std::vector<double> options, sidePanel;
     for (int run = -1; run < runs; ++run) {
         const double optionsMs = *ProbeValue(RunProbe(demo.path(), {"options"}).output,
