@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
+#include <string_view>
 #include <fcntl.h>
 #include <map>
+#include <string>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
