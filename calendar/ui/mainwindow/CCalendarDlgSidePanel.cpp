@@ -71,6 +71,8 @@ void CCalendarDlg::ToggleNotes()
     QWidget* notes = Control(CalendarIds::kNotesButton);
     SetAccessibleTexts(notes, notes->accessibleName(),
                        ButtonDescription(CalendarIds::kNotesButton));
+    Announce(this, sidePanelShown_ ? tr("Telephone book and notes shown")
+                                   : tr("Telephone book and notes hidden"));
     // The client area, not the frame: the frame's size is the window manager's business. The
     // size comes from the layout, never from the geometry read back: at a fractional scale that
     // is the device pixels divided and rounded, one window pixel off.

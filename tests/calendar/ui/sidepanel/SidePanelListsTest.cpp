@@ -14,11 +14,13 @@
 #include "calendar/ui/sidepanel/EntryPairsModel.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
 #include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
+#include "tests/support/ui/ScopedAccessibleRecorder.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/TestApplication.h"
 
@@ -250,6 +252,83 @@ TEST_F(SidePanelTest, ALetterTypedIntoAListSearchesAsItsButtonDoes)
         EXPECT_EQ(QApplication::focusWidget(),
                   c.selected == -1 ? static_cast<QWidget*>(TargetSwitch())
                                    : static_cast<QWidget*>(Phones()));
+    }
+}
+
+// What a screen reader was told last of the focused entry, once the window has handled what is
+// waiting.
+QString EntryToldLast(const ScopedAccessibleRecorder& recorder)
+{
+    QCoreApplication::sendPostedEvents();
+    const std::vector<AccessibleUpdate> focus = recorder.OfType(QAccessible::Focus);
+    return focus.empty() ? QString() : focus.back().name;
+}
+
+// Entering the telephone list starts the keys on its first entry, not selected until they
+// select it, also after a change left none current; a screen reader is told that entry.
+TEST_F(SidePanelTest, EnteringTheTelephoneListTellsItsCurrentEntry)
+{
+    data_.names = {"Anna"};
+    data_.numbers = {"1"};
+    Build();
+    ScopedAccessibleRecorder recorder;
+    for (const char* change : {"none", "an entry added"}) {
+        SCOPED_TRACE(change);
+        TargetSwitch()->setFocus(Qt::TabFocusReason);
+        recorder.Clear();
+        Phones()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Phones()->currentIndex().row(), 0);
+        EXPECT_EQ(Selected(Phones()), -1);
+        EXPECT_EQ(EntryToldLast(recorder), change == std::string("none") ? "Anna" : "Aaron");
+        AddThroughDialog("Aaron", "2");
+    }
+    // A single entry is reached as well: Space selects it, and Edit takes it.
+    data_.names = {"Anna"};
+    data_.numbers = {"1"};
+    Build();
+    Phones()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Phones(), Qt::Key_Space);
+    EXPECT_EQ(Selected(Phones()), 0);
+    dialogs_.Add({"Anna", "555"});
+    Press(kEditButton);
+    EXPECT_EQ(Shown(Phones(), 1), QStringList{"555"});
+}
+
+// A letter search tells the entry it found, also where the keys already were, or that no entry
+// begins with the letter.
+TEST_F(SidePanelTest, ALetterSearchTellsTheEntryFoundOrThatNoneBeginsWithTheLetter)
+{
+    data_.names = {"Anna", "Bert"};
+    data_.numbers = {"1", "2"};
+    Build();
+    struct Case {
+        char key;
+        const char* told;
+        bool found;
+    };
+    const Case cases[] = {
+        {'b', "Bert", true},
+        {'a', "Anna", true},
+        {'a', "Anna", true},
+        {'c', "No entry begins with C", false},
+        {'y', "No entry begins with X, Y or Z", false},
+    };
+    ScopedAccessibleRecorder recorder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key));
+        Phones()->setFocus(Qt::TabFocusReason);
+        QCoreApplication::sendPostedEvents();
+        recorder.Clear();
+        QTest::keyClick(Phones(), c.key);
+        if (c.found) {
+            EXPECT_EQ(EntryToldLast(recorder), c.told);
+            continue;
+        }
+        QWidget* announcement = AnnouncementOf(window_.get());
+        ASSERT_NE(announcement, nullptr);
+        EXPECT_TRUE(announcement->isVisible());
+        EXPECT_EQ(announcement->accessibleName(), c.told);
+        EXPECT_EQ(QApplication::focusWidget(), TargetSwitch());
     }
 }
 
