@@ -71,8 +71,6 @@ void CCalendarDlg::ToggleNotes()
     QWidget* notes = Control(CalendarIds::kNotesButton);
     SetAccessibleTexts(notes, notes->accessibleName(),
                        ButtonDescription(CalendarIds::kNotesButton));
-    Announce(this, sidePanelShown_ ? tr("Telephone book and notes shown")
-                                   : tr("Telephone book and notes hidden"));
     // The client area, not the frame: the frame's size is the window manager's business. The
     // size comes from the layout, never from the geometry read back: at a fractional scale that
     // is the device pixels divided and rounded, one window pixel off.
@@ -82,6 +80,14 @@ void CCalendarDlg::ToggleNotes()
     // or shrinks on the right, the side of the panel.
     if (ClientPlacesWindows()) setGeometry(target);
     update();
+    // Hidden with the focus in it (its menu item chosen from the telephone list), the panel
+    // hands the focus to Notes, where the user sees it.
+    QWidget* focused = focusWidget();
+    if (focused && !rect().intersects(QRect(focused->mapTo(this, QPoint()), focused->size()))) {
+        notes->setFocus(Qt::OtherFocusReason);
+    }
+    Announce(this, sidePanelShown_ ? tr("Telephone book and notes shown")
+                                   : tr("Telephone book and notes hidden"));
 }
 
 QSize CCalendarDlg::WindowSize(bool sidePanelShown)

@@ -377,6 +377,14 @@ TEST_F(CalendarAccessibilityTest, NotesTellsAListenerThatThePanelOpenedOrClosed)
         EXPECT_EQ(reading->text(QAccessible::Name), told);
         EXPECT_EQ(QApplication::focusWidget(), notes);
     }
+    // Hidden by its menu item while the telephone list has the focus, the panel hands the focus
+    // to Notes.
+    ShowSidePanel();
+    Control(kPhoneList)->setFocus(Qt::TabFocusReason);
+    Window().OnCommand(kShowNotesCommand);
+    ASSERT_FALSE(Window().SidePanelShown());
+    EXPECT_EQ(QApplication::focusWidget(), notes);
+    EXPECT_EQ(AnnouncementOf(&Window())->accessibleName(), "Telephone book and notes hidden");
 }
 
 TEST_F(CalendarAccessibilityTest, ALinkedPictureWithALinkIsALinkThatEnterOpens)
