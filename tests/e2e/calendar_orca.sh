@@ -31,6 +31,9 @@ start_orca
 home="$work/demohome"
 "$demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
 export DOVRIN_HOME="$home"
+# One telephone entry: a list of one must be reached too.
+"$dovrinctl" db write '{"names": ["Anna Berg"], "numbers": ["555 0101"]}' "$home/Dovrin.db" \
+    || fail "dovrinctl db write failed"
 
 # Month names a step away from today's month, as the spins show them.
 month_name() { date -d "$(date +%Y-%m-15) $1 month" +%B; }
@@ -50,6 +53,38 @@ main_window_rows=(
     "Down|$two_months_ago|"
 )
 for row in "${main_window_rows[@]}"; do
+    IFS='|' read -r keys wanted unwanted <<<"$row"
+    expect_heard "$keys" "$wanted" "$unwanted"
+done
+
+# The side panel and the context menu: NOTES heard opening the panel, the telephone list its
+# entry, a letter search its outcome, Shift+F10 the menu's first item, and "Show notes" with its
+# check mark closing the panel again.
+# Presses the key ($1) until Orca says $2, once round the window's tab stops at most: on the way
+# lie the text of the day while it shows, and the picture's link where the picture has one.
+press_until_heard() {
+    local before
+    for _ in $(seq 8); do
+        before=$(speech_count)
+        xdotool key "$1"
+        wait_for 5 heard_since "$before" "$2|button|link|notification|spin" || true
+        heard_since "$before" "$2" && { step "$1: heard /$2/"; return 0; }
+    done
+    spoken_since "$before" >&2
+    fail "$1 did not reach /$2/"
+}
+press_until_heard shift+Tab "Notes push button"
+expect_heard space "Telephone book and notes shown"
+press_until_heard Tab "Anna Berg"
+side_panel_rows=(
+    "b|No entry begins with B|Anna Berg"
+    "shift+Tab|Anna Berg|"
+    "a|Anna Berg|No entry"
+    "shift+F10|About Dovrin|"
+    "Down Down Down|Show notes checked|"
+    "Return|Telephone book and notes hidden|"
+)
+for row in "${side_panel_rows[@]}"; do
     IFS='|' read -r keys wanted unwanted <<<"$row"
     expect_heard "$keys" "$wanted" "$unwanted"
 done

@@ -121,14 +121,20 @@ void SelectRow(QAbstractItemView* list, int row)
 
 // A screen reader is told the list's current entry as the one with the focus. Qt tells it of the
 // list itself when the list takes the focus, after the list's own focus handling: told then, the
-// entry would come first and be talked over.
-void ReadCurrentEntryLater(QAbstractItemView* list)
+// entry would come first and be talked over. An entry that has the focus already is not spoken
+// again (Orca): it is told anew from the list.
+enum class Retell { EntryOnly, FromTheList };
+void ReadCurrentEntryLater(QAbstractItemView* list, Retell retell = Retell::EntryOnly)
 {
     QMetaObject::invokeMethod(
         list,
-        [list] {
+        [list, retell] {
             const QModelIndex current = list->currentIndex();
             if (!list->hasFocus() || !current.isValid()) return;
+            if (retell == Retell::FromTheList) {
+                QAccessibleEvent listFocus(list, QAccessible::Focus);
+                UpdateAccessibility(listFocus);
+            }
             QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
             QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
             QAccessibleInterface* cell = table ? table->cellAt(current.row(), 0) : nullptr;
@@ -437,6 +443,7 @@ bool SidePanelLists::ConfirmDelete()
 bool SidePanelLists::SearchList(Target target, char letter)
 {
     const EditedList list = ListOf(target);
+    const bool hadFocus = list.view->hasFocus();
     list.view->setFocus(Qt::OtherFocusReason);
     const auto found = list.model.Pairs().FindFirst(
         [letter](std::string_view key) { return StartsWithLetter(key, letter); });
@@ -445,8 +452,13 @@ bool SidePanelLists::SearchList(Target target, char letter)
         switch_->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    SelectRow(list.view, static_cast<int>(*found));
-    // Found where the keys already were, the entry is not told anew by the move.
-    ReadCurrentEntryLater(list.view);
+    const int row = static_cast<int>(*found);
+    const bool foundWhereTheKeysWere = hadFocus && list.view->currentIndex().row() == row;
+    SelectRow(list.view, row);
+    // A move to another entry of the focused list tells the entry; else it is told here.
+    if (!hadFocus || foundWhereTheKeysWere) {
+        ReadCurrentEntryLater(list.view,
+                              foundWhereTheKeysWere ? Retell::FromTheList : Retell::EntryOnly);
+    }
     return true;
 }

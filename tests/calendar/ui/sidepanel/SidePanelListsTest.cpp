@@ -305,13 +305,14 @@ TEST_F(SidePanelTest, ALetterSearchTellsTheEntryFoundOrThatNoneBeginsWithTheLett
         char key;
         const char* told;
         bool found;
+        bool fromTheList;  // found where the keys were: told anew by the window, the list first
     };
     const Case cases[] = {
-        {'b', "Bert", true},
-        {'a', "Anna", true},
-        {'a', "Anna", true},
-        {'c', "No entry begins with C", false},
-        {'y', "No entry begins with X, Y or Z", false},
+        {'b', "Bert", true, false},
+        {'a', "Anna", true, false},
+        {'a', "Anna", true, true},
+        {'c', "No entry begins with C", false, false},
+        {'y', "No entry begins with X, Y or Z", false, false},
     };
     ScopedAccessibleRecorder recorder;
     for (const Case& c : cases) {
@@ -321,7 +322,14 @@ TEST_F(SidePanelTest, ALetterSearchTellsTheEntryFoundOrThatNoneBeginsWithTheLett
         recorder.Clear();
         QTest::keyClick(Phones(), c.key);
         if (c.found) {
+            // A move to another entry Qt tells itself, as the focus of the entry.
+            EXPECT_EQ(Phones()->currentIndex().data().toString(), c.told);
+            if (!c.fromTheList) continue;
             EXPECT_EQ(EntryToldLast(recorder), c.told);
+            const std::vector<AccessibleUpdate> focus = recorder.OfType(QAccessible::Focus);
+            ASSERT_GE(focus.size(), 2u);
+            EXPECT_EQ(focus[focus.size() - 2].child, -1);
+            EXPECT_EQ(focus[focus.size() - 2].name, "Telephone book");
             continue;
         }
         QWidget* announcement = AnnouncementOf(window_.get());
