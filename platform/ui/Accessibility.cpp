@@ -53,9 +53,8 @@ private:
     }
 
     // Children hidden for now (a text over the picture that has closed) are left out too.
-    // Those outside the parent's area stay: the calendar's telephone list takes the focus at
-    // the start while the side panel lies outside the narrow window, and a focused object
-    // must be in the tree.
+    // Those outside the parent's area stay: the calendar's side panel lies outside the narrow
+    // window while it is closed, and whatever has the focus must be in the tree.
     bool IsShown(const QObject* child) const
     {
         if (IsHiddenFromAccessibility(child)) return false;

@@ -219,7 +219,7 @@ void CCalendarDlg::keyPressEvent(QKeyEvent* event)
 }
 
 // Tab and Shift+Tab pass by the controls outside the window: the side panel's while the window
-// is narrow (the telephone list may still hold the focus it took at the start).
+// is narrow.
 bool CCalendarDlg::focusNextPrevChild(bool next)
 {
     QWidget* start = focusWidget() ? focusWidget() : this;
