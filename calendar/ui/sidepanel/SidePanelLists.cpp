@@ -121,20 +121,14 @@ void SelectRow(QAbstractItemView* list, int row)
 
 // A screen reader is told the list's current entry as the one with the focus. Qt tells it of the
 // list itself when the list takes the focus, after the list's own focus handling: told then, the
-// entry would come first and be talked over. An entry that has the focus already is not spoken
-// again (Orca): it is told anew from the list.
-enum class Retell { EntryOnly, FromTheList };
-void ReadCurrentEntryLater(QAbstractItemView* list, Retell retell = Retell::EntryOnly)
+// entry would come first and be talked over.
+void ReadCurrentEntryLater(QAbstractItemView* list)
 {
     QMetaObject::invokeMethod(
         list,
-        [list, retell] {
+        [list] {
             const QModelIndex current = list->currentIndex();
             if (!list->hasFocus() || !current.isValid()) return;
-            if (retell == Retell::FromTheList) {
-                QAccessibleEvent listFocus(list, QAccessible::Focus);
-                UpdateAccessibility(listFocus);
-            }
             QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
             QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
             QAccessibleInterface* cell = table ? table->cellAt(current.row(), 0) : nullptr;
@@ -455,10 +449,15 @@ bool SidePanelLists::SearchList(Target target, char letter)
     const int row = static_cast<int>(*found);
     const bool foundWhereTheKeysWere = hadFocus && list.view->currentIndex().row() == row;
     SelectRow(list.view, row);
-    // A move to another entry of the focused list tells the entry; else it is told here.
-    if (!hadFocus || foundWhereTheKeysWere) {
-        ReadCurrentEntryLater(list.view,
-                              foundWhereTheKeysWere ? Retell::FromTheList : Retell::EntryOnly);
+    // A move to another entry of the focused list tells the entry, as does the focus coming to
+    // the list. Found where the keys were, the entry is told in words: a screen reader does not
+    // speak again what has the focus already.
+    if (foundWhereTheKeysWere) {
+        QStringList columns;
+        for (int column = 0; column < list.model.columnCount(); ++column) {
+            columns << list.model.index(row, column).data().toString();
+        }
+        Announce(window_, columns.join(QStringLiteral(", ")));
     }
     return true;
 }

@@ -301,42 +301,39 @@ TEST_F(SidePanelTest, ALetterSearchTellsTheEntryFoundOrThatNoneBeginsWithTheLett
     data_.names = {"Anna", "Bert"};
     data_.numbers = {"1", "2"};
     Build();
+    // A move to another entry Qt tells itself, as the focus of the entry; the rest the window
+    // announces.
+    enum class Told { ByTheMove, Announced, NothingFound };
     struct Case {
         char key;
         const char* told;
-        bool found;
-        bool fromTheList;  // found where the keys were: told anew by the window, the list first
+        Told how;
     };
     const Case cases[] = {
-        {'b', "Bert", true, false},
-        {'a', "Anna", true, false},
-        {'a', "Anna", true, true},
-        {'c', "No entry begins with C", false, false},
-        {'y', "No entry begins with X, Y or Z", false, false},
+        {'b', "Bert", Told::ByTheMove},
+        {'a', "Anna", Told::ByTheMove},
+        {'a', "Anna, 1", Told::Announced},  // found where the keys were
+        {'c', "No entry begins with C", Told::NothingFound},
+        {'y', "No entry begins with X, Y or Z", Told::NothingFound},
     };
-    ScopedAccessibleRecorder recorder;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.key));
         Phones()->setFocus(Qt::TabFocusReason);
-        QCoreApplication::sendPostedEvents();
-        recorder.Clear();
         QTest::keyClick(Phones(), c.key);
-        if (c.found) {
-            // A move to another entry Qt tells itself, as the focus of the entry.
-            EXPECT_EQ(Phones()->currentIndex().data().toString(), c.told);
-            if (!c.fromTheList) continue;
-            EXPECT_EQ(EntryToldLast(recorder), c.told);
-            const std::vector<AccessibleUpdate> focus = recorder.OfType(QAccessible::Focus);
-            ASSERT_GE(focus.size(), 2u);
-            EXPECT_EQ(focus[focus.size() - 2].child, -1);
-            EXPECT_EQ(focus[focus.size() - 2].name, "Telephone book");
-            continue;
-        }
         QWidget* announcement = AnnouncementOf(window_.get());
-        ASSERT_NE(announcement, nullptr);
-        EXPECT_TRUE(announcement->isVisible());
-        EXPECT_EQ(announcement->accessibleName(), c.told);
-        EXPECT_EQ(QApplication::focusWidget(), TargetSwitch());
+        const QString announced = announcement && announcement->isVisible()
+                                      ? announcement->accessibleName()
+                                      : QString();
+        if (c.how == Told::ByTheMove) {
+            EXPECT_EQ(Phones()->currentIndex().data().toString(), c.told);
+            EXPECT_EQ(announced, QString());
+        } else {
+            EXPECT_EQ(announced, c.told);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), c.how == Told::NothingFound
+                                                   ? static_cast<QWidget*>(TargetSwitch())
+                                                   : static_cast<QWidget*>(Phones()));
+        if (announcement) announcement->hide();
     }
 }
 
