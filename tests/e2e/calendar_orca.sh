@@ -47,44 +47,24 @@ wait_for 20 heard_since 0 "$(date '+%B %-d, %Y')" || fail "the calendar's date w
 # keys | must be heard | must not be heard
 main_window_rows=(
     "shift+Tab|Notes push button|"
-    "Right|Month $this_month spin button|"
-    # Each key on the spin steps it: the text of the day shows without taking the focus.
-    "Down|$last_month|$two_months_ago"
-    "Down|$two_months_ago|"
-)
-for row in "${main_window_rows[@]}"; do
-    IFS='|' read -r keys wanted unwanted <<<"$row"
-    expect_heard "$keys" "$wanted" "$unwanted"
-done
-
-# The side panel and the context menu: NOTES heard opening the panel, the telephone list its
-# entry, a letter search its outcome, Shift+F10 the menu's first item, and "Show notes" with its
-# check mark closing the panel again.
-# Presses the key ($1) until Orca says $2, once round the window's tab stops at most: on the way
-# lie the text of the day while it shows, and the picture's link where the picture has one.
-press_until_heard() {
-    local before
-    for _ in $(seq 8); do
-        before=$(speech_count)
-        xdotool key "$1"
-        wait_for 5 heard_since "$before" "$2|button|link|notification|spin" || true
-        heard_since "$before" "$2" && { step "$1: heard /$2/"; return 0; }
-    done
-    spoken_since "$before" >&2
-    fail "$1 did not reach /$2/"
-}
-press_until_heard shift+Tab "Notes push button"
-expect_heard space "Telephone book and notes shown"
-press_until_heard Tab "Anna Berg"
-side_panel_rows=(
+    # The side panel and the context menu: NOTES heard opening the panel, the telephone list its
+    # one entry, a letter search its outcome, Shift+F10 the menu's first item, and "Show notes"
+    # with its check mark closing the panel, which hands the focus back to NOTES.
+    "space|Telephone book and notes shown|"
+    "Tab|pictures.htm link|"
+    "Tab|Anna Berg|"
     "b|No entry begins with B|Anna Berg"
     "shift+Tab|Anna Berg|"
     "a|Anna Berg|No entry"
     "shift+F10|About Dovrin|"
     "Down Down Down|Show notes checked|"
     "Return|Telephone book and notes hidden|"
+    "Right|Month $this_month spin button|"
+    # Each key on the spin steps it: the text of the day shows without taking the focus.
+    "Down|$last_month|$two_months_ago"
+    "Down|$two_months_ago|"
 )
-for row in "${side_panel_rows[@]}"; do
+for row in "${main_window_rows[@]}"; do
     IFS='|' read -r keys wanted unwanted <<<"$row"
     expect_heard "$keys" "$wanted" "$unwanted"
 done
