@@ -337,6 +337,7 @@ void SidePanelLists::OnNotesListFocus(Qt::FocusReason reason)
     } else if (!SelectedRow(notesList_)) {
         SelectRow(notesList_, 0);
     }
+    ReadCurrentEntryLater(notesList_);
 }
 
 // ---------------------------------------------------------------------------------------------

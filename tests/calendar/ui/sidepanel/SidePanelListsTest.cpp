@@ -265,11 +265,14 @@ QString EntryToldLast(const ScopedAccessibleRecorder& recorder)
 }
 
 // Entering the telephone list starts the keys on its first entry, not selected until they
-// select it, also after a change left none current; a screen reader is told that entry.
+// select it, also after a change left none current; a screen reader is told that entry, as it is
+// told the note the notes list selects.
 TEST_F(SidePanelTest, EnteringTheTelephoneListTellsItsCurrentEntry)
 {
     data_.names = {"Anna"};
     data_.numbers = {"1"};
+    data_.headers = {"Dentist"};
+    data_.messages = {"Tuesday"};
     Build();
     ScopedAccessibleRecorder recorder;
     for (const char* change : {"none", "an entry added"}) {
@@ -282,6 +285,11 @@ TEST_F(SidePanelTest, EnteringTheTelephoneListTellsItsCurrentEntry)
         EXPECT_EQ(EntryToldLast(recorder), change == std::string("none") ? "Anna" : "Aaron");
         AddThroughDialog("Aaron", "2");
     }
+    // The notes list tells the note it selects as it takes the focus.
+    recorder.Clear();
+    Notes()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(EntryToldLast(recorder), "Dentist");
+
     // A single entry is reached as well: Space selects it, and Edit takes it.
     data_.names = {"Anna"};
     data_.numbers = {"1"};
