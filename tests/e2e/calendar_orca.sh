@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a listener hears of the real calendar through the real Orca: Xvfb with openbox, a session
 # bus and the accessibility bus of the script's own, speech-dispatcher into a null audio device,
-# and Orca's debug log read for what it speaks. The demo folder, driven by keys alone from a table
-# of (keys, what must be heard, what must not be heard). Keys on the Options window's Month spin
-# leave the data file as it was.
+# and Orca's debug log read for what it speaks. The demo folder with one telephone entry, driven
+# by keys alone from a table of (keys, what must be heard, what must not be heard). Keys on the
+# Options window's Month spin leave the data file as it was.
 #
 #   calendar_orca.sh DOVRIN DOVRIN_DEMO DOVRINCTL WINDOW_POINT
 
