@@ -78,6 +78,9 @@ void HttpExchange::Send(const QUrl& url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::UserAgentHeader, NetworkHttpClient::UserAgent());
+    // The body's bound counts after decompression and stops a gzip bomb with its own reason;
+    // Qt's ratio check would stop it first with a vaguer one.
+    request.setDecompressedSafetyCheckThreshold(-1);
     requestSent_ = false;
     body_.clear();
     QNetworkReply* reply = network_.get(request);
