@@ -4,10 +4,14 @@
 #include <cctype>
 
 #include "calendar/core/sources/SourceRequest.h"
+#include "calendar/core/sources/SourceText.h"
 
 namespace answer_reading {
 
-void Fail(std::string reason) { throw AnswerProblem{NoPicture::Kind::SourceFailed, std::move(reason)}; }
+void Fail(std::string reason)
+{
+    throw AnswerProblem{NoPicture::Kind::SourceFailed, std::move(reason)};
+}
 
 void NoneThatDay(std::string reason)
 {
@@ -85,17 +89,9 @@ std::string_view SchemeOf(std::string_view address)
     return plain ? scheme : std::string_view{};
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 bool IsWebScheme(std::string_view scheme)
 {
-    const std::string lower = Lower(scheme);
+    const std::string lower = LowerAscii(scheme);
     return lower == "http" || lower == "https";
 }
 
@@ -139,7 +135,8 @@ std::optional<std::string> WebAddress(std::string_view reference, std::string_vi
 {
     // A colon before the first '/', '?' or '#' ends a scheme ("javascript:", "file:").
     const std::size_t colon = reference.find(':');
-    const bool hasScheme = colon != std::string_view::npos && colon < reference.find_first_of("/?#");
+    const bool hasScheme =
+        colon != std::string_view::npos && colon < reference.find_first_of("/?#");
     std::string absolute;
     if (hasScheme) {
         absolute = reference;
@@ -180,11 +177,11 @@ std::optional<CalendarDateTime> ParseDay(std::string_view text)
     } else {
         return std::nullopt;
     }
-    if (!std::all_of(digits.begin(), digits.end(),
-                     [](char c) { return c >= '0' && c <= '9'; }))
+    if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return std::nullopt;
-    const CalendarDateTime day = CalendarDateTime::FromParts(
-        std::stoi(digits.substr(0, 4)), std::stoi(digits.substr(4, 2)), std::stoi(digits.substr(6, 2)));
+    const CalendarDateTime day =
+        CalendarDateTime::FromParts(std::stoi(digits.substr(0, 4)), std::stoi(digits.substr(4, 2)),
+                                    std::stoi(digits.substr(6, 2)));
     if (!day.IsValid()) return std::nullopt;
     return day;
 }

@@ -20,7 +20,8 @@ void FailOnErrorMessage(const json& root)
         const auto message = OptionalText(*error, "message");
         std::string reason = code.value_or("");
         if (message) reason += (reason.empty() ? "" : ": ") + *message;
-        Fail(reason.empty() ? "the answer is an error" : CleanSourceField(reason, kDescriptionCharacters));
+        Fail(reason.empty() ? "the answer is an error"
+                            : CleanSourceField(reason, kDescriptionCharacters));
     }
     if (const json* message = Member(root, "msg"); message && message->is_string()) {
         Fail(CleanSourceField(message->get<std::string>(), kDescriptionCharacters));
@@ -66,12 +67,13 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
     offer.pictureUrl = *pictureUrl;
 
     offer.title = CleanSourceField(RequiredText(root, "title"), kTitleCharacters);
+    if (offer.title.empty()) Fail("the answer's picture has no title");
     offer.description =
         CleanSourceField(OptionalText(root, "explanation").value_or(""), kDescriptionCharacters);
-    offer.author = CleanSourceField(OptionalText(root, "copyright").value_or(""), kAuthorCharacters);
+    offer.author =
+        CleanSourceField(OptionalText(root, "copyright").value_or(""), kAuthorCharacters);
     if (offer.author.empty()) offer.author = "NASA";
     offer.link = ApodPage(offer.day);
-    offer.shortLink = offer.link;
     return {offer};
 }
 

@@ -23,8 +23,8 @@ Caption SplitCopyright(const std::string& copyright)
     const std::size_t close = copyright.find(')', mark);
     const std::size_t authorStart = mark + 3;
     return {copyright.substr(0, mark),
-            copyright.substr(authorStart, close == std::string::npos ? std::string::npos
-                                                                     : close - authorStart)};
+            copyright.substr(authorStart,
+                             close == std::string::npos ? std::string::npos : close - authorStart)};
 }
 
 PictureOffer ReadImage(const json& image, const std::string& base)

@@ -87,8 +87,8 @@ StillNameInput StillForOffer(const PictureOffer& offer, const StillCollection& s
     input.title = UniqueTitle(offer, stills);
     input.info = std::move(texts.info);
     input.link = std::move(texts.link);
-    input.kind = DayAlreadyAllocated(allocations, offer.day) ? AllocationKind::None
-                                                             : AllocationKind::Day;
+    input.kind =
+        DayAlreadyAllocated(allocations, offer.day) ? AllocationKind::None : AllocationKind::Day;
     input.beginDay = offer.day.DateOnly();
     input.endMoment = input.beginDay;
     input.locked = false;
@@ -98,8 +98,10 @@ StillNameInput StillForOffer(const PictureOffer& offer, const StillCollection& s
 bool IsOfferInCollection(const PictureOffer& offer, const StillCollection& stills)
 {
     const OfferStillTexts texts = StillTextsFor(offer);
+    // A short link stands for the source or the day, not for the picture alone.
+    const bool ownLink = !offer.link.empty() && offer.link != offer.shortLink;
     return std::any_of(stills.begin(), stills.end(), [&](const StillRecord& still) {
-        return (!offer.link.empty() && still.link == offer.link) ||
+        return (ownLink && still.link == offer.link) ||
                (still.link == texts.link && still.info == texts.info);
     });
 }

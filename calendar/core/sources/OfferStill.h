@@ -31,6 +31,7 @@ OfferStillTexts StillTextsFor(const PictureOffer& offer);
 StillNameInput StillForOffer(const PictureOffer& offer, const StillCollection& stills,
                              const AllocationList& allocations);
 
-// True when a still has the offer's link, or the link and information line the offer's still
-// would have: the same picture came before, on another day or from an earlier fetch.
+// True when a still has the offer's own link (not a short link put in its place), or the link and
+// information line the offer's still would have: the same picture came before, on another day or
+// from an earlier fetch.
 bool IsOfferInCollection(const PictureOffer& offer, const StillCollection& stills);

@@ -17,7 +17,8 @@ struct PictureOffer {
     std::string pictureUrl;
     std::string title, description, author, licence;
     std::string link;  // the picture's own page
-    // A shorter page for the same picture, for a name that cannot hold the link; may be empty.
+    // A shorter page for the picture (the day's page, the source's own), for a name that cannot
+    // hold the link and in place of a link the source did not give; may be empty.
     std::string shortLink;
 
     bool operator==(const PictureOffer&) const = default;

@@ -13,3 +13,13 @@ SourceAnswer ParseSourceAnswer(SourceName source, const SourceSettings& settings
     }
     return NoPicture{NoPicture::Kind::SourceFailed, "an unknown source"};
 }
+
+std::variant<PictureOffer, NoPicture> OfferForDay(const SourceAnswer& answer,
+                                                  const CalendarDateTime& day)
+{
+    if (const auto* noPicture = std::get_if<NoPicture>(&answer)) return *noPicture;
+    for (const PictureOffer& offer : std::get<std::vector<PictureOffer>>(answer)) {
+        if (offer.day.DateOnly() == day.DateOnly()) return offer;
+    }
+    return NoPicture{NoPicture::Kind::NoneThatDay, "no picture that day"};
+}

@@ -5,6 +5,7 @@
 // crash or an exception.
 
 #include <string_view>
+#include <variant>
 
 #include "calendar/core/sources/PictureOffer.h"
 #include "calendar/core/sources/SourceSettings.h"
@@ -23,6 +24,11 @@ SourceAnswer ParseWikimediaAnswer(int httpStatus, std::string_view body, std::st
 SourceAnswer ParseApodAnswer(int httpStatus, std::string_view body, const CalendarDateTime& day);
 // Bing's pictures of its last days, relative addresses resolved against `address`.
 SourceAnswer ParseBingAnswer(int httpStatus, std::string_view body, std::string_view address);
+
+// The offer of the day, or why there is none: the answer's own reason, or "no picture that day"
+// when the answer offers other days only (Bing keeps eight; APOD may answer with another day).
+std::variant<PictureOffer, NoPicture> OfferForDay(const SourceAnswer& answer,
+                                                  const CalendarDateTime& day);
 
 // The parser of the source, with what the request was made with.
 SourceAnswer ParseSourceAnswer(SourceName source, const SourceSettings& settings,

@@ -68,23 +68,26 @@ std::string SourceRequestUrl(SourceName source, const SourceSettings& settings,
     const std::string address = TrimmedAddress(settings.Of(source).address);
     switch (source) {
     case SourceName::Wikimedia:
-        return WithQuery(address + "/w/api.php",
-                         {{"action", "query"},
-                          {"format", "json"},
-                          {"formatversion", "2"},
-                          {"generator", "images"},
-                          {"titles", "Template:Potd/" + IsoDay(day)},
-                          {"prop", "imageinfo"},
-                          {"iiprop", "url|mime|size|extmetadata"},
-                          {"iiurlwidth", "1920"},
-                          {"iiextmetadatafilter", "ObjectName|ImageDescription|Artist|LicenseShortName"},
-                          {"iiextmetadatalanguage", "en"}});
+        return WithQuery(
+            address + "/w/api.php",
+            {{"action", "query"},
+             {"format", "json"},
+             {"formatversion", "2"},
+             {"generator", "images"},
+             {"titles", "Template:Potd/" + IsoDay(day)},
+             {"prop", "imageinfo"},
+             {"iiprop", "url|mime|size|extmetadata"},
+             {"iiurlwidth", "1920"},
+             {"iiextmetadatafilter", "ObjectName|ImageDescription|Artist|LicenseShortName"},
+             {"iiextmetadatalanguage", "en"}});
     case SourceName::Apod:
-        return WithQuery(address + "/planetary/apod",
-                         {{"api_key", settings.apodKey}, {"date", IsoDay(day)}, {"thumbs", "true"}});
+        return WithQuery(
+            address + "/planetary/apod",
+            {{"api_key", settings.apodKey}, {"date", IsoDay(day)}, {"thumbs", "true"}});
     case SourceName::Bing:
-        return WithQuery(address + "/HPImageArchive.aspx",
-                         {{"format", "js"}, {"idx", "0"}, {"n", "8"}, {"mkt", settings.bingMarket}});
+        return WithQuery(
+            address + "/HPImageArchive.aspx",
+            {{"format", "js"}, {"idx", "0"}, {"n", "8"}, {"mkt", settings.bingMarket}});
     }
     return {};
 }

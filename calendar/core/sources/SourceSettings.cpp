@@ -1,6 +1,9 @@
 #include "calendar/core/sources/SourceSettings.h"
 
 #include <algorithm>
+#include <cctype>
+
+#include "calendar/core/sources/SourceText.h"
 
 namespace {
 
@@ -57,4 +60,49 @@ std::vector<SourceName> EnabledSources(const SourceSettings& settings)
             enabled.push_back(source);
     }
     return enabled;
+}
+
+namespace {
+
+bool AllLetters(std::string_view text, std::size_t minimum, std::size_t maximum)
+{
+    return text.size() >= minimum && text.size() <= maximum &&
+           std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+std::string BingMarketFromLocale(std::string_view localeName)
+{
+    localeName = localeName.substr(0, localeName.find_first_of(".@"));
+    const std::size_t separator = localeName.find_first_of("_-");
+    if (separator == std::string_view::npos) return std::string(kDefaultBingMarket);
+    const std::string_view language = localeName.substr(0, separator);
+    const std::string_view territory = localeName.substr(separator + 1);
+    if (!AllLetters(language, 2, 3) || !AllLetters(territory, 2, 2))
+        return std::string(kDefaultBingMarket);
+    std::string market = LowerAscii(language) + "-";
+    for (const char c : territory)
+        market += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return market;
+}
+
+bool IsBingLink(std::string_view link)
+{
+    const std::string lower = LowerAscii(link);
+    std::string_view rest = lower;
+    if (rest.starts_with("https://")) {
+        rest.remove_prefix(8);
+    } else if (rest.starts_with("http://")) {
+        rest.remove_prefix(7);
+    } else {
+        return false;
+    }
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos)
+        host.remove_prefix(at + 1);
+    host = host.substr(0, host.find(':'));
+    while (host.ends_with('.')) host.remove_suffix(1);
+    return host == "bing.com" || host.ends_with(".bing.com");
 }

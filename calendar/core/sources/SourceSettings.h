@@ -11,8 +11,8 @@
 
 enum class SourceName { Wikimedia, Apod, Bing };
 
-inline constexpr std::array<SourceName, 3> kAllSources = {SourceName::Wikimedia,
-                                                          SourceName::Apod, SourceName::Bing};
+inline constexpr std::array<SourceName, 3> kAllSources = {SourceName::Wikimedia, SourceName::Apod,
+                                                          SourceName::Bing};
 
 // "wikimedia", "apod", "bing": the names the settings and dovrinctl use.
 std::string_view SourceKey(SourceName source);
@@ -54,3 +54,11 @@ std::vector<SourceName> OrderFromKeys(const std::vector<std::string>& keys);
 
 // The sources turned on, in the user's order.
 std::vector<SourceName> EnabledSources(const SourceSettings& settings);
+
+// Bing's market for a locale name ("de_DE.UTF-8@euro" or "de_DE" gives "de-DE"); en-US for a
+// locale without a territory, "C" and "POSIX".
+std::string BingMarketFromLocale(std::string_view localeName);
+
+// True for a page of Bing's (bing.com or a host below it, over http or https): its pictures are
+// for use as wallpaper only and never go into a pack.
+bool IsBingLink(std::string_view link);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calendar/core/sources/HtmlEntities.h"
+#include "platform/base/Cp1252.h"
 
 namespace {
 
@@ -52,41 +53,14 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
     return codePoint;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | (codePoint >> 6));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | (codePoint >> 12));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (codePoint >> 18));
-        out += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 bool IsAsciiLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-
-std::string LowerAscii(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
 
 // Tags after which text reads as a new line, or a new cell, rather than running on.
 bool BreaksText(std::string_view tagName)
 {
     static constexpr std::string_view kBreaking[] = {
-        "br", "p", "div", "li", "ul", "ol", "tr", "td", "th", "table", "h1", "h2", "h3",
-        "h4", "h5", "h6", "dd", "dt", "dl", "blockquote", "hr"};
+        "br", "p",  "div", "li", "ul", "ol", "tr", "td", "th",         "table", "h1",
+        "h2", "h3", "h4",  "h5", "h6", "dd", "dt", "dl", "blockquote", "hr"};
     return std::find(std::begin(kBreaking), std::end(kBreaking), tagName) != std::end(kBreaking);
 }
 
@@ -96,9 +70,12 @@ std::optional<char32_t> NumericReference(std::string_view digits, int base)
     char32_t value = 0;
     for (const char c : digits) {
         int digit = -1;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (base == 16 && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (base == 16 && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
         if (digit < 0) return std::nullopt;
         value = value * static_cast<char32_t>(base) + static_cast<char32_t>(digit);
     }
@@ -142,6 +119,14 @@ std::size_t CodePointCount(std::string_view utf8)
 }
 
 }  // namespace
+
+std::string LowerAscii(std::string_view text)
+{
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
 
 std::string HtmlToText(std::string_view html)
 {
@@ -212,7 +197,7 @@ std::string DecodeHtmlEntities(std::string_view text)
             out += text[pos++];
             continue;
         }
-        AppendUtf8(out, *codePoint);
+        out += CodePointToUtf8(*codePoint);
         pos = semicolon + 1;
     }
     return out;
@@ -235,12 +220,12 @@ std::string CleanLine(std::string_view utf8)
         const auto* stored = std::find_if(std::begin(kStoredLetters), std::end(kStoredLetters),
                                           [c](const Decomposition& d) { return d.letter == c; });
         if (stored != std::end(kStoredLetters)) {
-            AppendUtf8(out, stored->base);
-            AppendUtf8(out, stored->combining);
+            out += CodePointToUtf8(stored->base);
+            out += CodePointToUtf8(stored->combining);
         } else if (c == '^') {
-            AppendUtf8(out, 0x02C6);
+            out += CodePointToUtf8(0x02C6);
         } else {
-            AppendUtf8(out, c);
+            out += CodePointToUtf8(c);
         }
     }
     return out;
@@ -254,15 +239,18 @@ std::string CutToCharacters(std::string_view utf8, std::size_t maxCharacters)
     std::size_t end = 0;
     for (std::size_t kept = 0; kept + 1 < maxCharacters; ++kept) NextCodePoint(utf8, end);
     std::string_view kept = utf8.substr(0, end);
+    // A word cut in two goes back to the space before it, unless that loses a quarter.
     const std::size_t space = kept.rfind(' ');
-    if (space != std::string_view::npos && space >= kept.size() * 3 / 4) kept = kept.substr(0, space);
+    if (utf8[end] != ' ' && space != std::string_view::npos && space >= kept.size() * 3 / 4)
+        kept = kept.substr(0, space);
     while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
     return std::string(kept) + "\xE2\x80\xA6";
 }
 
 std::size_t StoredNameBytes(std::string_view utf8)
 {
-    return utf8.size() + static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return utf8.size() +
+           static_cast<std::size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
                return c == '\\' || c == '/' || c == ':' || c == '?';
            }));
 }

@@ -34,5 +34,8 @@ std::size_t StoredNameBytes(std::string_view utf8);
 // still name.
 std::string CutToStoredBytes(std::string_view utf8, std::size_t maxBytes);
 
+// The text with the letters A to Z as a to z.
+std::string LowerAscii(std::string_view text);
+
 // HtmlToText, CleanLine and CutToCharacters: a source's field as the still and the window take it.
 std::string CleanSourceField(std::string_view html, std::size_t maxCharacters);

@@ -69,8 +69,9 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
         offer.title =
             CleanSourceField(TitleFromFileName(RequiredText(page, "title")), kTitleCharacters);
     }
-    offer.description = CleanSourceField(
-        MetadataValue(metadata, "ImageDescription").value_or(""), kDescriptionCharacters);
+    if (offer.title.empty()) Fail("the answer's picture has no title");
+    offer.description = CleanSourceField(MetadataValue(metadata, "ImageDescription").value_or(""),
+                                         kDescriptionCharacters);
     offer.author =
         CleanSourceField(MetadataValue(metadata, "Artist").value_or(""), kAuthorCharacters);
     offer.licence = CleanSourceField(MetadataValue(metadata, "LicenseShortName").value_or(""),
