@@ -59,7 +59,9 @@ QNetworkProxy ProxyFromAddress(const QString& address)
 {
     QUrl proxyUrl(address.contains(QStringLiteral("://")) ? address
                                                           : QStringLiteral("http://") + address);
-    if (!proxyUrl.isValid() || proxyUrl.host().isEmpty()) return QNetworkProxy(QNetworkProxy::NoProxy);
+    if (!proxyUrl.isValid() || proxyUrl.host().isEmpty()) {
+        return QNetworkProxy(QNetworkProxy::NoProxy);
+    }
     const QString scheme = proxyUrl.scheme().toLower();
     const bool socks = scheme == QStringLiteral("socks5") || scheme == QStringLiteral("socks5h");
     QNetworkProxy proxy(socks ? QNetworkProxy::Socks5Proxy : QNetworkProxy::HttpProxy,

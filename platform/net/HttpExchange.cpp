@@ -7,6 +7,7 @@
 #include <chrono>
 
 #include "platform/net/HttpDeadline.h"
+#include "platform/net/RedirectRule.h"
 
 namespace {
 
@@ -14,35 +15,26 @@ namespace {
 // enough that a body over its bound is stopped close to the bound.
 constexpr qint64 kReadBufferBytes = 256 * 1024;
 
-bool IsWebScheme(const QString& scheme)
-{
-    return scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
-}
-
 QString Seconds(std::chrono::milliseconds duration)
 {
     return QString::number(std::chrono::duration_cast<std::chrono::seconds>(duration).count());
 }
 
-QString SizeText(qint64 bytes)
+QString TooLarge(qint64 bound)
 {
     constexpr qint64 kMiB = 1024 * 1024;
-    if (bytes % kMiB == 0) return QStringLiteral("%1 MiB").arg(bytes / kMiB);
-    return QStringLiteral("%1 bytes").arg(bytes);
+    const QString size = bound % kMiB == 0 ? QStringLiteral("%1 MiB").arg(bound / kMiB)
+                                           : QStringLiteral("%1 bytes").arg(bound);
+    return QStringLiteral("the answer is larger than %1").arg(size);
 }
 
-QString SchemeText(const QUrl& url)
-{
-    const QString scheme = url.scheme();
-    return scheme.isEmpty() ? QStringLiteral("a relative") : QStringLiteral("a %1:").arg(scheme);
-}
-
-// Errors below the HTTP answer: the connection, the proxy, the protocol. An HTTP error status
-// (a 404, APOD's 429 with its JSON) is an answer, which Qt reports as a content or server error.
+// Errors below the HTTP answer: the connection and the proxy. An HTTP error status (APOD's 400
+// and 429 with their JSON, a 404) is an answer, which Qt reports as a content, protocol or
+// server error.
 bool IsTransportError(QNetworkReply::NetworkError error)
 {
     const int code = error;
-    return (code > 0 && code < 200) || (code > 300 && code < 400);
+    return code > 0 && code < 200;
 }
 
 }  // namespace
@@ -62,7 +54,7 @@ HttpExchange::~HttpExchange() { DropReply(); }
 void HttpExchange::Start(const QUrl& url)
 {
     firstUrl_ = url;
-    if (!url.isValid() || url.host().isEmpty() || !IsWebScheme(url.scheme())) {
+    if (!IsWebAddress(url)) {
         Fail(QStringLiteral("only http and https addresses are fetched, not %1 address")
                  .arg(SchemeText(url)));
         return;
@@ -81,17 +73,19 @@ void HttpExchange::Send(const QUrl& url)
     // The body's bound counts after decompression and stops a gzip bomb with its own reason;
     // Qt's ratio check would stop it first with a vaguer one.
     request.setDecompressedSafetyCheckThreshold(-1);
-    requestSent_ = false;
+    reached_ = false;
     body_.clear();
     QNetworkReply* reply = network_.get(request);
     reply_ = reply;
     reply->setReadBufferSize(kReadBufferBytes);
-    connect(reply, &QNetworkReply::requestSent, this, [this] { requestSent_ = true; });
+    // Reached: the request went out, or (where HTTP/2 does not say so) the TLS session is up.
+    connect(reply, &QNetworkReply::requestSent, this, [this] { reached_ = true; });
+    connect(reply, &QNetworkReply::encrypted, this, [this] { reached_ = true; });
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpExchange::OnMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &HttpExchange::OnData);
     connect(reply, &QNetworkReply::finished, this, &HttpExchange::OnFinished);
     StartHttpDeadline({HttpDeadlineKind::Connect, limits_.connect, reply, [this, reply, url] {
-                           if (reply == reply_ && !requestSent_) OnConnectDeadline(url);
+                           if (reply == reply_ && !reached_) OnConnectDeadline(url);
                        }});
 }
 
@@ -106,26 +100,27 @@ bool HttpExchange::IsRedirect() const
 
 void HttpExchange::OnMetaData()
 {
-    requestSent_ = true;
-    if (IsRedirect() || reply_->hasRawHeader("Content-Encoding")) return;
+    reached_ = true;
+    if (IsRedirect()) {
+        // Followed at once: a redirect's own page, however long, is not wanted.
+        FollowRedirect(reply_->url().resolved(QUrl::fromEncoded(reply_->rawHeader("Location"))));
+        return;
+    }
+    if (reply_->hasRawHeader("Content-Encoding")) return;
     bool known = false;
     const qint64 length = reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
     if (known && length > maxBodyBytes_) {
-        Fail(QStringLiteral("the answer is larger than %1").arg(SizeText(maxBodyBytes_)));
+        Fail(TooLarge(maxBodyBytes_));
     }
 }
 
 void HttpExchange::OnData()
 {
     if (finished_ || !reply_) return;
-    if (IsRedirect()) {
-        reply_->readAll();  // a redirect's own page is not wanted
-        return;
-    }
     while (reply_->bytesAvailable() > 0) {
         body_.append(reply_->read(maxBodyBytes_ - body_.size() + 1));
         if (body_.size() > maxBodyBytes_) {
-            Fail(QStringLiteral("the answer is larger than %1").arg(SizeText(maxBodyBytes_)));
+            Fail(TooLarge(maxBodyBytes_));
             return;
         }
     }
@@ -158,21 +153,8 @@ void HttpExchange::OnFinished()
 
 void HttpExchange::FollowRedirect(const QUrl& target)
 {
-    if (++redirects_ > NetworkHttpClient::kMaxRedirects) {
-        Fail(QStringLiteral("%1 is redirected more than %2 times")
-                 .arg(firstUrl_.toDisplayString())
-                 .arg(NetworkHttpClient::kMaxRedirects));
-        return;
-    }
-    if (!target.isValid() || target.host().isEmpty() || !IsWebScheme(target.scheme())) {
-        Fail(QStringLiteral("%1 is redirected to %2 address, which is not followed")
-                 .arg(reply_->url().toDisplayString(), SchemeText(target)));
-        return;
-    }
-    if (reply_->url().scheme() == QStringLiteral("https") &&
-        target.scheme() == QStringLiteral("http")) {
-        Fail(QStringLiteral("%1 is redirected from https down to http, which is not followed")
-                 .arg(reply_->url().toDisplayString()));
+    if (const auto refusal = RedirectRefusal(firstUrl_, reply_->url(), target, ++redirects_)) {
+        Fail(*refusal);
         return;
     }
     DropReply();

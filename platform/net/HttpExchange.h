@@ -41,7 +41,7 @@ private:
     HttpDone done_;
     QUrl firstUrl_;
     QPointer<QNetworkReply> reply_;
-    bool requestSent_ = false;
+    bool reached_ = false;
     int redirects_ = 0;
     QByteArray body_;
     bool finished_ = false;

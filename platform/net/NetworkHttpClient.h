@@ -1,10 +1,10 @@
 #pragma once
 
 // The HTTP client that goes on the wire (QNetworkAccessManager), with the limits hostile input
-// needs: only http and https; at most kMaxRedirects redirects, each again to http or https and
-// never from https down to http; the body bounded as it arrives, after decompression; a time
-// limit for reaching the server and one for the whole exchange (HttpDeadline.h). Requests name
-// the program (UserAgent), and go through the proxy of the environment (EnvironmentProxy.h).
+// needs: only http and https, and only the redirects of RedirectRule.h; the body bounded as it
+// arrives, after decompression; a time limit for reaching the server and one for the whole
+// exchange (HttpDeadline.h). Requests name the program (UserAgent), and go through the proxy of
+// the environment (EnvironmentProxy.h).
 
 #include <QByteArray>
 #include <QNetworkAccessManager>
@@ -22,8 +22,6 @@ struct HttpTimeLimits {
 class NetworkHttpClient final : public QObject, public HttpClient {
     Q_OBJECT
 public:
-    static constexpr int kMaxRedirects = 5;
-
     explicit NetworkHttpClient(HttpTimeLimits limits = {}, QObject* parent = nullptr);
     ~NetworkHttpClient() override;
 

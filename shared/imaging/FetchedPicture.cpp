@@ -29,8 +29,9 @@ bool LooksLikeMarkup(const QByteArray& bytes)
 
 Checked CheckJpeg(const QByteArray& bytes)
 {
-    auto decoder = JpegFile::Decoder::ForMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                                static_cast<std::size_t>(bytes.size()));
+    auto decoder =
+        JpegFile::Decoder::ForMemory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                     static_cast<std::size_t>(bytes.size()));
     JpegFile::ReadError error;
     if (!decoder.ReadHeader(error)) {
         return Refused(QStringLiteral("the JPEG picture cannot be read: %1")

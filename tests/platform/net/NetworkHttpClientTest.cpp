@@ -4,34 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-
 #include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "platform/net/NetworkHttpClient.h"
 #include "tests/support/CoreTestApplication.h"
+#include "tests/support/net/FetchWait.h"
 #include "tests/support/net/ScopedHttpDeadlines.h"
 #include "tests/support/net/StandInHttpServer.h"
 
 namespace {
-
-constexpr int kGuardMs = 60000;  // a guard against a hang, never a wait a test relies on
-
-// Runs the event loop until `condition` holds or the guard runs out.
-template <typename Condition>
-bool ProcessEventsUntil(Condition condition)
-{
-    QElapsedTimer guard;
-    guard.start();
-    while (!condition() && guard.elapsed() < kGuardMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
-    }
-    return condition();
-}
 
 class HttpClientTest : public ::testing::Test {
 protected:
@@ -74,7 +57,13 @@ TEST_F(HttpClientTest, AnswersComeWholeWithStatusTypeAndTheAddressThatAnswered)
     server_.Serve("/a.json", StandInResponse::Body(R"({"x":1})", "application/json"));
     server_.Serve("/picture", StandInResponse::Body(picture, "image/jpeg"));
     server_.Serve("/limited", StandInResponse::Body(apodError, "application/json", 429));
+    const QByteArray dateError = R"({"code":400,"msg":"Date must be between Jun 16, 1995"})";
+    server_.Serve("/bad-date", StandInResponse::Body(dateError, "application/json", 400));
     server_.Serve("/moved", StandInResponse::Redirect("/a.json"));
+    // A redirect whose own page never ends: followed without waiting for it.
+    StandInResponse endless = StandInResponse::Redirect("/a.json", 301);
+    endless.declaredLength = qint64{1} << 40;
+    server_.Serve("/moved-endless", endless);
     StandInResponse packed = StandInResponse::Body(picture, "image/jpeg");
     packed.gzip = true;
     server_.Serve("/packed", packed);
@@ -91,8 +80,10 @@ TEST_F(HttpClientTest, AnswersComeWholeWithStatusTypeAndTheAddressThatAnswered)
         {"/picture", 200, picture, "image/jpeg", "/picture"},
         // An error status with its JSON is an answer: the caller reads the message.
         {"/limited", 429, apodError, "application/json", "/limited"},
+        {"/bad-date", 400, dateError, "application/json", "/bad-date"},
         {"/nowhere", 404, "no such page", "text/plain", "/nowhere"},
         {"/moved", 200, R"({"x":1})", "application/json", "/a.json"},
+        {"/moved-endless", 200, R"({"x":1})", "application/json", "/a.json"},
         // Exactly at the bound is still within it; decompressed on the way.
         {"/packed", 200, picture, "image/jpeg", "/packed"},
     };
@@ -120,7 +111,7 @@ TEST_F(HttpClientTest, EveryRequestNamesTheProgramItsVersionAndWebSite)
     EXPECT_EQ(server_.Requests()[0].method, "GET");
 }
 
-TEST_F(HttpClientTest, HostileServersEndInAFailureWithTheReasonAndNoBody)
+TEST_F(HttpClientTest, RedirectsSchemesAndBoundsEndInAFailureWithTheReasonAndNoBody)
 {
     // A chain: /loop/0 -> /loop/1 -> ... -> /loop/5, which answers.
     server_.Serve("/loop/5", StandInResponse::Body("five redirects are followed", "text/plain"));
@@ -134,10 +125,11 @@ TEST_F(HttpClientTest, HostileServersEndInAFailureWithTheReasonAndNoBody)
     server_.Serve("/to-data", StandInResponse::Redirect("data:text/plain,hello", 307));
     server_.Serve("/big", StandInResponse::Body(QByteArray(2 * 1024 * 1024 + 1, 'j'),
                                                 "application/json"));
-    // A gzip bomb: a small body on the wire that would unpack far past the bound.
-    StandInResponse bomb = StandInResponse::Body(QByteArray(64 * 1024 * 1024, '\0'), "image/png");
-    bomb.gzip = true;
-    server_.Serve("/bomb", bomb);
+    // Unpacked past the bound, where only the unpacked size can tell.
+    StandInResponse packed =
+        StandInResponse::Body(QByteArray(2 * 1024 * 1024 + 1, ' '), "application/json");
+    packed.gzip = true;
+    server_.Serve("/packed", packed);
 
     struct Case {
         QString address;
@@ -151,7 +143,7 @@ TEST_F(HttpClientTest, HostileServersEndInAFailureWithTheReasonAndNoBody)
         {server_.Url("/to-file").toString(), "is redirected to a file: address", 1},
         {server_.Url("/to-data").toString(), "is redirected to a data: address", 1},
         {server_.Url("/big").toString(), "the answer is larger than 2 MiB", 1},
-        {server_.Url("/bomb").toString(), "the answer is larger than 2 MiB", 1},
+        {server_.Url("/packed").toString(), "the answer is larger than 2 MiB", 1},
         {QStringLiteral("file:///etc/passwd"), "only http and https addresses", 0},
         {QStringLiteral("ftp://127.0.0.1/x"), "only http and https addresses", 0},
         {QStringLiteral("/relative"), "only http and https addresses", 0},

@@ -125,7 +125,8 @@ TEST(FetchedPictureTest, WholeJpegsPassAsTheyCameAndPngsBecomeJpegs)
         // The middle of each quadrant, away from the edges where JPEG's loss is.
         const QImage stored = Decoded(checked.jpeg);
         ASSERT_EQ(stored.size(), QSize(64, 48));
-        for (const QPoint middle : {QPoint(16, 12), QPoint(48, 12), QPoint(16, 36), QPoint(48, 36)}) {
+        const QPoint middles[] = {{16, 12}, {48, 12}, {16, 36}, {48, 36}};
+        for (const QPoint middle : middles) {
             SCOPED_TRACE(middle.x() * 100 + middle.y());
             EXPECT_TRUE(ImagesMatch(stored.copy(QRect(middle, QSize(1, 1))),
                                     c.stored.copy(QRect(middle, QSize(1, 1))), 8));
@@ -147,7 +148,8 @@ TEST(FetchedPictureTest, WhatIsNoWholePictureIsRefusedWithTheReason)
     const Case cases[] = {
         {"HTML page", "<!DOCTYPE html>\n<html><body>Rate limited</body></html>",
          "a web page came where a picture should be"},
-        {"HTML with spaces first", "\r\n  <html><head>", "a web page came where a picture should be"},
+        {"HTML with spaces first", "\r\n  <html><head>",
+         "a web page came where a picture should be"},
         {"empty", "", "the picture is empty"},
         {"GIF", "GIF89a\x01\x00\x01\x00", "the data is no JPEG or PNG picture"},
         {"JPEG cut off", jpeg.left(jpeg.size() * 9 / 10), "the JPEG picture is cut off"},

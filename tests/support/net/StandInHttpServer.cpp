@@ -132,7 +132,8 @@ void StandInHttpServer::OnReadable(QTcpSocket* socket)
     ReceivedRequest request = ParseHead(received.left(end));
     const QUrl target = QUrl::fromEncoded(request.target);
     requests_.append(std::move(request));
-    static const StandInResponse notFound = StandInResponse::Body("no such page", "text/plain", 404);
+    static const StandInResponse notFound =
+        StandInResponse::Body("no such page", "text/plain", 404);
     const StandInResponse* response = Find(target);
     Answer(socket, response ? *response : notFound);
 }
@@ -161,7 +162,8 @@ void StandInHttpServer::Answer(QTcpSocket* socket, const StandInResponse& respon
                       ReasonPhrase(response.status) + "\r\n";
     for (const auto& [name, value] : response.headers) head += name + ": " + value + "\r\n";
     if (response.gzip) head += "Content-Encoding: gzip\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+    const qint64 length = response.declaredLength >= 0 ? response.declaredLength : body.size();
+    head += "Content-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n\r\n";
     socket->write(head);
     socket->write(body);
     socket->disconnectFromHost();

@@ -26,6 +26,9 @@ struct StandInResponse {
     QByteArray body;
     bool gzip = false;         // the body goes gzip-compressed, with Content-Encoding: gzip
     bool neverAnswer = false;  // the request is read and the connection left open, silent
+    // The Content-Length sent, when it is to differ from the body's (a transfer cut off: the
+    // connection closes after the body); -1 for the body's own length.
+    qint64 declaredLength = -1;
 
     static StandInResponse Body(QByteArray body, QByteArray contentType, int status = 200);
     static StandInResponse Redirect(QByteArray location, int status = 302);

@@ -70,6 +70,8 @@ std::optional<QList<StandInRoute>> ReadStandInRoutes(const QString& folderName,
         }
         response.gzip = entry.value(QStringLiteral("gzip")).toBool();
         response.neverAnswer = entry.value(QStringLiteral("neverAnswer")).toBool();
+        response.declaredLength =
+            entry.value(QStringLiteral("declaredLength")).toInteger(response.declaredLength);
         routes.append(std::move(route));
     }
     return routes;

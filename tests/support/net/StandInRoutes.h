@@ -8,7 +8,8 @@
 //      "status": 200, "headers": {"Content-Type": "application/json"}, "file": "day.json"},
 //     {"path": "/old", "redirect": "/new"},
 //     {"path": "/slow", "neverAnswer": true},
-//     {"path": "/packed", "body": "text", "gzip": true}
+//     {"path": "/packed", "body": "text", "gzip": true},
+//     {"path": "/cut", "file": "day.jpg", "declaredLength": 900000}
 //   ]}
 //
 // "file" names a file of the folder that is the body; "body" gives it inline. In a body, a
