@@ -4,44 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <iostream>
 #include <optional>
-#include <string_view>
 
 #include "calendar/core/media/StillName.h"
 #include "calendar/core/packs/ArchivePackInstaller.h"
 #include "calendar/core/packs/ArchivePackWriter.h"
 #include "calendar/core/packs/PackFile.h"
+#include "calendar/core/sources/SourceSettings.h"
 #include "calendar/core/packs/PackSummaryText.h"
 #include "tools/dovrinctl/Commands.h"
-
-namespace {
-
-// Bing gives its pictures for use as a desktop background only: a still that links to Bing
-// came from its picture of the day and may not be passed on in a pack.
-bool LinksToBing(std::string_view link)
-{
-    const std::size_t scheme = link.find("://");
-    if (scheme == std::string_view::npos) return false;
-    std::string_view host = link.substr(scheme + 3);
-    host = host.substr(0, host.find_first_of("/?#"));
-    if (const std::size_t at = host.rfind('@'); at != std::string_view::npos)
-        host = host.substr(at + 1);
-    host = host.substr(0, host.find(':'));
-    std::string lower(host);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (!lower.empty() && lower.back() == '.') lower.pop_back();
-    constexpr std::string_view kBing = "bing.com";
-    return lower == kBing ||
-           (lower.size() > kBing.size() && lower.ends_with(kBing) &&
-            lower[lower.size() - kBing.size() - 1] == '.');
-}
-
-}  // namespace
 
 int RunPack(const Arguments& arguments)
 {
@@ -58,7 +31,8 @@ int RunPack(const Arguments& arguments)
         const std::string name = std::filesystem::path(*still).filename().string();
         if (!IsWellFormedStillName(name))
             throw UsageError("not the name of a still picture: " + name);
-        if (LinksToBing(DecodeStillName(name).link))
+        if (IsBingLink(DecodeStillName(name).link))
+            // Bing gives its pictures for use as a desktop background only.
             throw UsageError("Bing's pictures are for use as a desktop background only and may "
                              "not go into a pack: " + name);
         members.push_back({name, *still});

@@ -99,9 +99,11 @@ void SourceFetch::OnAnswer(const HttpReply& reply)
     }
     const auto& offers = std::get<std::vector<PictureOffer>>(parsed);
     offers_.insert(offers_.end(), offers.begin(), offers.end());
-    if (const PictureOffer* offer = OfferFor(day)) return TakeOffer(*offer);
-    Done(FetchOutcome::NoPicture,
-         NoPictureLine(day, {NoPicture::Kind::NoneThatDay, "not among the days it offers"}));
+    const auto offer = OfferForDay(parsed, day);
+    if (const auto* none = std::get_if<NoPicture>(&offer)) {
+        return Done(FetchOutcome::NoPicture, NoPictureLine(day, *none));
+    }
+    TakeOffer(std::get<PictureOffer>(offer));
 }
 
 void SourceFetch::TakeOffer(const PictureOffer& offer)

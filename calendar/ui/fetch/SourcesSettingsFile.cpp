@@ -35,21 +35,10 @@ QString SourcesSettingsFile::DefaultFile()
     return QFile::decodeName(QByteArray::fromStdString(folder)) + QStringLiteral("dovrin.conf");
 }
 
-std::string SourcesSettingsFile::MarketOfLocale(const QString& localeName)
-{
-    const QLocale locale(localeName);
-    if (localeName.isEmpty() || locale.language() == QLocale::C ||
-        locale.territory() == QLocale::AnyTerritory) {
-        return "en-US";
-    }
-    return QLocale::languageToCode(locale.language()).toStdString() + "-" +
-           QLocale::territoryToCode(locale.territory()).toStdString();
-}
-
 SourceSettings SourcesSettingsFile::Read() const
 {
     SourceSettings settings;
-    settings.bingMarket = MarketOfLocale(QLocale::system().name());
+    settings.bingMarket = BingMarketFromLocale(QLocale::system().name().toStdString());
     if (file_.isEmpty()) return settings;
     const QSettings file(file_, QSettings::IniFormat);
     if (file.contains(kOrderKey)) {

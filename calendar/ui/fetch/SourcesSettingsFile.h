@@ -23,8 +23,6 @@ public:
     // The calendar's settings file of this user: $XDG_CONFIG_HOME/dovrin/dovrin.conf, else
     // ~/.config/dovrin/dovrin.conf; empty without either.
     static QString DefaultFile();
-    // Bing's market for a locale name such as "de_DE"; en-US where it names no country.
-    static std::string MarketOfLocale(const QString& localeName);
 
     SourceSettings Read() const;
     // The user's choices of the Picture Sources window: order, check boxes, NASA's key. False
