@@ -1,7 +1,6 @@
 #include "calendar/core/sources/AnswerReading.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "calendar/core/sources/SourceRequest.h"
 #include "calendar/core/sources/SourceText.h"
@@ -84,7 +83,7 @@ std::string_view SchemeOf(std::string_view address)
     if (colon == std::string_view::npos || colon == 0) return {};
     const std::string_view scheme = address.substr(0, colon);
     const bool plain = std::all_of(scheme.begin(), scheme.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+        return IsAsciiLetterOrDigit(c) || c == '+' || c == '-' || c == '.';
     });
     return plain ? scheme : std::string_view{};
 }

@@ -1,7 +1,6 @@
 #include "calendar/core/sources/SourceSettings.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "calendar/core/sources/SourceText.h"
 
@@ -67,8 +66,7 @@ namespace {
 bool AllLetters(std::string_view text, std::size_t minimum, std::size_t maximum)
 {
     return text.size() >= minimum && text.size() <= maximum &&
-           std::all_of(text.begin(), text.end(),
-                       [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; });
+           std::all_of(text.begin(), text.end(), [](char c) { return IsAsciiLetter(c); });
 }
 
 }  // namespace
@@ -83,8 +81,7 @@ std::string BingMarketFromLocale(std::string_view localeName)
     if (!AllLetters(language, 2, 3) || !AllLetters(territory, 2, 2))
         return std::string(kDefaultBingMarket);
     std::string market = LowerAscii(language) + "-";
-    for (const char c : territory)
-        market += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char c : LowerAscii(territory)) market += static_cast<char>(c - 'a' + 'A');
     return market;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -52,8 +51,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& pos)
     pos += length;
     return codePoint;
 }
-
-bool IsAsciiLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
 
 // Tags after which text reads as a new line, or a new cell, rather than running on.
 bool BreaksText(std::string_view tagName)
@@ -120,11 +117,16 @@ std::size_t CodePointCount(std::string_view utf8)
 
 }  // namespace
 
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsAsciiLetterOrDigit(char c) { return IsAsciiLetter(c) || (c >= '0' && c <= '9'); }
+
 std::string LowerAscii(std::string_view text)
 {
     std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
     return lower;
 }
 
@@ -155,8 +157,7 @@ std::string HtmlToText(std::string_view html)
         const bool selfClosing = html[close - 1] == '/';
         const std::size_t nameStart = closing ? pos + 2 : pos + 1;
         std::size_t nameEnd = nameStart;
-        while (nameEnd < close && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
-            ++nameEnd;
+        while (nameEnd < close && IsAsciiLetterOrDigit(html[nameEnd])) ++nameEnd;
         const std::string_view name =
             std::string_view(lowerHtml).substr(nameStart, nameEnd - nameStart);
         pos = close + 1;

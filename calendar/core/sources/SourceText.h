@@ -34,7 +34,10 @@ std::size_t StoredNameBytes(std::string_view utf8);
 // still name.
 std::string CutToStoredBytes(std::string_view utf8, std::size_t maxBytes);
 
-// The text with the letters A to Z as a to z.
+// The letters A to Z, whatever the C locale says of other bytes.
+bool IsAsciiLetter(char c);
+bool IsAsciiLetterOrDigit(char c);
+// The text with the letters A to Z as a to z and every other byte kept.
 std::string LowerAscii(std::string_view text);
 
 // HtmlToText, CleanLine and CutToCharacters: a source's field as the still and the window take it.
