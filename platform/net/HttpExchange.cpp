@@ -206,6 +206,8 @@ void HttpExchange::DropReply()
     QNetworkReply* reply = reply_.data();
     reply_ = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    // Not inside the reply's own signal (a redirect is dropped from its metaDataChanged), where
+    // Qt would report the connection's end as a second error.
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     reply->deleteLater();
 }

@@ -1,6 +1,8 @@
 // The HTTP client against a stand-in server on the loopback address: what a hostile server can
-// send (redirect loops, redirects to other schemes, bodies over their bound, gzip bombs, no
-// answer at all) ends in a failure with a reason, and good answers come through whole.
+// send (redirect loops, redirects to other schemes, bodies over their bound before or after
+// decompression, no answer at all) ends in a failure with a reason, and good answers come
+// through whole. The loopback address is never reached through a proxy, so the developer's own
+// proxy settings do not come between.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +22,6 @@ class HttpClientTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // No proxy of the developer's shell between the client and the stand-in.
-        unsetenv("http_proxy");
-        unsetenv("https_proxy");
-        unsetenv("HTTPS_PROXY");
         ASSERT_TRUE(server_.Listen());
         client_ = std::make_unique<NetworkHttpClient>();
     }

@@ -1,5 +1,6 @@
 #include "tests/support/net/StandInHttpServer.h"
 
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
 
@@ -80,23 +81,36 @@ QByteArray ReceivedRequest::Header(const QByteArray& name) const
     return {};
 }
 
-StandInHttpServer::StandInHttpServer(QObject* parent) : QObject(parent)
-{
-    connect(&server_, &QTcpServer::newConnection, this, &StandInHttpServer::OnNewConnection);
-}
+StandInHttpServer::StandInHttpServer(QObject* parent) : QObject(parent) {}
 
 StandInHttpServer::~StandInHttpServer() = default;
 
 bool StandInHttpServer::Listen(quint16 port)
 {
-    return server_.listen(QHostAddress::LocalHost, port);
+    server_ = std::make_unique<QTcpServer>();
+    connect(server_.get(), &QTcpServer::newConnection, this, &StandInHttpServer::OnNewConnection);
+    return server_->listen(QHostAddress::LocalHost, port);
 }
 
-quint16 StandInHttpServer::Port() const { return server_.serverPort(); }
+bool StandInHttpServer::ListenTls(const QSslConfiguration& tls, quint16 port)
+{
+    auto server = std::make_unique<QSslServer>();
+    server->setSslConfiguration(tls);
+    // A connection is pending once its handshake is done.
+    connect(server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &StandInHttpServer::OnNewConnection);
+    server_ = std::move(server);
+    return server_->listen(QHostAddress::LocalHost, port);
+}
+
+quint16 StandInHttpServer::Port() const { return server_ ? server_->serverPort() : 0; }
 
 QString StandInHttpServer::Address() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(Port());
+    const bool tls = qobject_cast<const QSslServer*>(server_.get()) != nullptr;
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(Port());
 }
 
 QUrl StandInHttpServer::Url(const QString& pathAndQuery) const
@@ -113,7 +127,7 @@ void StandInHttpServer::Serve(const QString& path, StandInResponse response)
 
 void StandInHttpServer::OnNewConnection()
 {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
         socket->setParent(this);
         socket->setProperty("received", QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadable(socket); });

@@ -1,10 +1,11 @@
 #pragma once
 
 // An HTTP server on the loopback address that tests start themselves, in place of the picture
-// sources' servers. Each request is answered from a script: the first route whose path and
-// query values match gives the response (status, headers, body, a gzip-compressed body, a
-// redirect, or no answer at all); a request no route matches gets 404. Every connection is
-// closed after its answer. The requests it heard are kept for the test to look at.
+// sources' servers, plain or over TLS (StandInTls.h). Each request is answered from a script:
+// the first route whose path and query values match gives the response (status, headers, body,
+// a gzip-compressed body, a redirect, or no answer at all); a request no route matches gets
+// 404. Every connection is closed after its answer. The requests it heard are kept for the test
+// to look at.
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -14,8 +15,10 @@
 #include <QTcpServer>
 #include <QUrl>
 
+#include <memory>
 #include <utility>
 
+class QSslConfiguration;
 class QTcpSocket;
 
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
@@ -36,8 +39,8 @@ struct StandInResponse {
 };
 
 struct StandInRoute {
-    QString path;                                 // the request's path, decoded
-    QList<std::pair<QString, QString>> query;     // values the query must hold (others may)
+    QString path;                              // the request's path, decoded
+    QList<std::pair<QString, QString>> query;  // values the query must hold (others may)
     StandInResponse response;
 };
 
@@ -57,8 +60,10 @@ public:
 
     // Listens on 127.0.0.1 at a free port (or the given one); false when it cannot.
     bool Listen(quint16 port = 0);
+    // As Listen, speaking HTTPS with the certificate and key of `tls`.
+    bool ListenTls(const QSslConfiguration& tls, quint16 port = 0);
     quint16 Port() const;
-    // "http://127.0.0.1:<port>", the address a source's setting names.
+    // "http://127.0.0.1:<port>" (https with TLS), the address a source's setting names.
     QString Address() const;
     // The address joined with a path (and query) of this server.
     QUrl Url(const QString& pathAndQuery) const;
@@ -77,7 +82,7 @@ private:
     const StandInResponse* Find(const QUrl& target) const;
     void Answer(QTcpSocket* socket, const StandInResponse& response);
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
     QList<StandInRoute> routes_;
     QList<ReceivedRequest> requests_;
 };
