@@ -59,14 +59,7 @@ protected:
     void ServeCommons(int day)
     {
         const QString date = QStringLiteral("2026-12-%1").arg(day);
-        const QString picture = "/thumb/" + date + ".jpg";
-        server_.Serve({"/w/api.php",
-                       {{"titles", "Template:Potd/" + date}},
-                       StandInResponse::Body(WikimediaAnswer(Address(), picture,
-                                                             "\"Lake " + date + "\"", "\"A lake\"",
-                                                             "File:Lake " + date + ".jpg"),
-                                             "application/json")});
-        server_.Serve(picture, StandInResponse::Body(JpegPicture(), "image/jpeg"));
+        ServeCommonsDay(server_, date, "Lake " + date);
     }
 
     int RequestsTo(const QByteArray& path) const

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "tests/shared/imaging/TestPictures.h"
+#include "tests/support/net/StandInHttpServer.h"
 
 namespace fetch_test {
 
@@ -50,6 +51,19 @@ inline QByteArray WikimediaAnswer(const QString& address, const QString& picture
 "LicenseShortName":{"value":"CC BY-SA 4.0"}}}]}]}})j")
                         .arg(address, picturePath, objectName, description, fileName,
                              QString(fileName).replace(QLatin1Char(' '), QLatin1Char('_'))));
+}
+
+// Commons' picture of `date` (YYYY-MM-DD) titled `title`, served with its JPEG.
+inline void ServeCommonsDay(StandInHttpServer& server, const QString& date, const QString& title)
+{
+    const QString picture = "/thumb/" + date + ".jpg";
+    server.Serve({"/w/api.php",
+                  {{"titles", "Template:Potd/" + date}},
+                  StandInResponse::Body(WikimediaAnswer(server.Address(), picture,
+                                                        "\"" + title + "\"", "\"A lake\"",
+                                                        "File:" + title + ".jpg"),
+                                        "application/json")});
+    server.Serve(picture, StandInResponse::Body(JpegPicture(), "image/jpeg"));
 }
 
 inline QByteArray ApodAnswer(const QString& address, const QString& day, const QString& mediaType,

@@ -23,7 +23,7 @@ const QString kDecember17 = QStringLiteral("2026-12-17");
 class SourceFetchTest : public FetchFixture {
 public:
     using FetchFixture::Address;
-    void ServeCommonsDay(const QString& picturePath, const QString& objectName = "\"Mountain lake\"",
+    void ServeCommonsAnswer(const QString& picturePath, const QString& objectName = "\"Mountain lake\"",
                          const QString& description = "\"A <b>lake</b> &amp; mountains\"")
     {
         server_.Serve({kPotdPath,
@@ -70,14 +70,14 @@ const std::vector<Case>& Cases()
     static const std::vector<Case> cases{
         {"a normal Commons day", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.jpg");
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
              server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
          },
          {FetchOutcome::Fetched, "December 17: Mountain lake, fetched", "Mountain lake",
           commonsInfo, commonsLink}},
         {"a Commons PNG rendition", SourceName::Wikimedia,
          [](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.svg.png");
+             test.ServeCommonsAnswer("/thumb/lake.svg.png");
              server.Serve("/thumb/lake.svg.png", StandInResponse::Body(PngPicture(), "image/png"));
          },
          {FetchOutcome::Fetched, "December 17: Mountain lake, fetched", "Mountain lake",
@@ -126,7 +126,7 @@ const std::vector<Case>& Cases()
           "https://www.bing.com/search?q=lake20261217"}},
         {"HTML served as the picture", SourceName::Wikimedia,
          [](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.jpg");
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
              server.Serve("/thumb/lake.jpg",
                           StandInResponse::Body("<!DOCTYPE html><html><body>Sign in</body></html>",
                                                 "image/jpeg"));
@@ -134,14 +134,14 @@ const std::vector<Case>& Cases()
          {FetchOutcome::Failed, ""}},
         {"a truncated JPEG", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.jpg");
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
              server.Serve("/thumb/lake.jpg",
                           StandInResponse::Body(jpeg.left(jpeg.size() / 2), "image/jpeg"));
          },
          {FetchOutcome::Failed, ""}},
         {"a picture over the size bound", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.jpg");
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
              server.Serve("/thumb/lake.jpg",
                           StandInResponse::Body(jpeg + QByteArray(kPictureBodyLimit, '\0'),
                                                 "image/jpeg"));
@@ -149,13 +149,13 @@ const std::vector<Case>& Cases()
          {FetchOutcome::Failed, ""}},
         {"a redirect loop", SourceName::Wikimedia,
          [](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.jpg");
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
              server.Serve("/thumb/lake.jpg", StandInResponse::Redirect("/thumb/lake.jpg"));
          },
          {FetchOutcome::Failed, ""}},
         {"a redirect to file:", SourceName::Wikimedia,
          [](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.jpg");
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
              server.Serve("/thumb/lake.jpg", StandInResponse::Redirect("file:///etc/passwd"));
          },
          {FetchOutcome::Failed, ""}},
@@ -167,7 +167,7 @@ const std::vector<Case>& Cases()
          {FetchOutcome::NoPicture, "December 17: no picture of the day, no picture"}},
         {"a title with ^, /, control characters and 300 characters", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay("/thumb/lake.jpg",
+             test.ServeCommonsAnswer("/thumb/lake.jpg",
                                   "\"Lake^shore/north\\u0007\\u202e" + QString(300, 'x') + "\"",
                                   "\"Shore\"");
              server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
@@ -175,7 +175,7 @@ const std::vector<Case>& Cases()
          {FetchOutcome::Fetched, "", "", "Shore - Photo: Diego Delso, CC BY-SA 4.0", commonsLink}},
         {"a description full of HTML and entities", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeCommonsDay(
+             test.ServeCommonsAnswer(
                  "/thumb/lake.jpg", "\"Mountain lake\"",
                  R"("<div class=\"description en\"><p>Lake&nbsp;<i>Bled</i> &mdash; Slovenia&#39;s <a href=\"x\">jewel</a> &#x263A;<script>alert(1)</script></p></div>")");
              server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
@@ -282,7 +282,7 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
         {"the day allocated and locked", allocatedTo17("Mine", true), "Mountain lake",
          AllocationKind::None},
     };
-    ServeCommonsDay("/thumb/lake.jpg");
+    ServeCommonsAnswer("/thumb/lake.jpg");
     server_.Serve("/thumb/lake.jpg", StandInResponse::Body(JpegPicture(), "image/jpeg"));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

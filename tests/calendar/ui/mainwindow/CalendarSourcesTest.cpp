@@ -47,18 +47,6 @@ protected:
                          QSettings::IniFormat);
     }
 
-    // Commons' picture of `date` (YYYY-MM-DD) on the stand-in.
-    void ServeCommonsDay(const QString& date, const QString& title)
-    {
-        const QString picture = "/thumb/" + date + ".jpg";
-        server_.Serve({"/w/api.php",
-                       {{"titles", "Template:Potd/" + date}},
-                       StandInResponse::Body(WikimediaAnswer(server_.Address(), picture,
-                                                             "\"" + title + "\"", "\"A lake\"",
-                                                             "File:" + title + ".jpg"),
-                                             "application/json")});
-        server_.Serve(picture, StandInResponse::Body(JpegPicture(), "image/jpeg"));
-    }
     int RequestsFor(const QString& date) const
     {
         int count = 0;
@@ -83,7 +71,7 @@ protected:
 
 TEST_F(CalendarSourcesTest, ASourceTurnedOnByKeysBringsTodaysPictureIntoTheWindow)
 {
-    ServeCommonsDay("2026-12-17", "Mountain lake");
+    ServeCommonsDay(server_, "2026-12-17", "Mountain lake");
     StartAt(2026, 12, 17);
     Window().show();
     // Every source is off until the user turns one on.
@@ -135,8 +123,8 @@ TEST_F(CalendarSourcesTest, ASourceTurnedOnByKeysBringsTodaysPictureIntoTheWindo
 TEST_F(CalendarSourcesTest, TheDayTimerAfterMidnightFetchesTheNewDayOnce)
 {
     Settings().setValue("Sources/wikimedia/enabled", true);
-    ServeCommonsDay("2026-12-17", "Evening lake");
-    ServeCommonsDay("2026-12-18", "Morning lake");
+    ServeCommonsDay(server_, "2026-12-17", "Evening lake");
+    ServeCommonsDay(server_, "2026-12-18", "Morning lake");
     StartAt(2026, 12, 17, 23, 59);
     ASSERT_TRUE(ProcessEventsUntil([&] { return RequestsFor("2026-12-17") == 1 && FetchDone(); }));
     EXPECT_EQ(ShownTitle(), "Evening lake");
