@@ -7,16 +7,6 @@
 #include "calendar/core/sources/FetchPlan.h"
 #include "platform/net/HttpClient.h"
 
-namespace {
-
-bool SameDay(const CalendarDateTime& a, const CalendarDateTime& b)
-{
-    return a.Year() == b.Year() && a.Month() == b.Month() && a.Day() == b.Day();
-}
-
-
-}  // namespace
-
 QString SourceLabel(SourceName source)
 {
     const std::string_view caption = SourceCaption(source);
@@ -33,7 +23,8 @@ PictureSources::PictureSources(CalendarData& data, SourcesSettingsFile settingsF
 {
 }
 
-PictureSources::~PictureSources() = default;
+// The fetch under way goes before the client it borrows.
+PictureSources::~PictureSources() { delete current_; }
 
 void PictureSources::ChangeChoices(const SourceSettings& settings, const CalendarDateTime& today)
 {
@@ -48,34 +39,16 @@ void PictureSources::ChangeChoices(const SourceSettings& settings, const Calenda
     if (turnedOn) FetchDue(today);
 }
 
-void PictureSources::FetchDue(const CalendarDateTime& today) { Ask({today, false}); }
-
-void PictureSources::FetchNow(const CalendarDateTime& today) { Ask({today, true}); }
-
-QString PictureSources::LastResult(SourceName source) const
-{
-    const auto found = lastResults_.find(source);
-    return found == lastResults_.end() ? QString() : found->second;
-}
-
-void PictureSources::Ask(const Request& request)
+void PictureSources::FetchDue(const CalendarDateTime& today)
 {
     if (Running()) {
-        // The newer day wins; a Fetch Now stays one.
-        const bool againToday = request.againToday || (waiting_ && waiting_->againToday);
-        waiting_ = Request{request.today, againToday};
+        waiting_ = today;  // the newer day wins
         return;
     }
     queue_.clear();
+    // Oldest first, so that today comes last and its line stays in the window.
     for (const SourceName source : EnabledSources(settings_)) {
-        std::vector<CalendarDateTime> days = DaysToFetch(request.today, settingsFile_.LastDay(source));
-        const bool hasToday = std::any_of(days.begin(), days.end(), [&](const auto& day) {
-            return SameDay(day, request.today);
-        });
-        if (request.againToday && !hasToday) days.push_back(request.today);
-        std::sort(days.begin(), days.end(),
-                  [](const auto& a, const auto& b) { return a.DateOnly().Value() < b.DateOnly().Value(); });
-        if (!days.empty()) queue_.emplace_back(source, std::move(days));
+        queue_.emplace_back(source, DaysToFetch(today, settingsFile_.LastDay(source)));
     }
     if (queue_.empty()) return;
     std::reverse(queue_.begin(), queue_.end());  // taken from the back
@@ -84,14 +57,18 @@ void PictureSources::Ask(const Request& request)
     StartNextSource();
 }
 
+QString PictureSources::LastResult(SourceName source) const
+{
+    const auto found = lastResults_.find(source);
+    return found == lastResults_.end() ? QString() : found->second;
+}
+
 void PictureSources::StartNextSource()
 {
     if (queue_.empty()) {
         running_ = false;
         emit RunningChanged(false);
-        if (const std::optional<Request> waiting = std::exchange(waiting_, std::nullopt)) {
-            Ask(*waiting);
-        }
+        if (const auto waiting = std::exchange(waiting_, std::nullopt)) FetchDue(*waiting);
         return;
     }
     auto [source, days] = std::move(queue_.back());
@@ -111,7 +88,8 @@ void PictureSources::OnDay(const DayFetchResult& result)
     currentResults_.push_back(result);
     const QString line = QString::fromStdString(result.line);
     if (result.outcome == FetchOutcome::Failed) {
-        qWarning().noquote() << QStringLiteral("Dovrin: %1: %2").arg(SourceLabel(result.source), line);
+        qWarning().noquote()
+            << QStringLiteral("Dovrin: %1: %2").arg(SourceLabel(result.source), line);
     }
     // A failure stays on the line for the rest of the run: a later day's success would hide it.
     if (currentFailed_) return;

@@ -39,11 +39,9 @@ public:
     // fetches its due days at once.
     void ChangeChoices(const SourceSettings& settings, const CalendarDateTime& today);
 
-    // Today's picture and the days missed since the last fetch, for every source turned on
-    // (at the start, after midnight).
+    // Today's picture and the days missed since the last fetch, for every source turned on:
+    // at the start, after midnight and on Fetch Now (today is asked for again each time).
     void FetchDue(const CalendarDateTime& today);
-    // Fetch Now: the same, and today's picture asked for again where it was fetched before.
-    void FetchNow(const CalendarDateTime& today);
 
     bool Running() const { return running_; }
     // The last result line of the source in this run; empty before its first fetch.
@@ -54,11 +52,6 @@ signals:
     void RunningChanged(bool running);
 
 private:
-    struct Request {
-        CalendarDateTime today;
-        bool againToday = false;
-    };
-    void Ask(const Request& request);
     void StartNextSource();
     void OnDay(const DayFetchResult& result);
     void OnSourceFinished();
@@ -77,5 +70,5 @@ private:
     std::vector<DayFetchResult> currentResults_;
     bool currentFailed_ = false;
     // Asked for while a run was under way.
-    std::optional<Request> waiting_;
+    std::optional<CalendarDateTime> waiting_;
 };

@@ -125,8 +125,8 @@ void SourceFetch::OnPicture(const PictureOffer& offer, const HttpReply& reply)
     }
     const FetchedPicture::Checked picture = FetchedPicture::Check(reply.body);
     if (!picture.Accepted()) {
-        return Done(FetchOutcome::Failed,
-                    DayLine(offer.day, "the picture was refused: " + picture.refusal.toStdString()));
+        const std::string refusal = picture.refusal.toStdString();
+        return Done(FetchOutcome::Failed, DayLine(offer.day, "the picture was refused: " + refusal));
     }
     // The collection as it is now: a still another program added meanwhile may hold the title
     // or the day.

@@ -83,7 +83,8 @@ std::optional<CalendarDateTime> SourcesSettingsFile::LastDay(SourceName source) 
 {
     if (file_.isEmpty()) return std::nullopt;
     const QSettings file(file_, QSettings::IniFormat);
-    const QDate day = QDate::fromString(file.value(KeyOf(source, "lastDay")).toString(), kDayFormat);
+    const QDate day =
+        QDate::fromString(file.value(KeyOf(source, "lastDay")).toString(), kDayFormat);
     if (!day.isValid()) return std::nullopt;
     return CalendarDateTime::FromParts(day.year(), day.month(), day.day());
 }

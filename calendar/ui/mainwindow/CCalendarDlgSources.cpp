@@ -43,7 +43,7 @@ void CCalendarDlg::OnPictureSources()
         connect(sourcesDialog_, &CSourcesDialog::ApodKeyChanged, this,
                 [this] { TakeSourceChoices(); });
         connect(sourcesDialog_, &CSourcesDialog::FetchNowClicked, this,
-                [this] { sources_->FetchNow(LocalNow().DateOnly()); });
+                [this] { sources_->FetchDue(LocalNow().DateOnly()); });
     }
     sourcesDialog_->show();
     sourcesDialog_->raise();

@@ -91,7 +91,6 @@ TEST_F(PictureSourcesTest, NothingIsFetchedWhileEverySourceIsOff)
 {
     auto sources = Start();
     sources->FetchDue(Day(2026, 12, 17));
-    sources->FetchNow(Day(2026, 12, 17));
     EXPECT_FALSE(sources->Running());
     QCoreApplication::processEvents();
     EXPECT_TRUE(server_.Requests().isEmpty());
