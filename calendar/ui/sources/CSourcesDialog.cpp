@@ -63,9 +63,9 @@ CSourcesDialog::CSourcesDialog(std::vector<Row> rows, const QString& apodKey, QW
         line->setWordWrap(true);
         line->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         line->setFocusPolicy(Qt::TabFocus);
-        line->setAccessibleName(row.label);
         results->addRow(row.label + QLatin1Char(':'), line);
-        results_.emplace_back(row.name, line);
+        results_.push_back({row.name, row.label, line});
+        SetResult(row.name, QString());
     }
     layout->addLayout(results);
 
@@ -103,15 +103,19 @@ QString CSourcesDialog::ApodKey() const { return apodKey_->text(); }
 
 void CSourcesDialog::SetResult(const QString& name, const QString& text)
 {
-    for (const auto& [source, line] : results_) {
-        if (source == name) line->setText(text);
+    for (const ResultLine& result : results_) {
+        if (result.name != name) continue;
+        result.line->setText(text);
+        // Read with its source, as a listener reaches it with Tab.
+        result.line->setAccessibleName(
+            tr("%1: %2").arg(result.label, text.isEmpty() ? tr("not fetched yet") : text));
     }
 }
 
 QString CSourcesDialog::Result(const QString& name) const
 {
-    for (const auto& [source, line] : results_) {
-        if (source == name) return line->text();
+    for (const ResultLine& result : results_) {
+        if (result.name == name) return result.line->text();
     }
     return {};
 }

@@ -61,6 +61,10 @@ private:
     QLineEdit* apodKey_ = nullptr;
     QPushButton* fetchNow_ = nullptr;
     // The result line of each source, by its name, in the order the window was made with.
-    std::vector<std::pair<QString, QLabel*>> results_;
+    struct ResultLine {
+        QString name, label;
+        QLabel* line;
+    };
+    std::vector<ResultLine> results_;
     QString lastKey_;
 };

@@ -107,6 +107,14 @@ TEST_F(CalendarSourcesTest, ASourceTurnedOnByKeysBringsTodaysPictureIntoTheWindo
     const auto* link = static_cast<QLabel*>(Control(CalendarIds::kPictureLink));
     EXPECT_EQ(link->text(), "https://commons.wikimedia.org/wiki/File:Mountain_lake.jpg");
     EXPECT_EQ(dialog->Result("wikimedia"), "December 17: Mountain lake, fetched");
+    // A listener reaching the line with Tab hears its source with it.
+    QStringList spoken;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->focusPolicy() & Qt::TabFocus) spoken << label->accessibleName();
+    }
+    EXPECT_TRUE(spoken.contains(
+        "Wikimedia Commons: picture of the day: December 17: Mountain lake, fetched"))
+        << spoken.join('|').toStdString();
     EXPECT_TRUE(Settings().value("Sources/wikimedia/enabled").toBool());
     EXPECT_EQ(Settings().value("Sources/order").toStringList(),
               (QStringList{"wikimedia", "apod", "bing"}));
