@@ -13,8 +13,9 @@
 
 // What one request gave. An answer of the server, whatever its status, has status > 0 and an
 // empty failure: an error page with its JSON is an answer too. A failure (no connection, a time
-// limit, a body over its bound, a redirect that is not followed) has a failure text, and then
-// nothing of the body.
+// limit, a body over its bound, a redirect that is not followed) has a failure text, fit to
+// show the user (addresses without their query, where an API key goes), and then nothing of the
+// body.
 struct HttpReply {
     int status = 0;
     QByteArray body;

@@ -73,21 +73,22 @@ void HttpExchange::Send(const QUrl& url)
     // The body's bound counts after decompression and stops a gzip bomb with its own reason;
     // Qt's ratio check would stop it first with a vaguer one.
     request.setDecompressedSafetyCheckThreshold(-1);
-    reached_ = false;
     body_.clear();
     QNetworkReply* reply = network_.get(request);
     reply_ = reply;
     reply->setReadBufferSize(kReadBufferBytes);
     // Reached: the request went out, or (where HTTP/2 does not say so) the TLS session is up.
-    connect(reply, &QNetworkReply::requestSent, this, [this] { reached_ = true; });
-    connect(reply, &QNetworkReply::encrypted, this, [this] { reached_ = true; });
+    connect(reply, &QNetworkReply::requestSent, this, &HttpExchange::OnReached);
+    connect(reply, &QNetworkReply::encrypted, this, &HttpExchange::OnReached);
     connect(reply, &QNetworkReply::metaDataChanged, this, &HttpExchange::OnMetaData);
     connect(reply, &QNetworkReply::readyRead, this, &HttpExchange::OnData);
     connect(reply, &QNetworkReply::finished, this, &HttpExchange::OnFinished);
-    StartHttpDeadline({HttpDeadlineKind::Connect, limits_.connect, reply, [this, reply, url] {
-                           if (reply == reply_ && !reached_) OnConnectDeadline(url);
-                       }});
+    connectLimit_ = std::make_unique<QObject>();
+    StartHttpDeadline({HttpDeadlineKind::Connect, limits_.connect, connectLimit_.get(),
+                       [this, url] { OnConnectDeadline(url); }});
 }
+
+void HttpExchange::OnReached() { connectLimit_.reset(); }
 
 bool HttpExchange::IsRedirect() const
 {
@@ -100,7 +101,7 @@ bool HttpExchange::IsRedirect() const
 
 void HttpExchange::OnMetaData()
 {
-    reached_ = true;
+    OnReached();
     if (IsRedirect()) {
         // Followed at once: a redirect's own page, however long, is not wanted.
         FollowRedirect(reply_->url().resolved(QUrl::fromEncoded(reply_->rawHeader("Location"))));
@@ -135,8 +136,12 @@ void HttpExchange::OnFinished()
     const QNetworkReply::NetworkError error = reply_->error();
     if (!answered || IsTransportError(error) ||
         (error != QNetworkReply::NoError && status.toInt() < 400)) {
+        // Qt's text may name the whole address, query and all.
+        QString reason = reply_->errorString();
+        reason.replace(reply_->url().toString(), ShownAddress(reply_->url()));
+        reason.replace(reply_->url().toDisplayString(), ShownAddress(reply_->url()));
         Fail(QStringLiteral("%1 could not be fetched: %2")
-                 .arg(reply_->url().toDisplayString(), reply_->errorString()));
+                 .arg(ShownAddress(reply_->url()), reason));
         return;
     }
     if (IsRedirect()) {
@@ -202,6 +207,7 @@ void HttpExchange::Finish(HttpReply reply)
 
 void HttpExchange::DropReply()
 {
+    connectLimit_.reset();
     if (!reply_) return;
     QNetworkReply* reply = reply_.data();
     reply_ = nullptr;

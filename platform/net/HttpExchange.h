@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <memory>
+
 #include "platform/net/HttpClient.h"
 #include "platform/net/NetworkHttpClient.h"
 
@@ -24,6 +26,7 @@ public:
 
 private:
     void Send(const QUrl& url);
+    void OnReached();
     void OnMetaData();
     void OnData();
     void OnFinished();
@@ -41,7 +44,8 @@ private:
     HttpDone done_;
     QUrl firstUrl_;
     QPointer<QNetworkReply> reply_;
-    bool reached_ = false;
+    // The guard of the limit for reaching the server: gone, and the limit with it, once reached.
+    std::unique_ptr<QObject> connectLimit_;
     int redirects_ = 0;
     QByteArray body_;
     bool finished_ = false;

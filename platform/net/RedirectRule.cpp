@@ -13,15 +13,20 @@ QString SchemeText(const QUrl& url)
     return scheme.isEmpty() ? QStringLiteral("a relative") : QStringLiteral("a %1:").arg(scheme);
 }
 
+QString ShownAddress(const QUrl& url)
+{
+    return url.toDisplayString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::RemoveFragment);
+}
+
 std::optional<QString> RedirectRefusal(const QUrl& requested, const QUrl& from, const QUrl& to,
                                        int redirectNumber)
 {
     if (redirectNumber > kMaxRedirects) {
         return QStringLiteral("%1 is redirected more than %2 times")
-            .arg(requested.toDisplayString())
+            .arg(ShownAddress(requested))
             .arg(kMaxRedirects);
     }
-    const QString address = from.toDisplayString();
+    const QString address = ShownAddress(from);
     if (!IsWebAddress(to)) {
         return QStringLiteral("%1 is redirected to %2 address, which is not followed")
             .arg(address, SchemeText(to));

@@ -21,11 +21,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: stand_in_http_server FOLDER [PORT]\n");
         return 2;
     }
-    bool portGiven = arguments.size() == 3;
-    const uint port = portGiven ? arguments[2].toUInt(&portGiven) : 0;
-    if (arguments.size() == 3 && (!portGiven || port > 65535)) {
-        std::fprintf(stderr, "stand_in_http_server: bad port %s\n", qPrintable(arguments[2]));
-        return 2;
+    uint port = 0;
+    if (arguments.size() == 3) {
+        bool valid = false;
+        port = arguments[2].toUInt(&valid);
+        if (!valid || port > 65535) {
+            std::fprintf(stderr, "stand_in_http_server: bad port %s\n", qPrintable(arguments[2]));
+            return 2;
+        }
     }
     StandInHttpServer server;
     if (!server.Listen(static_cast<quint16>(port))) {

@@ -72,9 +72,10 @@ TEST_F(HttpsTest, ASilentServerReachedOverTlsRunsOutTheWholeRequestsLimit)
     client.Get(secure_.Url("/silent"), kJsonBodyLimit,
                [&reply](const HttpReply& given) { reply = given; });
     ASSERT_TRUE(ProcessEventsUntil([this] { return secure_.Requests().size() == 1; }));
-    // Reached through the handshake: the limit for reaching the server no longer counts.
-    deadlines_.Expire(HttpDeadlineKind::Connect);
-    deadlines_.Expire(HttpDeadlineKind::WholeRequest);
+    // Reached through the handshake: the limit for reaching the server ends.
+    EXPECT_TRUE(ProcessEventsUntil(
+        [this] { return deadlines_.Pending(HttpDeadlineKind::Connect) == 0; }));
+    EXPECT_EQ(deadlines_.Expire(HttpDeadlineKind::WholeRequest), 1);
     ASSERT_TRUE(ProcessEventsUntil([&reply] { return reply.has_value(); }));
     EXPECT_EQ(reply->failure, QStringLiteral("127.0.0.1 did not answer within 120 s"));
 }

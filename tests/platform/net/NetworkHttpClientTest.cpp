@@ -164,6 +164,27 @@ TEST_F(HttpClientTest, RedirectsSchemesAndBoundsEndInAFailureWithTheReasonAndNoB
     }
 }
 
+TEST_F(HttpClientTest, FailuresNeverShowTheQueryWhereAnApiKeyGoes)
+{
+    server_.Serve("/loop", StandInResponse::Redirect("/loop?api_key=SECRET"));
+    StandInResponse cut = StandInResponse::Body("{\"title\":", "application/json");
+    cut.declaredLength = 1000;
+    server_.Serve("/cut", cut);
+    server_.Serve("/file", StandInResponse::Redirect("file:///etc/passwd?api_key=SECRET"));
+
+    for (const char* path : {"/loop", "/cut", "/file"}) {
+        SCOPED_TRACE(path);
+        reply_.reset();
+        const HttpReply reply = Fetch(server_.Url(QString::fromLatin1(path) +
+                                                  QStringLiteral("?api_key=SECRET&date=x")));
+        EXPECT_TRUE(reply.failure.startsWith(server_.Url(QString::fromLatin1(path)).toString() +
+                                             u' '))
+            << reply.failure.toStdString();
+        EXPECT_FALSE(reply.failure.contains(QStringLiteral("SECRET")))
+            << reply.failure.toStdString();
+    }
+}
+
 TEST_F(HttpClientTest, TheReplyNeverComesBeforeGetReturns)
 {
     Start(QUrl(QStringLiteral("file:///etc/passwd")));
@@ -176,9 +197,10 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersFailsWhenTheWholeRequestsLimitRuns
     server_.Serve("/silent", StandInResponse::Silence());
     Start(server_.Url("/silent"));
     ASSERT_TRUE(ProcessEventsUntil([this] { return server_.Requests().size() == 1; }));
-    // Connected and sent: the limit for reaching the server no longer counts.
-    EXPECT_EQ(deadlines_.Expire(HttpDeadlineKind::Connect), 1);
-    QCoreApplication::processEvents();
+    // Connected and sent: the limit for reaching the server ends.
+    EXPECT_TRUE(ProcessEventsUntil(
+        [this] { return deadlines_.Pending(HttpDeadlineKind::Connect) == 0; }));
+    EXPECT_EQ(deadlines_.Expire(HttpDeadlineKind::Connect), 0);
     EXPECT_FALSE(reply_.has_value());
 
     EXPECT_EQ(deadlines_.Expire(HttpDeadlineKind::WholeRequest), 1);

@@ -14,7 +14,7 @@ public:
     ScopedHttpDeadlines(const ScopedHttpDeadlines&) = delete;
     ScopedHttpDeadlines& operator=(const ScopedHttpDeadlines&) = delete;
 
-    // Limits of this kind started for requests that are still going.
+    // Limits of this kind still running: their request has neither ended nor passed them.
     int Pending(HttpDeadlineKind kind) const;
     // Runs out every pending limit of this kind, as its timer would; answers how many ran out.
     int Expire(HttpDeadlineKind kind);

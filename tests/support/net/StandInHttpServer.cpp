@@ -132,6 +132,9 @@ void StandInHttpServer::OnNewConnection()
         socket->setProperty("received", QByteArray());
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnReadable(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        // Over TLS the request may come with the end of the handshake, before the connection
+        // was handed over.
+        if (socket->bytesAvailable() > 0) OnReadable(socket);
     }
 }
 
