@@ -23,7 +23,6 @@ QString KeyOf(SourceName source, const char* field)
         .arg(QString::fromUtf8(SourceKey(source)), QString::fromLatin1(field));
 }
 
-
 }  // namespace
 
 SourcesSettingsFile::SourcesSettingsFile(QString file) : file_(std::move(file)) {}
