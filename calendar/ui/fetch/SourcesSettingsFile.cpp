@@ -23,6 +23,15 @@ QString KeyOf(SourceName source, const char* field)
         .arg(QString::fromUtf8(SourceKey(source)), QString::fromLatin1(field));
 }
 
+// Only a plain "true" (or 1) turns a source on: a value garbled by hand, which QVariant would
+// take as true, leaves it off, as every source is until the user turns it on.
+bool IsOn(const QVariant& value)
+{
+    const QString text = value.toString().trimmed();
+    return text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+           text == QStringLiteral("1");
+}
+
 }  // namespace
 
 SourcesSettingsFile::SourcesSettingsFile(QString file) : file_(std::move(file)) {}
@@ -49,7 +58,7 @@ SourceSettings SourcesSettingsFile::Read() const
     }
     for (const SourceName source : kAllSources) {
         SourceSetting& setting = settings.Of(source);
-        setting.enabled = file.value(KeyOf(source, "enabled"), false).toBool();
+        setting.enabled = IsOn(file.value(KeyOf(source, "enabled")));
         const QString address = file.value(KeyOf(source, "address")).toString().trimmed();
         if (!address.isEmpty()) setting.address = address.toStdString();
     }
