@@ -14,7 +14,7 @@ struct MenuItemRow {
     bool isDefault = false;
 };
 
-inline constexpr std::array<MenuItemRow, 11> kCalendarContextMenu{{
+inline constexpr std::array<MenuItemRow, 13> kCalendarContextMenu{{
     {CalendarIds::kAboutCommand, "About Dovrin"},
     {0, ""},
     {CalendarIds::kHelpCommand, "Help"},
@@ -26,9 +26,11 @@ inline constexpr std::array<MenuItemRow, 11> kCalendarContextMenu{{
     {0, ""},
     {CalendarIds::kSetBackgroundCommand, "Set as Desktop Background"},
     {CalendarIds::kBackgroundEveryDayCommand, "Change the Desktop Background Every Day"},
+    {0, ""},
+    {CalendarIds::kPictureSourcesCommand, "Picture Sources..."},
 }};
 
-inline constexpr std::array<MenuItemRow, 7> kCalendarTrayMenu{{
+inline constexpr std::array<MenuItemRow, 9> kCalendarTrayMenu{{
     {CalendarIds::kAboutCommand, "About Dovrin...", true},
     {0, ""},
     {CalendarIds::kOpenCommand, "Open"},
@@ -36,6 +38,8 @@ inline constexpr std::array<MenuItemRow, 7> kCalendarTrayMenu{{
     {0, ""},
     {CalendarIds::kSetBackgroundCommand, "Set as Desktop Background"},
     {CalendarIds::kBackgroundEveryDayCommand, "Change the Desktop Background Every Day"},
+    {0, ""},
+    {CalendarIds::kPictureSourcesCommand, "Picture Sources..."},
 }};
 
 inline constexpr std::array<MenuItemRow, 2> kAdderContextMenu{{

@@ -79,6 +79,7 @@ inline constexpr int kOpenCommand = 32775;
 inline constexpr int kHelpCommand = 32777;
 inline constexpr int kSetBackgroundCommand = 32778;
 inline constexpr int kBackgroundEveryDayCommand = 32779;
+inline constexpr int kPictureSourcesCommand = 32780;
 inline constexpr int kExitCommand = 57665;
 inline constexpr int kOptionsCommand = 1010;
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "calendar/core/media/StillName.h"
 #include "calendar/core/packs/ArchivePackInstaller.h"
 #include "tests/calendar/core/packs/PackTestSupport.h"
 
@@ -93,6 +94,37 @@ TEST(DovrinctlPack, RefusesNamesThatAreNoStillNamesAndPacksTheCalendarWouldNotTa
         EXPECT_FALSE(ReadFile(folder.Path() / "err").empty());
         EXPECT_FALSE(fs::exists(arguments.front()));
     }
+}
+
+// Bing's pictures are for the desktop background only; a still from elsewhere that merely
+// mentions Bing in its link still goes into a pack.
+TEST(DovrinctlPack, RefusesAStillThatLinksToBingAndNamesIt)
+{
+    TempFolder folder("ctl-pack-bing");
+    const auto still = [](const std::string& title, const std::string& link) {
+        return EncodeStillName({title, "", link, AllocationKind::Month, {}, {}, false});
+    };
+    const std::string commons = still("Lake", "https://commons.wikimedia.org/wiki/File:bing.com.jpg");
+    const std::vector<std::string> bingLinks{"https://www.bing.com/search?q=Lake",
+                                             "http://BING.COM./x", "https://cn.bing.com:443/q"};
+    WriteFile(folder.Path() / commons, "commons");
+    for (const std::string& link : bingLinks) {
+        const std::string bing = still("Bay", link);
+        WriteFile(folder.Path() / bing, "bing");
+        EXPECT_EQ(RunCtl({"pack", folder / "Dovrin-Mix.zip", folder / commons, folder / bing},
+                         folder / "err"),
+                  2)
+            << link;
+        EXPECT_NE(ReadFile(folder.Path() / "err").find("Bing"), std::string::npos);
+        EXPECT_FALSE(fs::exists(folder.Path() / "Dovrin-Mix.zip"));
+        fs::remove(folder.Path() / bing);
+    }
+    const std::string notBing = still("Cove", "https://notbing.com/cove");
+    WriteFile(folder.Path() / notBing, "cove");
+    EXPECT_EQ(RunCtl({"pack", folder / "Dovrin-Mix.zip", folder / commons, folder / notBing},
+                     folder / "err"),
+              0)
+        << ReadFile(folder.Path() / "err");
 }
 
 namespace {

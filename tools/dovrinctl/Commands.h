@@ -27,6 +27,10 @@ int RunPack(const Arguments& arguments);
 // refused or the pack was damaged, 2 when nothing was installed.
 int RunInstallPack(const Arguments& arguments, const std::optional<std::string>& home);
 int RunBackground(const Arguments& arguments, const std::optional<std::string>& home);
+// Prints the new still, its source and day; exit 0 when a still was installed, 1 when there was
+// nothing to install (no picture that day, already there), 2 for bad input or a source that
+// could not be reached.
+int RunFetch(const Arguments& arguments, const std::optional<std::string>& home);
 
 // The folders below --home, else the program folder the calendar would use (DOVRIN_HOME, this
 // executable's folder when it holds Media/, else the user's data folder).

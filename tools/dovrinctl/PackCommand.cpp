@@ -12,6 +12,7 @@
 #include "calendar/core/packs/ArchivePackInstaller.h"
 #include "calendar/core/packs/ArchivePackWriter.h"
 #include "calendar/core/packs/PackFile.h"
+#include "calendar/core/sources/SourceSettings.h"
 #include "calendar/core/packs/PackSummaryText.h"
 #include "tools/dovrinctl/Commands.h"
 
@@ -30,6 +31,10 @@ int RunPack(const Arguments& arguments)
         const std::string name = std::filesystem::path(*still).filename().string();
         if (!IsWellFormedStillName(name))
             throw UsageError("not the name of a still picture: " + name);
+        if (IsBingLink(DecodeStillName(name).link))
+            // Bing gives its pictures for use as a desktop background only.
+            throw UsageError("Bing's pictures are for use as a desktop background only and may "
+                             "not go into a pack: " + name);
         members.push_back({name, *still});
     }
     if (const std::string error = WriteArchivePack(out, members); !error.empty())

@@ -34,6 +34,12 @@ constexpr const char* kUsage =
     "  background [DATE]       make the picture of a day (today by default, 1900 to 2100)\n"
     "                          the desktop background, as the calendar does; prints the\n"
     "                          way it used\n"
+    "  fetch [DATE] [--source wikimedia|apod|bing]\n"
+    "                          fetch a day's picture (today by default) from a picture\n"
+    "                          source (else the first one turned on, else wikimedia) into\n"
+    "                          Stills as the calendar does; prints the still as JSON (exit 0:\n"
+    "                          installed, 1: nothing to install, 2: bad input or the source\n"
+    "                          not reached)\n"
     "\n"
     "options:\n"
     "  --home DIR              the program folder (else DOVRIN_HOME, else this program's\n"
@@ -80,6 +86,7 @@ int Dispatch(Arguments arguments)
     if (command == "pack") return RunPack(rest);
     if (command == "install-pack") return RunInstallPack(rest, home);
     if (command == "background") return RunBackground(rest, home);
+    if (command == "fetch") return RunFetch(rest, home);
     if (command == "db" && !rest.empty()) {
         const Arguments dbRest(rest.begin() + 1, rest.end());
         if (rest.front() == "dump") return RunDbDump(dbRest, home);

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include "calendar/ui/controls/HandControls.h"
+#include "calendar/ui/fetch/PictureSources.h"
 #include "calendar/ui/mainwindow/CSystemTray.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/ui/mainwindow/DesktopBackgroundKeeper.h"
@@ -47,6 +48,7 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
     firstPaintAction_ = FirstPaintActionFromEnvironment();
     sidePanel_ = new SidePanelLists(data_.TelephoneBook(), data_.Notes(), this);
     background_ = new DesktopBackgroundKeeper(data_, app.Random(), this);
+    SetUpPictureSources();
     CreateControls();
     OrderTabStops();
     ConnectNavigation();
@@ -96,6 +98,7 @@ void CCalendarDlg::OnInitDialog()
 
     ShowDate(true);
     background_->AtStart(LocalNow().DateOnly(), StillShownForToday());
+    sources_->FetchDue(LocalNow().DateOnly());
     // Not the user's minimise: nothing is saved for it (see changeEvent).
     if (app_.TakeStartMinimised()) {
         setWindowState(windowState() | Qt::WindowMinimized);
@@ -116,11 +119,12 @@ void CCalendarDlg::OnTimer(int id)
 
 // Another program (the adder, a pack installed by dovrinctl, a file manager) may have changed
 // the Stills folder during the day: what it did shows from the new day on, before the new day's
-// picture goes to the desktop.
+// picture goes to the desktop. The new day's pictures from the net follow as they arrive.
 void CCalendarDlg::OnNewDay(const CalendarDateTime& today)
 {
     stillsLookedAt_ = today;
     data_.RescanStills();
+    sources_->FetchDue(today);
 }
 
 // A desktop may map the window of a "-min" start as a normal one all the same (X11 does): it is

@@ -16,6 +16,7 @@
 //   CCalendarDlgDataFile.cpp    the data file read at start and written on the way out, and
 //                               what the user is told of it
 //   CCalendarDlgBackground.cpp  the picture of the day as the desktop background
+//   CCalendarDlgSources.cpp     the pictures of the day from the net and their window
 // What the window shows for a date is decided by PictureOfTheDay (calendar/core/pictureofday).
 // The data it shows (stills, allocations, telephone book, notes) belongs to the application's
 // CalendarData (calendar/core/datafile), which tells the window of every change to the stills
@@ -51,6 +52,8 @@ class DesktopBackgroundKeeper;
 class CHandScrollBar;
 class COptionsDialog;
 class CSystemTray;
+class CSourcesDialog;
+class PictureSources;
 class CInertEdit;
 class CUrlStatic;
 class QLabel;
@@ -97,6 +100,8 @@ public:
     const CSystemTray& Tray() const { return *tray_; }
     // The desktop background: the every-day setting, a change under way.
     const DesktopBackgroundKeeper& Background() const { return *background_; }
+    // The picture sources: their settings, the fetch under way, the last results.
+    const PictureSources& Sources() const { return *sources_; }
 
 signals:
     // The day of the month changed since the day icon was made (timer 0).
@@ -196,6 +201,12 @@ private:
     void ToggleBackgroundEveryDay();
     // The check mark and the state of the background items of either menu.
     void PrepareBackgroundItems(QMenu& menu) const;
+    // Picture sources (CCalendarDlgSources.cpp).
+    void SetUpPictureSources();
+    // The Picture Sources window, made the first time; not modal, so the calendar goes on
+    // while a fetch runs.
+    void OnPictureSources();
+    void TakeSourceChoices();
     // Tray.
     void AddTrayIcon();
     void OnUserMinimised();
@@ -246,6 +257,8 @@ private:
     CBitmapButton* notesCaption_ = nullptr;
 
     DesktopBackgroundKeeper* background_ = nullptr;
+    PictureSources* sources_ = nullptr;
+    CSourcesDialog* sourcesDialog_ = nullptr;  // made on first use
     CSystemTray* tray_ = nullptr;
     std::unique_ptr<QMenu> contextMenu_;
     std::function<QDialog*(QWidget*)> aboutBoxFactory_;

@@ -56,6 +56,7 @@ void CCalendarDlg::OnCommand(int commandId)
     case kNotesButton: return ToggleNotes();
     case kSetBackgroundCommand: return SetShownStillAsBackground();
     case kBackgroundEveryDayCommand: return ToggleBackgroundEveryDay();
+    case kPictureSourcesCommand: return OnPictureSources();
     case kExitCommand:
         // Not close(): a hidden dialog ignores that, and Exit is chosen while it is hidden.
         return reject();

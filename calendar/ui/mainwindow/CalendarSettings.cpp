@@ -1,12 +1,11 @@
 #include "calendar/ui/mainwindow/CalendarSettings.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <utility>
 
-#include "platform/base/UserFolders.h"
+#include "calendar/ui/fetch/SourcesSettingsFile.h"
 
 namespace {
 
@@ -21,12 +20,8 @@ CalendarSettings::CalendarSettings(QString file) : file_(std::move(file))
     changeBackgroundEveryDay_ = settings.value(kEveryDayKey, false).toBool();
 }
 
-QString CalendarSettings::DefaultFile()
-{
-    const std::string folder = UserConfigFolderOfThisRun();
-    if (folder.empty()) return {};
-    return QFile::decodeName(QByteArray::fromStdString(folder)) + QStringLiteral("dovrin.conf");
-}
+// The picture sources keep their part in the same file.
+QString CalendarSettings::DefaultFile() { return SourcesSettingsFile::DefaultFile(); }
 
 bool CalendarSettings::SetChangeBackgroundEveryDay(bool on)
 {

@@ -312,14 +312,15 @@ TEST_F(ResourcesTest, ContextMenuNamesTheWebSiteHost)
 {
     const auto items = LoadMenuResource(132);
     EXPECT_EQ(Commands(items),
-              (std::vector<int>{16, 0, 32777, 0, 1010, 32772, 0, 32771, 0, 32778, 32779}));
-    ASSERT_EQ(items.size(), 11u);
+              (std::vector<int>{16, 0, 32777, 0, 1010, 32772, 0, 32771, 0, 32778, 32779, 0, 32780}));
+    ASSERT_EQ(items.size(), 13u);
     EXPECT_EQ(items[0].text, "About Dovrin");
     EXPECT_EQ(items[5].text, "Show notes");
     EXPECT_FALSE(items[5].isChecked);
     EXPECT_EQ(items[7].text, "Connecting to " + ProductWebSiteHost() + " ...");
     EXPECT_EQ(items[9].text, "Set as Desktop Background");
     EXPECT_EQ(items[10].text, "Change the Desktop Background Every Day");
+    EXPECT_EQ(items[12].text, "Picture Sources...");
     EXPECT_FALSE(ProductWebSiteHost().isEmpty());
     EXPECT_FALSE(ProductWebSiteHost().contains('/'));
     for (const auto& item : items) {
@@ -330,8 +331,8 @@ TEST_F(ResourcesTest, ContextMenuNamesTheWebSiteHost)
 TEST_F(ResourcesTest, TrayMenuDefaultsToAbout)
 {
     const auto items = LoadMenuResource(133);
-    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32775, 57665, 0, 32778, 32779}));
-    ASSERT_EQ(items.size(), 7u);
+    EXPECT_EQ(Commands(items), (std::vector<int>{16, 0, 32775, 57665, 0, 32778, 32779, 0, 32780}));
+    ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items[0].text, "About Dovrin...");
     EXPECT_TRUE(items[0].isDefault);
     EXPECT_FALSE(items[2].isDefault);
@@ -339,6 +340,7 @@ TEST_F(ResourcesTest, TrayMenuDefaultsToAbout)
     EXPECT_EQ(items[3].text, "Exit");
     EXPECT_EQ(items[5].text, "Set as Desktop Background");
     EXPECT_EQ(items[6].text, "Change the Desktop Background Every Day");
+    EXPECT_EQ(items[8].text, "Picture Sources...");
     EXPECT_FALSE(items[5].isDefault);
 }
 

@@ -136,7 +136,8 @@ protected:
     BackgroundRecorder background_;
 };
 
-TEST_F(CalendarBackgroundTest, BothMenusEndWithTheBackgroundItems)
+// The background items close both menus, with only Picture Sources after them.
+TEST_F(CalendarBackgroundTest, BothMenusEndWithTheBackgroundItemsAndPictureSources)
 {
     trayAvailable_.emplace([] { return true; });
     StartAt(2026, 1, 15);
@@ -145,21 +146,25 @@ TEST_F(CalendarBackgroundTest, BothMenusEndWithTheBackgroundItems)
               QStringList({"About Dovrin", "Help", "Options", "Show notes",
                            "Connecting to " + ProductWebSiteHost() + " ...",
                            "Set as Desktop Background",
-                           "Change the Desktop Background Every Day"}));
+                           "Change the Desktop Background Every Day", "Picture Sources..."}));
     QMenu* tray = OpenTrayMenu();
     ASSERT_NE(tray, nullptr);
     EXPECT_EQ(MenuTexts(*tray), QStringList({"About Dovrin...", "Open", "Exit",
                                              "Set as Desktop Background",
-                                             "Change the Desktop Background Every Day"}));
+                                             "Change the Desktop Background Every Day",
+                                             "Picture Sources..."}));
     for (QMenu* menu : {&context, tray}) {
         const QList<QAction*> actions = menu->actions();
-        ASSERT_GE(actions.size(), 3);
-        EXPECT_TRUE(actions[actions.size() - 3]->isSeparator());
-        EXPECT_EQ(actions[actions.size() - 2]->data().toInt(), 32778);
-        EXPECT_TRUE(actions[actions.size() - 2]->isEnabled());
-        EXPECT_EQ(actions.last()->data().toInt(), 32779);
-        EXPECT_TRUE(actions.last()->isCheckable());
-        EXPECT_FALSE(actions.last()->isChecked());
+        ASSERT_GE(actions.size(), 5);
+        EXPECT_TRUE(actions[actions.size() - 5]->isSeparator());
+        EXPECT_EQ(actions[actions.size() - 4]->data().toInt(), 32778);
+        EXPECT_TRUE(actions[actions.size() - 4]->isEnabled());
+        const QAction* everyDay = actions[actions.size() - 3];
+        EXPECT_EQ(everyDay->data().toInt(), 32779);
+        EXPECT_TRUE(everyDay->isCheckable());
+        EXPECT_FALSE(everyDay->isChecked());
+        EXPECT_TRUE(actions[actions.size() - 2]->isSeparator());
+        EXPECT_EQ(actions.last()->data().toInt(), CalendarIds::kPictureSourcesCommand);
     }
     // Nothing was set by looking at the menus, nor by starting with the setting off.
     EXPECT_EQ(background_.Stills(), QStringList());

@@ -129,7 +129,7 @@ TEST_F(CalendarCommandsTest, ContextMenuOffersOptions)
               QStringList({"About Dovrin", "Help", "Options", "Show notes",
                            "Connecting to " + ProductWebSiteHost() + " ...",
                            "Set as Desktop Background",
-                           "Change the Desktop Background Every Day"}));
+                           "Change the Desktop Background Every Day", "Picture Sources..."}));
     FindMenuCommand(*OpenPopupMenu(), CalendarIds::kOptionsCommand)->trigger();
     EXPECT_TRUE(Options().isVisible());
     Options().reject();

@@ -203,7 +203,7 @@ TEST_F(CalendarTrayTest, TheRunGoesOnWhileHiddenAndExitFromTheTrayMenuEndsIt)
     EXPECT_TRUE(hiddenWhileRunning);
     EXPECT_EQ(menuTexts,
               QStringList({"About Dovrin...", "Open", "Exit", "Set as Desktop Background",
-                           "Change the Desktop Background Every Day"}));
+                           "Change the Desktop Background Every Day", "Picture Sources..."}));
     window_.reset();  // the data file is written when the window goes
     EXPECT_EQ(SavedNames(), std::vector<std::string>{"Cy"});
 }

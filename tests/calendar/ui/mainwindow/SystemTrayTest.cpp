@@ -96,7 +96,8 @@ TEST_F(SystemTrayTest, RightClickOpensTheMenuWithAboutAsDefault)
         if (!action->isSeparator()) texts << action->text();
     }
     EXPECT_EQ(texts, QStringList({"About Dovrin...", "Open", "Exit", "Set as Desktop Background",
-                                  "Change the Desktop Background Every Day"}));
+                                  "Change the Desktop Background Every Day",
+                                  "Picture Sources..."}));
     ASSERT_NE(menu->defaultAction(), nullptr);
     EXPECT_EQ(menu->defaultAction()->data().toInt(), CalendarIds::kAboutCommand);
 
@@ -141,7 +142,7 @@ TEST_F(SystemTrayTest, UnderWaylandThePanelDrawsTheIconsMenu)
             continue;
         }
         ASSERT_NE(menu, nullptr);
-        ASSERT_EQ(menu->actions().size(), 7);  // with two separators
+        ASSERT_EQ(menu->actions().size(), 9);  // with three separators
         ASSERT_NE(menu->defaultAction(), nullptr);
         EXPECT_EQ(menu->defaultAction()->data().toInt(), CalendarIds::kAboutCommand);
 

@@ -1,0 +1,323 @@
+// A day's picture fetched from a stand-in server that answers as each source does: the still
+// written whole under the name the core gives it, or, for anything hostile or missing, nothing
+// written at all and a result line that says why.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "calendar/ui/fetch/StillFileWriter.h"
+#include "tests/calendar/ui/fetch/FetchFixture.h"
+#include "tests/calendar/ui/fetch/SourceAnswers.h"
+
+using namespace fetch_test;
+
+namespace {
+
+const QString kPotdPath = QStringLiteral("/w/api.php");
+const QString kApodPath = QStringLiteral("/planetary/apod");
+const QString kDecember17 = QStringLiteral("2026-12-17");
+
+// The table's rows serve their answers through these.
+class SourceFetchTest : public FetchFixture {
+public:
+    using FetchFixture::Address;
+    void ServeCommonsAnswer(const QString& picturePath, const QString& objectName = "\"Mountain lake\"",
+                         const QString& description = "\"A <b>lake</b> &amp; mountains\"")
+    {
+        server_.Serve({kPotdPath,
+                       {{"titles", "Template:Potd/" + kDecember17}},
+                       StandInResponse::Body(
+                           WikimediaAnswer(Address(), picturePath, objectName, description),
+                           "application/json")});
+    }
+    void ServeApod(const QByteArray& body, int status = 200)
+    {
+        server_.Serve({kApodPath, {{"date", kDecember17}},
+                       StandInResponse::Body(body, "application/json", status)});
+    }
+    void ServeStill(const std::string& name)
+    {
+        QFile file(QString::fromStdString(folders_.stills) + QString::fromStdString(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(JpegPicture());
+        file.close();
+        ResetData();
+    }
+};
+
+struct Expected {
+    FetchOutcome outcome;
+    std::string line;  // the result line, whole
+    // For a fetched still: what its name carries.
+    std::string title = {}, info = {}, link = {};
+};
+
+struct Case {
+    const char* what;
+    SourceName source;
+    std::function<void(SourceFetchTest&, StandInHttpServer&)> serve;
+    Expected expected;
+};
+
+const std::vector<Case>& Cases()
+{
+    static const QByteArray jpeg = JpegPicture();
+    static const std::string commonsInfo = "A lake & mountains - Photo: Diego Delso, CC BY-SA 4.0";
+    static const std::string commonsLink = "https://commons.wikimedia.org/wiki/File:Mountain_lake.jpg";
+    static const std::string apodLink = "https://apod.nasa.gov/apod/ap261217.html";
+    static const std::vector<Case> cases{
+        {"a normal Commons day", SourceName::Wikimedia,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
+             server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
+         },
+         {FetchOutcome::Fetched, "December 17: Mountain lake, fetched", "Mountain lake",
+          commonsInfo, commonsLink}},
+        {"a Commons PNG rendition", SourceName::Wikimedia,
+         [](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.svg.png");
+             server.Serve("/thumb/lake.svg.png", StandInResponse::Body(PngPicture(), "image/png"));
+         },
+         {FetchOutcome::Fetched, "December 17: Mountain lake, fetched", "Mountain lake",
+          commonsInfo, commonsLink}},
+        {"a normal APOD day", SourceName::Apod,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image"));
+             server.Serve("/apod/2026-12-17.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
+         },
+         {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
+          "A galaxy far away. - Photo: Jane Roe", apodLink}},
+        {"an APOD video with a thumbnail", SourceName::Apod,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "video",
+                                       ",\"thumbnail_url\":\"" + test.Address() + "/thumb.jpg\""));
+             server.Serve("/thumb.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
+         },
+         {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
+          "A galaxy far away. - Photo: Jane Roe", apodLink}},
+        {"an APOD video without a thumbnail", SourceName::Apod,
+         [](SourceFetchTest& test, StandInHttpServer&) {
+             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "video"));
+         },
+         {FetchOutcome::NoPicture, "December 17: a video, no picture"}},
+        {"APOD's rate limit", SourceName::Apod,
+         [](SourceFetchTest& test, StandInHttpServer&) {
+             test.ServeApod(R"({"error":{"code":"OVER_RATE_LIMIT","message":"You have exceeded your rate limit."}})",
+                            429);
+         },
+         {FetchOutcome::Failed, "not reached: OVER_RATE_LIMIT: You have exceeded your rate limit."}},
+        {"APOD's date error", SourceName::Apod,
+         [](SourceFetchTest& test, StandInHttpServer&) {
+             test.ServeApod(R"({"code":400,"msg":"Date must be between Jun 16, 1995 and Dec 16, 2026.","service_version":"v1"})",
+                            400);
+         },
+         {FetchOutcome::Failed, "not reached: Date must be between Jun 16, 1995 and Dec 16, 2026."}},
+        {"a normal Bing day", SourceName::Bing,
+         [&](SourceFetchTest&, StandInHttpServer& server) {
+             server.Serve("/HPImageArchive.aspx",
+                          StandInResponse::Body(BingAnswer(20261217, 8), "application/json"));
+             server.Serve({"/th", {{"id", "OHR.Day20261217_EN-US_1920x1080.jpg"}},
+                           StandInResponse::Body(jpeg, "image/jpeg")});
+         },
+         {FetchOutcome::Fetched, "December 17: Lake 20261217, fetched", "Lake 20261217",
+          "Lake number 20261217 - Photo: Jan Doe/Getty Images, for use as wallpaper only",
+          "https://www.bing.com/search?q=lake20261217"}},
+        {"HTML served as the picture", SourceName::Wikimedia,
+         [](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
+             server.Serve("/thumb/lake.jpg",
+                          StandInResponse::Body("<!DOCTYPE html><html><body>Sign in</body></html>",
+                                                "image/jpeg"));
+         },
+         {FetchOutcome::Failed, ""}},
+        {"a truncated JPEG", SourceName::Wikimedia,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
+             server.Serve("/thumb/lake.jpg",
+                          StandInResponse::Body(jpeg.left(jpeg.size() / 2), "image/jpeg"));
+         },
+         {FetchOutcome::Failed, ""}},
+        {"a picture over the size bound", SourceName::Wikimedia,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
+             server.Serve("/thumb/lake.jpg",
+                          StandInResponse::Body(jpeg + QByteArray(kPictureBodyLimit, '\0'),
+                                                "image/jpeg"));
+         },
+         {FetchOutcome::Failed, ""}},
+        {"a redirect loop", SourceName::Wikimedia,
+         [](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
+             server.Serve("/thumb/lake.jpg", StandInResponse::Redirect("/thumb/lake.jpg"));
+         },
+         {FetchOutcome::Failed, ""}},
+        {"a redirect to file:", SourceName::Wikimedia,
+         [](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.jpg");
+             server.Serve("/thumb/lake.jpg", StandInResponse::Redirect("file:///etc/passwd"));
+         },
+         {FetchOutcome::Failed, ""}},
+        {"no answer page for the day", SourceName::Wikimedia,
+         [](SourceFetchTest&, StandInHttpServer& server) {
+             server.Serve(kPotdPath, StandInResponse::Body(R"({"batchcomplete":true})",
+                                                          "application/json"));
+         },
+         {FetchOutcome::NoPicture, "December 17: no picture of the day, no picture"}},
+        {"a title with ^, /, control characters and 300 characters", SourceName::Wikimedia,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer("/thumb/lake.jpg",
+                                  "\"Lake^shore/north\\u0007\\u202e" + QString(300, 'x') + "\"",
+                                  "\"Shore\"");
+             server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
+         },
+         {FetchOutcome::Fetched, "", "", "Shore - Photo: Diego Delso, CC BY-SA 4.0", commonsLink}},
+        {"a description full of HTML and entities", SourceName::Wikimedia,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeCommonsAnswer(
+                 "/thumb/lake.jpg", "\"Mountain lake\"",
+                 R"("<div class=\"description en\"><p>Lake&nbsp;<i>Bled</i> &mdash; Slovenia&#39;s <a href=\"x\">jewel</a> &#x263A;<script>alert(1)</script></p></div>")");
+             server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
+         },
+         {FetchOutcome::Fetched, "December 17: Mountain lake, fetched", "Mountain lake",
+          "Lake Bled \u2014 Slovenia's jewel \u263A - Photo: Diego Delso, CC BY-SA 4.0",
+          commonsLink}},
+    };
+    return cases;
+}
+
+class SourceFetchCaseTest : public SourceFetchTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SourceFetchCaseTest, WritesTheStillItShouldOrNothing)
+{
+    const QByteArray jpeg = JpegPicture();
+    const Case& c = Cases().at(static_cast<std::size_t>(GetParam()));
+    SCOPED_TRACE(c.what);
+    {
+        c.serve(*this, server_);
+        const std::vector<DayFetchResult> results = Fetch(c.source, {Day(2026, 12, 17)});
+        ASSERT_EQ(results.size(), 1u);
+        const DayFetchResult& result = results.front();
+        EXPECT_EQ(result.outcome, c.expected.outcome) << result.line;
+        if (!c.expected.line.empty()) {
+            EXPECT_EQ(result.line, c.expected.line);
+        }
+        if (c.expected.outcome != FetchOutcome::Fetched) {
+            EXPECT_FALSE(result.line.empty());
+            EXPECT_TRUE(FilesInStills().empty());
+            EXPECT_EQ(data_->Stills().Count(), 0u);
+            return;
+        }
+        ASSERT_EQ(FilesInStills(), std::vector<std::string>{result.still});
+        EXPECT_TRUE(IsWellFormedStillName(result.still));
+        // The collection has looked at the folder again: the window shows the still.
+        ASSERT_NE(data_->Stills().FindStillByName(result.still), nullptr);
+        const StillNameFields fields = DecodeStillName(result.still);
+        if (!c.expected.title.empty()) {
+            EXPECT_EQ(fields.title, c.expected.title);
+        }
+        EXPECT_EQ(fields.info, c.expected.info);
+        EXPECT_EQ(fields.link, c.expected.link);
+        EXPECT_EQ(fields.kind, AllocationKind::Day);
+        EXPECT_EQ(fields.begin.DateOnly(), Day(2026, 12, 17));
+        // A path separator travels in the name in its stand-in letter; the name stays one file name.
+        EXPECT_EQ(fields.title.find_first_of("^\x07"), std::string::npos) << fields.title;
+        EXPECT_EQ(fields.title.find("\u202e"), std::string::npos);
+        const QByteArray bytes = StillBytes(result.still);
+        ASSERT_GE(bytes.size(), 2);
+        EXPECT_EQ(bytes.left(2), QByteArray("\xFF\xD8"));
+        // A JPEG is kept as it came; only a PNG is made into one.
+        if (std::string(c.what).find("PNG") == std::string::npos) {
+            EXPECT_EQ(bytes, jpeg);
+        }
+    }
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Table, SourceFetchCaseTest,
+                         ::testing::Range(0, static_cast<int>(Cases().size())));
+
+TEST_F(SourceFetchTest, AServerThatNeverAnswersFailsWhenItsTimeRunsOutAndWritesNothing)
+{
+    server_.Serve(kPotdPath, StandInResponse::Silence());
+    std::vector<DayFetchResult> results;
+    bool finished = false;
+    SourceFetch fetch(
+        client_, *data_, SourceName::Wikimedia, settings_, {Day(2026, 12, 17)},
+        [&](const DayFetchResult& result) { results.push_back(result); },
+        [&] { finished = true; });
+    fetch.Start();
+    ASSERT_TRUE(ProcessEventsUntil([&] { return !server_.Requests().isEmpty(); }));
+    EXPECT_FALSE(finished);
+    deadlines_.Expire(HttpDeadlineKind::Connect);
+    deadlines_.Expire(HttpDeadlineKind::WholeRequest);
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished; }));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front().outcome, FetchOutcome::Failed);
+    EXPECT_EQ(results.front().line.rfind("not reached: ", 0), 0u) << results.front().line;
+    EXPECT_TRUE(FilesInStills().empty());
+}
+
+// The collection as the user has it: a title another still has gets the day added; a day the
+// user allocated, locked or not, keeps its picture, and the new one comes without a day; the
+// same picture again is not stored twice.
+TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToStoreAtAll)
+{
+    const auto allocatedTo17 = [](const char* title, bool locked) {
+        return EncodeStillName({title, "", "", AllocationKind::Day, Day(2026, 12, 17),
+                                Day(2026, 12, 17), locked});
+    };
+    struct Row {
+        const char* what;
+        std::string own;  // the still already there
+        std::string title;
+        AllocationKind kind;
+    };
+    const Row rows[] = {
+        {"a title already there", "^Mountain lake^^^3^0", "Mountain lake (2026-12-17)",
+         AllocationKind::Day},
+        {"the day allocated", allocatedTo17("Mine", false), "Mountain lake", AllocationKind::None},
+        {"the day allocated and locked", allocatedTo17("Mine", true), "Mountain lake",
+         AllocationKind::None},
+    };
+    ServeCommonsAnswer("/thumb/lake.jpg");
+    server_.Serve("/thumb/lake.jpg", StandInResponse::Body(JpegPicture(), "image/jpeg"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const std::string& name : FilesInStills()) {
+            QFile::remove(QString::fromStdString(folders_.stills + name));
+        }
+        ServeStill(row.own);
+        const std::vector<DayFetchResult> first = Fetch(SourceName::Wikimedia, {Day(2026, 12, 17)});
+        ASSERT_EQ(first.size(), 1u);
+        ASSERT_EQ(first.front().outcome, FetchOutcome::Fetched) << first.front().line;
+        const StillNameFields fields = DecodeStillName(first.front().still);
+        EXPECT_EQ(fields.title, row.title);
+        EXPECT_EQ(fields.kind, row.kind);
+        EXPECT_EQ(FilesInStills().size(), 2u);
+        EXPECT_EQ(data_->Allocations().GetPictureForDate(Day(2026, 12, 17), data_->Stills()),
+                  row.kind == AllocationKind::Day ? first.front().still : row.own);
+
+        const std::vector<DayFetchResult> again = Fetch(SourceName::Wikimedia, {Day(2026, 12, 17)});
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(again.front().outcome, FetchOutcome::AlreadyThere);
+        EXPECT_EQ(again.front().line, "December 17: Mountain lake, already there");
+        EXPECT_EQ(FilesInStills().size(), 2u);
+    }
+}
+
+// Nothing is ever written over a file: a name taken meanwhile leaves both as they were.
+TEST_F(SourceFetchTest, AStillIsNeverWrittenOverAFileOfItsName)
+{
+    const std::string name = "^Taken^^^3^0";
+    ServeStill(name);
+    const QByteArray before = StillBytes(name);
+    const std::string problem = WriteStillIntoPlace(folders_.stills, name, "new bytes");
+    EXPECT_FALSE(problem.empty());
+    EXPECT_EQ(StillBytes(name), before);
+    EXPECT_EQ(FilesInStills(), std::vector<std::string>{name});
+    EXPECT_EQ(WriteStillIntoPlace(folders_.stills, "^Fresh^^^3^0", "bytes"), "");
+    EXPECT_EQ(StillBytes("^Fresh^^^3^0"), QByteArray("bytes"));
+}
