@@ -19,6 +19,12 @@
 //
 // Usage: startup_benchmark [pairs] [sections]   (default 15 pairs; sections as a comma list,
 // default all)
+//
+// Instruction counts, which a loaded machine does not change, are read per start with callgrind
+// up to the first paint: `valgrind --tool=callgrind --dump-before='WriteFirstPaintLine*' PROGRAM`
+// with this benchmark's environment; part 1 of its output is the start. Whole-process counts
+// mislead: without text, Qt starts fontconfig when it shuts down (~28M instructions after the
+// bare window's first paint).
 
 #include <QDir>
 #include <QFile>
