@@ -201,7 +201,7 @@ void CompareWithBareWindow(int pairs, const QString& runtime)
         calendar.Add(calendarStart);
     }
     std::printf("start-up to first paint, demo folder against a bare Qt window of %s, "
-                "median of %d pairs\n",
+                "median of %d runs of each\n",
                 size.c_str(), pairs);
     PrintRatios(calendar, bare);
     std::printf("  (aim: time and memory at most 1.3x)\n");
