@@ -4,8 +4,12 @@
 // line, and its peak resident memory and processor time are read when it has ended. Runs that
 // are compared alternate, so both sides see the same machine load; medians and ratios are
 // printed. Sections:
-//   bare   the calendar on the demo folder (tools/demo) against the least Qt Widgets program
-//          that paints a window of the same size and quits the same way (BareWindow.cpp)
+//   bare   the calendar on the demo folder (tools/demo) against two baselines (BareWindow.cpp):
+//          the bare window, the least a Qt Widgets program does to paint a window of the same
+//          size and quit the same way; and the same window with one line of text in the
+//          calendar's dialog font, which also pays fontconfig's start, Qt's font database and
+//          one font engine, as any window with text does. The first is the goal's measure; the
+//          second shows what is left once the fonts every window with text needs are paid.
 //   large  a program folder with 10,000 stills, 5,000 allocations and 5,000 telephone entries
 //          against an empty one
 //   open   the first opening of the Options window and of the side panel after the start, each
@@ -15,6 +19,12 @@
 //
 // Usage: startup_benchmark [pairs] [sections]   (default 15 pairs; sections as a comma list,
 // default all)
+//
+// Instruction counts, which a loaded machine does not change, are read per start with callgrind
+// up to the first paint: `valgrind --tool=callgrind --dump-before='WriteFirstPaintLine*' PROGRAM`
+// with this benchmark's environment; part 1 of its output is the start. Whole-process counts
+// mislead: without text, Qt starts fontconfig when it shuts down (~28M instructions after the
+// bare window's first paint).
 
 #include <QDir>
 #include <QFile>
@@ -144,37 +154,59 @@ void LayOutDemoFolder(const QTemporaryDir& folder)
     }
 }
 
-// The calendar on the demo folder against the bare Qt window, in pairs.
+// One start of the bare window, with or without its line of text; ends the benchmark when it
+// did not paint.
+ChildStart StartBareWindow(const std::string& size, bool withText, const QString& runtime)
+{
+    std::vector<std::string> arguments = {size};
+    if (withText) arguments.emplace_back("text");
+    ChildStart start =
+        RunChild(DOVRIN_BARE_WINDOW, arguments, StartEnvironment(QString(), runtime));
+    if (start.firstPaintMs < 0) {
+        std::fprintf(stderr, "startup_benchmark: the bare window did not paint\n");
+        std::exit(1);
+    }
+    return start;
+}
+
+// The calendar's median against a baseline's, one row.
+void PrintRatioRow(const char* what, const std::vector<double>& mine,
+                   const std::vector<double>& baseline, const char* unit)
+{
+    const double m = Median(mine), b = Median(baseline);
+    std::printf("  %-26s %8.1f %s against %8.1f %s  %.2fx\n", what, m, unit, b, unit, m / b);
+}
+
+void PrintRatios(const StartFigures& calendar, const StartFigures& baseline)
+{
+    PrintRatioRow("time to first paint", calendar.ms, baseline.ms, "ms ");
+    PrintRatioRow("processor time", calendar.cpuMs, baseline.cpuMs, "ms ");
+    PrintRatioRow("peak resident memory", calendar.peakMiB, baseline.peakMiB, "MiB");
+}
+
+// The calendar on the demo folder against both bare windows, in alternating triples.
 void CompareWithBareWindow(int pairs, const QString& runtime)
 {
     QTemporaryDir demo;
     LayOutDemoFolder(demo);
     const std::string size = CalendarWindowSize();
-    StartFigures calendar, bare;
+    StartFigures calendar, bare, bareWithText;
     for (int pair = -1; pair < pairs; ++pair) {  // pair -1 warms the caches up
-        const ChildStart bareStart =
-            RunChild(DOVRIN_BARE_WINDOW, {size}, StartEnvironment(QString(), runtime));
+        const ChildStart bareStart = StartBareWindow(size, false, runtime);
+        const ChildStart textStart = StartBareWindow(size, true, runtime);
         const ChildStart calendarStart = StartCalendar(demo.path(), runtime);
-        if (bareStart.firstPaintMs < 0) {
-            std::fprintf(stderr, "startup_benchmark: the bare window did not paint\n");
-            std::exit(1);
-        }
         if (pair < 0) continue;
         bare.Add(bareStart);
+        bareWithText.Add(textStart);
         calendar.Add(calendarStart);
     }
     std::printf("start-up to first paint, demo folder against a bare Qt window of %s, "
-                "median of %d pairs\n",
+                "median of %d runs of each\n",
                 size.c_str(), pairs);
-    const auto row = [](const char* what, const std::vector<double>& mine,
-                        const std::vector<double>& baseline, const char* unit) {
-        const double m = Median(mine), b = Median(baseline);
-        std::printf("  %-26s %8.1f %s against %8.1f %s  %.2fx\n", what, m, unit, b, unit, m / b);
-    };
-    row("time to first paint", calendar.ms, bare.ms, "ms ");
-    row("processor time", calendar.cpuMs, bare.cpuMs, "ms ");
-    row("peak resident memory", calendar.peakMiB, bare.peakMiB, "MiB");
+    PrintRatios(calendar, bare);
     std::printf("  (aim: time and memory at most 1.3x)\n");
+    std::printf("the same against the bare window with one line of text in the dialog font\n");
+    PrintRatios(calendar, bareWithText);
 }
 
 // The large folder against an empty one.
