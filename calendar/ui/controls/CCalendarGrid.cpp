@@ -255,16 +255,13 @@ void CCalendarGrid::Announce(QAccessible::Event type, int child)
     UpdateAccessibility(event);
 }
 
-// Every cell and header has another date or weekday now, and the table another month.
+// The table has another month and the headers other weekdays. The day cells are other objects
+// now (CalendarGridAccessible), each with its date.
 void CCalendarGrid::AnnounceNewMonth()
 {
     Announce(QAccessible::NameChanged);
     for (int column = 0; column < kHeaderCellCount; ++column) {
         Announce(QAccessible::NameChanged, column);
-    }
-    for (int index = 0; index < kDayCellCount; ++index) {
-        Announce(QAccessible::NameChanged, DayChild(index));
-        Announce(QAccessible::DescriptionChanged, DayChild(index));
     }
 }
 

@@ -43,12 +43,6 @@ CCalendarGrid* CalendarGridAccessible::Grid() const
     return static_cast<CCalendarGrid*>(widget());
 }
 
-void* CalendarGridAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-}
-
 QString CalendarGridAccessible::text(QAccessible::Text type) const
 {
     if (type == QAccessible::Name && Grid()->accessibleName().isEmpty()) {
@@ -63,6 +57,11 @@ QAccessibleInterface* CalendarGridAccessible::child(int index) const
 {
     if (index < 0 || index >= kChildCount) return nullptr;
     QAccessible::Id& id = childIds_[static_cast<std::size_t>(index)];
+    if (id != 0 && !QAccessible::accessibleInterface(id)->isValid()) {
+        // The place shows another date now: that is another cell.
+        QAccessible::deleteAccessibleInterface(id);
+        id = 0;
+    }
     if (id == 0) {
         auto* cell = new CalendarGridCellAccessible(Grid(), index);
         id = QAccessible::registerAccessibleInterface(cell);
@@ -72,6 +71,7 @@ QAccessibleInterface* CalendarGridAccessible::child(int index) const
 
 int CalendarGridAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
+    if (!child || !child->isValid()) return -1;
     for (int index = 0; index < kChildCount; ++index) {
         const QAccessible::Id id = childIds_[static_cast<std::size_t>(index)];
         if (id != 0 && QAccessible::accessibleInterface(id) == child) return index;
@@ -92,48 +92,24 @@ QAccessibleInterface* CalendarGridAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* CalendarGridAccessible::focusChild() const
 {
-    if (!Grid()->hasFocus()) return nullptr;
-    const QList<QAccessibleInterface*> selected = selectedCells();
-    return selected.isEmpty() ? nullptr : selected.front();
-}
-
-QAccessibleInterface* CalendarGridAccessible::cellAt(int row, int column) const
-{
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
-    return child(kHeaders + row * kColumns + column);
-}
-
-int CalendarGridAccessible::selectedCellCount() const
-{
-    return static_cast<int>(selectedCells().size());
-}
-
-QList<QAccessibleInterface*> CalendarGridAccessible::selectedCells() const
-{
     const int index = Grid()->SelectedDay() - 1;
-    if (index < 0 || index >= CCalendarGrid::kDayCellCount) return {};
-    return {child(kHeaders + index)};
-}
-
-QString CalendarGridAccessible::columnDescription(int column) const
-{
-    return Grid()->HeaderName(column);
+    if (!Grid()->hasFocus() || index < 0 || index >= CCalendarGrid::kDayCellCount) return nullptr;
+    return child(kHeaders + index);
 }
 
 // ---------------------------------------------------------------------------------------------
 // A header or a day cell
 
 CalendarGridCellAccessible::CalendarGridCellAccessible(CCalendarGrid* grid, int childIndex)
-    : grid_(grid), child_(childIndex)
+    : grid_(grid),
+      child_(childIndex),
+      date_(IsHeader() ? CalendarDateTime::Invalid() : grid->CellDate(DayIndex()))
 {
 }
 
-void* CalendarGridCellAccessible::interface_cast(QAccessible::InterfaceType type)
+bool CalendarGridCellAccessible::isValid() const
 {
-    if (type == QAccessible::TableCellInterface && !IsHeader()) {
-        return static_cast<QAccessibleTableCellInterface*>(this);
-    }
-    return nullptr;
+    return grid_ && (IsHeader() || grid_->CellDate(DayIndex()) == date_);
 }
 
 QWindow* CalendarGridCellAccessible::window() const
@@ -148,7 +124,7 @@ QAccessibleInterface* CalendarGridCellAccessible::parent() const
 
 QString CalendarGridCellAccessible::text(QAccessible::Text type) const
 {
-    if (!grid_) return QString();
+    if (!isValid()) return QString();
     if (type == QAccessible::Name) {
         return IsHeader() ? grid_->HeaderName(child_) : grid_->CellName(DayIndex());
     }
@@ -158,7 +134,7 @@ QString CalendarGridCellAccessible::text(QAccessible::Text type) const
 
 QRect CalendarGridCellAccessible::rect() const
 {
-    if (!grid_) return QRect();
+    if (!isValid()) return QRect();
     return OnScreen(*grid_, IsHeader() ? grid_->HeaderCellRect(child_)
                                        : grid_->DayCellRect(DayIndex()));
 }
@@ -171,7 +147,7 @@ QAccessible::Role CalendarGridCellAccessible::role() const
 QAccessible::State CalendarGridCellAccessible::state() const
 {
     QAccessible::State result;
-    if (!grid_) {
+    if (!isValid()) {
         result.invalid = true;
         return result;
     }
@@ -179,29 +155,7 @@ QAccessible::State CalendarGridCellAccessible::state() const
     if (IsHeader()) return result;
     result.selectable = true;
     result.focusable = true;
-    result.selected = isSelected();
+    result.selected = grid_->SelectedDay() - 1 == DayIndex();
     result.focused = result.selected && grid_->hasFocus();
     return result;
-}
-
-bool CalendarGridCellAccessible::isSelected() const
-{
-    return grid_ && !IsHeader() && grid_->SelectedDay() - 1 == DayIndex();
-}
-
-QList<QAccessibleInterface*> CalendarGridCellAccessible::columnHeaderCells() const
-{
-    QAccessibleInterface* owner = parent();
-    if (!owner || IsHeader()) return {};
-    return {owner->child(columnIndex())};
-}
-
-int CalendarGridCellAccessible::columnIndex() const
-{
-    return IsHeader() ? child_ : DayIndex() % CCalendarGrid::kHeaderCellCount;
-}
-
-int CalendarGridCellAccessible::rowIndex() const
-{
-    return IsHeader() ? -1 : DayIndex() / CCalendarGrid::kHeaderCellCount;
 }

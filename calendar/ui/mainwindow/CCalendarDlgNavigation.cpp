@@ -2,6 +2,7 @@
 // and Today, each ending in the picture of the day for the new date.
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScopedValueRollback>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
@@ -21,6 +22,10 @@ void CCalendarDlg::ConnectNavigation()
     connect(grid_, &CCalendarGrid::nextMonthCellClicked, this, [this] { StepMonth(+1); });
     connect(grid_, &CCalendarGrid::dateRequested, this,
             [this](int year, int month, int day) { GoToDate(year, month, day); });
+    // A listener hears the shown date with its picture's title as the focus reaches its cell.
+    grid_->SetCellDescription([this](const CalendarDateTime& date) {
+        return date == DisplayedDate() ? pictureTitle_->text() : QString();
+    });
     connect(monthSpin_, &CHandScrollBar::lineUp, this, [this] { StepMonth(+1); });
     connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
     connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });
