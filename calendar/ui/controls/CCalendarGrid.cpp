@@ -204,9 +204,10 @@ CalendarDateTime CCalendarGrid::CellDate(int index) const
                                        index - monthLength_ + 1);
 }
 
-QString CCalendarGrid::CellName(int index) const
+QString CCalendarGrid::CellName(int index) const { return DateName(CellDate(index)); }
+
+QString CCalendarGrid::DateName(const CalendarDateTime& date)
 {
-    const CalendarDateTime date = CellDate(index);
     if (!date.IsValid()) return QString();
     return EnglishDate(QDate(date.Year(), date.Month(), date.Day()),
                        QStringLiteral("dddd, MMMM d, yyyy"));

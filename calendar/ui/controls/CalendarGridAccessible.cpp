@@ -31,13 +31,6 @@ CalendarGridAccessible::CalendarGridAccessible(CCalendarGrid* grid)
 {
 }
 
-CalendarGridAccessible::~CalendarGridAccessible()
-{
-    for (const QAccessible::Id id : childIds_) {
-        if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
-}
-
 CCalendarGrid* CalendarGridAccessible::Grid() const
 {
     return static_cast<CCalendarGrid*>(widget());
@@ -55,28 +48,17 @@ int CalendarGridAccessible::childCount() const { return kChildCount; }
 
 QAccessibleInterface* CalendarGridAccessible::child(int index) const
 {
-    if (index < 0 || index >= kChildCount) return nullptr;
-    QAccessible::Id& id = childIds_[static_cast<std::size_t>(index)];
-    if (id != 0 && !QAccessible::accessibleInterface(id)->isValid()) {
-        // The place shows another date now: that is another cell.
-        QAccessible::deleteAccessibleInterface(id);
-        id = 0;
-    }
-    if (id == 0) {
-        auto* cell = new CalendarGridCellAccessible(Grid(), index);
-        id = QAccessible::registerAccessibleInterface(cell);
-    }
-    return QAccessible::accessibleInterface(id);
+    return children_.Get(
+        index,
+        [](QAccessibleInterface* cell) {
+            return static_cast<CalendarGridCellAccessible*>(cell)->ShowsItsDate();
+        },
+        [this, index] { return new CalendarGridCellAccessible(Grid(), index); });
 }
 
 int CalendarGridAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    if (!child || !child->isValid()) return -1;
-    for (int index = 0; index < kChildCount; ++index) {
-        const QAccessible::Id id = childIds_[static_cast<std::size_t>(index)];
-        if (id != 0 && QAccessible::accessibleInterface(id) == child) return index;
-    }
-    return -1;
+    return children_.IndexOf(child);
 }
 
 QAccessibleInterface* CalendarGridAccessible::childAt(int x, int y) const
@@ -107,7 +89,7 @@ CalendarGridCellAccessible::CalendarGridCellAccessible(CCalendarGrid* grid, int 
 {
 }
 
-bool CalendarGridCellAccessible::isValid() const
+bool CalendarGridCellAccessible::ShowsItsDate() const
 {
     return grid_ && (IsHeader() || grid_->CellDate(DayIndex()) == date_);
 }
@@ -124,17 +106,19 @@ QAccessibleInterface* CalendarGridCellAccessible::parent() const
 
 QString CalendarGridCellAccessible::text(QAccessible::Text type) const
 {
-    if (!isValid()) return QString();
+    if (!grid_) return QString();
     if (type == QAccessible::Name) {
-        return IsHeader() ? grid_->HeaderName(child_) : grid_->CellName(DayIndex());
+        return IsHeader() ? grid_->HeaderName(child_) : CCalendarGrid::DateName(date_);
     }
-    if (type == QAccessible::Description && !IsHeader()) return grid_->CellDescription(DayIndex());
+    if (type == QAccessible::Description && ShowsItsDate() && !IsHeader()) {
+        return grid_->CellDescription(DayIndex());
+    }
     return QString();
 }
 
 QRect CalendarGridCellAccessible::rect() const
 {
-    if (!isValid()) return QRect();
+    if (!grid_) return QRect();
     return OnScreen(*grid_, IsHeader() ? grid_->HeaderCellRect(child_)
                                        : grid_->DayCellRect(DayIndex()));
 }
@@ -147,7 +131,7 @@ QAccessible::Role CalendarGridCellAccessible::role() const
 QAccessible::State CalendarGridCellAccessible::state() const
 {
     QAccessible::State result;
-    if (!isValid()) {
+    if (!grid_) {
         result.invalid = true;
         return result;
     }
@@ -155,7 +139,7 @@ QAccessible::State CalendarGridCellAccessible::state() const
     if (IsHeader()) return result;
     result.selectable = true;
     result.focusable = true;
-    result.selected = grid_->SelectedDay() - 1 == DayIndex();
+    result.selected = ShowsItsDate() && grid_->SelectedDay() - 1 == DayIndex();
     result.focused = result.selected && grid_->hasFocus();
     return result;
 }

@@ -13,13 +13,12 @@
 // object, which a screen reader speaks (it ignores a new name of the object it is on).
 //
 // Children: the headers 0..6, then the day cells 7..41. The cells have no QObject of their own:
-// the table makes each when asked, registers it with Qt's accessibility cache and deletes it from
-// there when its date has left its place or the table goes (with its grid).
+// the table makes each when asked, and a new one when its place shows another date.
 
 #include <QAccessibleWidget>
 #include <QPointer>
-#include <array>
 
+#include "calendar/ui/controls/AccessibleChildCache.h"
 #include "calendar/ui/controls/CCalendarGrid.h"
 
 // Installed by every grid (Qt keeps one copy): the table for a CCalendarGrid.
@@ -31,9 +30,6 @@ public:
         CCalendarGrid::kHeaderCellCount + CCalendarGrid::kDayCellCount;
 
     explicit CalendarGridAccessible(CCalendarGrid* grid);
-    ~CalendarGridAccessible() override;
-    CalendarGridAccessible(const CalendarGridAccessible&) = delete;
-    CalendarGridAccessible& operator=(const CalendarGridAccessible&) = delete;
 
     CCalendarGrid* Grid() const;
 
@@ -46,21 +42,22 @@ public:
     QAccessibleInterface* focusChild() const override;
 
 private:
-    // The registered cells by child index; 0 until asked for.
-    mutable std::array<QAccessible::Id, kChildCount> childIds_{};
+    mutable AccessibleChildCache<kChildCount> children_;
 };
 
 // A header (child 0..6) or a day cell (child 7..41) of the grid's table. A day cell stands for
-// the date its place showed when it was made, and is no longer valid once the place shows another.
+// the date its place showed when it was made.
 class CalendarGridCellAccessible : public QAccessibleInterface {
 public:
     CalendarGridCellAccessible(CCalendarGrid* grid, int childIndex);
 
     bool IsHeader() const { return child_ < CCalendarGrid::kHeaderCellCount; }
     int DayIndex() const { return child_ - CCalendarGrid::kHeaderCellCount; }
+    // A header always; a day cell while its place shows its date.
+    bool ShowsItsDate() const;
 
     // QAccessibleInterface
-    bool isValid() const override;
+    bool isValid() const override { return !grid_.isNull(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override;
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }

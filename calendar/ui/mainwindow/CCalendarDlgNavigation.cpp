@@ -51,6 +51,23 @@ void CCalendarDlg::ShowDate(bool goToToday)
     setUpdatesEnabled(true);
 
     ShowChoice(pictureOfDay_.ForDate(date));
+    DescribeShownDate();
+}
+
+QString CCalendarDlg::ShownDateReading() const
+{
+    const QString date = grid_->CellName(shown_.Day() - 1);
+    const QString title = pictureTitle_->text();
+    return title.isEmpty() ? date : date + QStringLiteral(", ") + title;
+}
+
+// The spins tell the date they show: a listener hears it as the focus reaches one, as after a
+// month taken in the picker opened from it.
+void CCalendarDlg::DescribeShownDate()
+{
+    const QString reading = ShownDateReading();
+    monthSpin_->setAccessibleDescription(reading);
+    yearSpin_->setAccessibleDescription(reading);
 }
 
 void CCalendarDlg::ShowDateOrBeep(const std::optional<ShownDate>& date)
@@ -84,6 +101,7 @@ void CCalendarDlg::SelectDay(int day)
     // The same month: the grid moves its selection only.
     grid_->SetDate(DisplayedDate());
     ShowChoice(pictureOfDay_.ForDate(DisplayedDate()));
+    DescribeShownDate();
 }
 
 void CCalendarDlg::GoToDate(int year, int month, int day)
@@ -109,6 +127,7 @@ void CCalendarDlg::OnToday(bool controlHeld)
     }
     // Today once more: another text for the same picture, or another random picture.
     ShowChoice(pictureOfDay_.Again(DisplayedDate()));
+    DescribeShownDate();
 }
 
 void CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)

@@ -210,7 +210,8 @@ TEST_F(CalendarGridAccessibleTest, TheNewDateIsAnnounced)
 }
 
 // A screen reader ignores a new name of the object it is on: the same day of another month, in
-// the same place of the grid, is another object, and the old one is gone.
+// the same place of the grid, is another object. The one it replaced stays readable as its own
+// date (the screen reader compares the new focus with it) until the place changes once more.
 TEST_F(CalendarGridAccessibleTest, TheSameDayOfAnotherMonthIsAnotherObject)
 {
     grid_->setFocus(Qt::TabFocusReason);
@@ -228,7 +229,11 @@ TEST_F(CalendarGridAccessibleTest, TheSameDayOfAnotherMonthIsAnotherObject)
     const AccessibleUpdate& focus = told.Updates().back();
     EXPECT_EQ(focus.type, QAccessible::Focus);
     EXPECT_EQ(focus.name, "Friday, January 15, 2027");
-    EXPECT_EQ(QAccessible::accessibleInterface(december15Id), nullptr);
+    ASSERT_EQ(QAccessible::accessibleInterface(december15Id), december15);
+    EXPECT_EQ(Name(december15), "Tuesday, December 15, 2026");
+    EXPECT_FALSE(december15->state().selected);
+    EXPECT_EQ(december15->parent(), Table());
+    EXPECT_EQ(Table()->indexOfChild(december15), -1);
     // The headers stay, renamed.
     EXPECT_EQ(Table()->child(0), header);
     EXPECT_EQ(Name(header), "Friday");
@@ -238,6 +243,10 @@ TEST_F(CalendarGridAccessibleTest, TheSameDayOfAnotherMonthIsAnotherObject)
     grid_->SetDate(2027, 1, 20);
     EXPECT_EQ(Cell(2, 5), january20);
     EXPECT_EQ(Cell(2, 0), january15);
+
+    grid_->SetDate(2027, 2, 15);
+    EXPECT_EQ(Name(Cell(2, 0)), "Monday, February 15, 2027");
+    EXPECT_EQ(QAccessible::accessibleInterface(december15Id), nullptr);
 }
 
 }  // namespace
