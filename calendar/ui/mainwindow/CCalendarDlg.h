@@ -159,6 +159,7 @@ private:
     // The shown date with its picture's title, as the spins describe it to a listener.
     QString ShownDateReading() const;
     void DescribeShownDate();
+    void ShowChoiceTellingDate(const DayChoice& choice);
     void OnLeftButtonUp(const QPoint& point);
     // The linked picture's link, from a click on it or Enter or Space on its focused area.
     void OpenLinkedPicture();

@@ -15,6 +15,8 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "shared/controls/CTextPopup.h"
 
 void CCalendarDlg::ConnectNavigation()
 {
@@ -50,8 +52,22 @@ void CCalendarDlg::ShowDate(bool goToToday)
     grid_->InvalidateForNewMonth(shown_.Day());
     setUpdatesEnabled(true);
 
-    ShowChoice(pictureOfDay_.ForDate(date));
+    ShowChoiceTellingDate(pictureOfDay_.ForDate(date));
+}
+
+// Where the focus stays on a spin or on Today, the focused object cannot speak the date it shows
+// (a screen reader hears a spin's new value, and nothing of a button pressed): the text of the
+// day, which it speaks as the text shows, tells the date first.
+void CCalendarDlg::ShowChoiceTellingDate(const DayChoice& choice)
+{
+    const bool focusStaysSilent =
+        SpinHasFocus() || Control(CalendarIds::kTodayButton)->hasFocus();
+    ShowChoice(choice);
     DescribeShownDate();
+    if (focusStaysSilent && choice.text.action == TextOfDayChange::Action::Show) {
+        textPopup_->setAccessibleName(ShownDateReading() + QStringLiteral(". ") +
+                                      textPopup_->accessibleName());
+    }
 }
 
 QString CCalendarDlg::ShownDateReading() const
@@ -126,8 +142,7 @@ void CCalendarDlg::OnToday(bool controlHeld)
         return ShowDate(true);
     }
     // Today once more: another text for the same picture, or another random picture.
-    ShowChoice(pictureOfDay_.Again(DisplayedDate()));
-    DescribeShownDate();
+    ShowChoiceTellingDate(pictureOfDay_.Again(DisplayedDate()));
 }
 
 void CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)

@@ -204,6 +204,23 @@ TEST_F(CalendarGridKeysTest, AMoveIsHeardAsTheDateWithItsPicturesTitle)
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&Window())->role(), QAccessible::Window);
 }
 
+// A step of a focused spin is heard as its new value only: the text of the day tells the date
+// first. A grid move speaks its date through the focused cell, and the text is the text alone.
+TEST_F(CalendarGridKeysTest, TheTextOfTheDayTellsTheDateWhereTheFocusCannot)
+{
+    folder_.AddText("319.TXT", "November the fifteenth\r\n");  // 15 November 2026
+    folder_.AddText("320.TXT", "November the sixteenth\r\n");
+    StartWithGridFocused(QDate(2026, 12, 15));
+    const auto spoken = [this] { return Window().TextPopup().accessibleName(); };
+    Control(CalendarIds::kMonthSpin)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(spoken(), "Sunday, November 15, 2026. November the fifteenth");
+
+    Window().findChild<CCalendarGrid*>()->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(spoken(), "November the sixteenth");
+}
+
 TEST_F(CalendarGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
 {
     StartWithGridFocused(QDate(2026, 12, 15));
