@@ -38,6 +38,15 @@ this_month=$(month_name 0)
 last_month=$(month_name -1)
 two_months_ago=$(month_name -2)
 
+# Each row (keys | must be heard | must not be heard) in turn.
+expect_rows() {
+    local row keys wanted unwanted
+    for row in "$@"; do
+        IFS='|' read -r keys wanted unwanted <<<"$row"
+        expect_heard "$keys" "$wanted" "$unwanted"
+    done
+}
+
 # Tab goes round the window's controls to the Month spin, showing this month.
 tab_to_month_spin() {
     local before
@@ -61,10 +70,7 @@ main_window_rows=(
     "Down|$last_month|$two_months_ago"
     "Down|$two_months_ago|"
 )
-for row in "${main_window_rows[@]}"; do
-    IFS='|' read -r keys wanted unwanted <<<"$row"
-    expect_heard "$keys" "$wanted" "$unwanted"
-done
+expect_rows "${main_window_rows[@]}"
 
 # The month picker opened from the Month spin, which shows two months ago now: each arrow hears
 # the month under it with its year; Escape takes nothing.
@@ -76,10 +82,7 @@ picker_rows=(
     "Up|$(month_and_year -3)|"
     "Escape|Month $two_months_ago spin button|"
 )
-for row in "${picker_rows[@]}"; do
-    IFS='|' read -r keys wanted unwanted <<<"$row"
-    expect_heard "$keys" "$wanted" "$unwanted"
-done
+expect_rows "${picker_rows[@]}"
 
 # Escape ends the calendar, which writes its data file.
 end_calendar() {
@@ -111,10 +114,7 @@ grid_rows=(
 start_calendar grid
 # The Month spin: three tab stops before the grid.
 tab_to_month_spin
-for row in "${grid_rows[@]}"; do
-    IFS='|' read -r keys wanted unwanted <<<"$row"
-    expect_heard "$keys" "$wanted" "$unwanted"
-done
+expect_rows "${grid_rows[@]}"
 end_calendar
 
 # Options: its Month spin stepped twice by keys, then both windows closed; the data file saved at

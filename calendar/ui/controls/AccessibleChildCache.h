@@ -11,6 +11,17 @@
 #include <array>
 #include <cstddef>
 
+// A child of that kind: an accessible object without a QObject or children of its own.
+class AccessibleLeaf : public QAccessibleInterface {
+public:
+    QObject* object() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    void setText(QAccessible::Text, const QString&) override {}
+};
+
 template <std::size_t Count>
 class AccessibleChildCache {
 public:

@@ -47,7 +47,7 @@ private:
 
 // A header (child 0..6) or a day cell (child 7..41) of the grid's table. A day cell stands for
 // the date its place showed when it was made.
-class CalendarGridCellAccessible : public QAccessibleInterface {
+class CalendarGridCellAccessible : public AccessibleLeaf {
 public:
     CalendarGridCellAccessible(CCalendarGrid* grid, int childIndex);
 
@@ -58,15 +58,9 @@ public:
 
     // QAccessibleInterface
     bool isValid() const override { return !grid_.isNull(); }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text type) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override;
     QAccessible::State state() const override;

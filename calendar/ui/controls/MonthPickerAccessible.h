@@ -32,7 +32,7 @@ private:
 };
 
 // Month `month` (0 = January) of the year the picker showed when it was made, named with it.
-class MonthPickerMonthAccessible : public QAccessibleInterface {
+class MonthPickerMonthAccessible : public AccessibleLeaf {
 public:
     MonthPickerMonthAccessible(CMonthPicker* picker, int month);
 
@@ -40,15 +40,9 @@ public:
 
     // QAccessibleInterface
     bool isValid() const override { return !picker_.isNull(); }
-    QObject* object() const override { return nullptr; }
     QWindow* window() const override;
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* parent() const override;
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QString text(QAccessible::Text type) const override;
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override;
