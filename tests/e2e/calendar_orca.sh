@@ -103,8 +103,8 @@ week_later=$(date -d "$tomorrow +7 days" +%Y-%m-%d)
 next_month_first=$(date -d "$(date -d "$week_later" +%Y-%m-01) +1 month" +%Y-%m-%d)
 next_month_last=$(date -d "$next_month_first +1 month -1 day" +%-d)
 day=$(date -d "$week_later" +%-d)
-page_down=$(date -d "$next_month_first +$((day < next_month_last ? day : next_month_last)) days -1 day" \
-    +%Y-%m-%d)
+day=$((day < next_month_last ? day : next_month_last))
+page_down=$(date -d "$next_month_first +$((day - 1)) days" +%Y-%m-%d)
 grid_rows=(
     "Tab Tab Tab|$(cell "$today")|$(cell "$today -1 day")|$(cell "$tomorrow")"
     "Right|$(cell "$tomorrow")|$(cell "$tomorrow +1 day")"

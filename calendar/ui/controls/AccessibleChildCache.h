@@ -58,7 +58,8 @@ public:
     int IndexOf(const QAccessibleInterface* child) const
     {
         for (std::size_t index = 0; index < Count; ++index) {
-            if (current_[index] != 0 && QAccessible::accessibleInterface(current_[index]) == child) {
+            const QAccessible::Id id = current_[index];
+            if (id != 0 && QAccessible::accessibleInterface(id) == child) {
                 return static_cast<int>(index);
             }
         }
