@@ -1,5 +1,7 @@
 #include "resources/ArtworkBitmap.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 
 namespace {
@@ -7,6 +9,29 @@ namespace {
 QImage DecodeBitmap(const QByteArray& bytes)
 {
     return bytes.isEmpty() ? QImage() : QImage::fromData(bytes, "BMP");
+}
+
+// The size written in the bitmap's header, without decoding its pixels; empty when the bytes
+// are no bitmap.
+QSize BitmapSize(const QByteArray& bytes)
+{
+    if (bytes.isEmpty()) return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    QImageReader reader(&buffer, "BMP");
+    return reader.canRead() ? reader.size() : QSize();
+}
+
+// The 2x picture for a ratio above 1, for a bitmap of `oneXSize` window pixels.
+QImage TwoXForRatio(const QImage& twoX, const QSize& oneXSize, qreal ratio)
+{
+    QImage picture = twoX;
+    if (!qFuzzyCompare(ratio, 2.0)) {
+        const QSize size(qRound(oneXSize.width() * ratio), qRound(oneXSize.height() * ratio));
+        picture = twoX.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    picture.setDevicePixelRatio(ratio);
+    return picture;
 }
 
 }  // namespace
@@ -19,23 +44,18 @@ QImage PictureForRatio(const QImage& oneX, const QImage& twoX, qreal ratio)
         picture.setDevicePixelRatio(1.0);
         return picture;
     }
-    QImage picture = twoX;
-    if (!qFuzzyCompare(ratio, 2.0)) {
-        const QSize size(qRound(oneX.width() * ratio), qRound(oneX.height() * ratio));
-        picture = twoX.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    picture.setDevicePixelRatio(ratio);
-    return picture;
+    return TwoXForRatio(twoX, oneX.size(), ratio);
 }
 
 bool ArtworkBitmap::Load(int id, ResourceSet set)
 {
     *this = ArtworkBitmap();
-    oneX_ = DecodeBitmap(LoadBitmapResource(id, set));
-    if (oneX_.isNull()) return false;
+    const QSize size = BitmapSize(LoadBitmapResource(id, set));
+    if (size.isEmpty()) return false;
     id_ = id;
     set_ = set;
     numbered_ = true;
+    size_ = size;
     return true;
 }
 
@@ -44,24 +64,26 @@ ArtworkBitmap ArtworkBitmap::FromImages(const QImage& oneX, const QImage& twoX)
     ArtworkBitmap bitmap;
     bitmap.oneX_ = oneX;
     bitmap.twoX_ = twoX;
-    bitmap.twoXRead_ = true;
+    bitmap.size_ = oneX.size();
     return bitmap;
 }
 
-const QImage& ArtworkBitmap::TwoX() const
+QImage ArtworkBitmap::Picture(qreal ratio) const
 {
-    if (!twoXRead_) {
-        twoXRead_ = true;
-        if (numbered_) twoX_ = DecodeBitmap(LoadBitmapResource(id_, set_, 2));
+    if (!numbered_) return PictureForRatio(oneX_, ratio > 1.0 ? twoX_ : QImage(), ratio);
+    if (ratio > 1.0) {
+        const QImage twoX = DecodeBitmap(LoadBitmapResource(id_, set_, 2));
+        // A missing 2x bitmap leaves the 1x one.
+        if (!twoX.isNull()) return TwoXForRatio(twoX, size_, ratio);
     }
-    return twoX_;
+    return PictureForRatio(DecodeBitmap(LoadBitmapResource(id_, set_)), QImage(), ratio);
 }
 
 const QPixmap& ArtworkBitmap::ForRatio(qreal ratio) const
 {
     const qreal wanted = ratio <= 1.0 ? 1.0 : ratio;
-    if (shown_.isNull() != oneX_.isNull() || !qFuzzyCompare(shownRatio_, wanted)) {
-        shown_ = QPixmap::fromImage(PictureForRatio(oneX_, wanted > 1.0 ? TwoX() : QImage(), wanted));
+    if (shown_.isNull() != IsEmpty() || !qFuzzyCompare(shownRatio_, wanted)) {
+        shown_ = IsEmpty() ? QPixmap() : QPixmap::fromImage(Picture(wanted));
         shownRatio_ = wanted;
     }
     return shown_;

@@ -7,7 +7,10 @@
 //   ratio 2          the 2x bitmap, pixel for pixel;
 //   between 1 and 2  the 2x bitmap scaled down smoothly to the ratio (never the 1x one enlarged);
 //   above 2          the 2x bitmap scaled smoothly to the ratio.
-// The 2x bitmap is read on first need, so a window on a 1x screen never reads it.
+// A numbered bitmap is decoded when it is first drawn, from the one set its ratio needs, and
+// only the picture drawn is kept: a window on a 1x screen never reads the 2x set, one on a 2x
+// screen never decodes the 1x set (its size comes from the file's header), and a bitmap that
+// is never drawn (the side panel's while it is hidden) is never decoded.
 
 #include <QImage>
 #include <QPixmap>
@@ -28,11 +31,11 @@ public:
     // given, is its 2x form.
     static ArtworkBitmap FromImages(const QImage& oneX, const QImage& twoX = {});
 
-    bool IsEmpty() const { return oneX_.isNull(); }
+    bool IsEmpty() const { return size_.isEmpty(); }
     // The size in the window's (logical) pixels: the 1x bitmap's size.
-    QSize Size() const { return oneX_.size(); }
-    int Width() const { return oneX_.width(); }
-    int Height() const { return oneX_.height(); }
+    QSize Size() const { return size_; }
+    int Width() const { return size_.width(); }
+    int Height() const { return size_.height(); }
 
     // The picture for a device with `ratio` device pixels per logical pixel, its own device
     // pixel ratio set so that it covers Size() logical pixels. Null when empty.
@@ -44,14 +47,16 @@ public:
     void Draw(QPainter& painter, const QRect& target) const;
 
 private:
-    const QImage& TwoX() const;
+    // The picture for `ratio` (> 0) from the set it needs.
+    QImage Picture(qreal ratio) const;
 
     int id_ = 0;
     ResourceSet set_ = ResourceSet::Calendar;
     bool numbered_ = false;
+    QSize size_;
+    // Only for pictures that are not numbered bitmaps, which cannot be read again.
     QImage oneX_;
-    mutable QImage twoX_;
-    mutable bool twoXRead_ = false;
+    QImage twoX_;
     mutable QPixmap shown_;
     mutable qreal shownRatio_ = 0;
 };

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <mutex>
+#include <vector>
 
+#include "resources/ArtworkIconEngine.h"
 #include "resources/MenuTable.h"
 #include "resources/StringTable.h"
 
@@ -53,14 +55,13 @@ QByteArray LoadBitmapResource(int id, ResourceSet set, int scale)
 QIcon LoadIconResource(int id, ResourceSet set)
 {
     EnsureArtworkRegistered();
-    QIcon icon;
+    std::vector<ArtworkIconEngine::SizedFile> files;
     for (int size : kIconSizes) {
-        const QString path = QStringLiteral("%1/icons/%2/%3.png").arg(SetFolder(set)).arg(id).arg(size);
-        if (QFile::exists(path)) {
-            icon.addFile(path, QSize(size, size));
-        }
+        QString path = QStringLiteral("%1/icons/%2/%3.png").arg(SetFolder(set)).arg(id).arg(size);
+        if (QFile::exists(path)) files.push_back({size, std::move(path)});
     }
-    return icon;
+    // Each size is read when it is first drawn.
+    return files.empty() ? QIcon() : QIcon(new ArtworkIconEngine(std::move(files)));
 }
 
 QString LoadStringResource(int id)

@@ -18,8 +18,8 @@ enum class ResourceSet { Calendar, Adder };
 QByteArray LoadBitmapResource(int id, ResourceSet set = ResourceSet::Calendar, int scale = 1);
 
 // Icon `id` with all its drawn sizes (16 to 256 pixels, each drawn at its own pixels, so that a
-// 2x screen gets the icon of twice the size rather than an enlargement); a null icon if the set
-// has no such icon.
+// 2x screen gets the icon of twice the size rather than an enlargement), each size read when it
+// is first drawn; a null icon if the set has no such icon.
 QIcon LoadIconResource(int id, ResourceSet set = ResourceSet::Calendar);
 
 // Text `id` of the string table; empty if there is none.

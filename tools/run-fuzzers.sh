@@ -28,7 +28,7 @@ cmake --build "$build" --target fuzzers -j "$(nproc)"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 mkdir -p "$build/fuzz-artifacts"
-for fuzzer in datafile still_name archive_pack; do
+for fuzzer in datafile still_name archive_pack source_answers; do
   echo "run-fuzzers: $fuzzer for ${seconds}s"
   mkdir -p "$scratch/$fuzzer"
   ASAN_OPTIONS=detect_leaks=1 "$build/tests/fuzz/fuzz_$fuzzer" \

@@ -10,6 +10,7 @@ namespace {
 
 constexpr char kRoleProperty[] = "dovrinAccessibleRole";
 constexpr char kHiddenProperty[] = "dovrinAccessibleHidden";
+constexpr char kAnnouncementName[] = "dovrinAnnouncement";
 
 // Qt's reading of a widget with the role given, and without the children marked hidden.
 class RoleWidget : public QAccessibleWidget {
@@ -52,9 +53,8 @@ private:
     }
 
     // Children hidden for now (a text over the picture that has closed) are left out too.
-    // Those outside the parent's area stay: the calendar's telephone list takes the focus at
-    // the start while the side panel lies outside the narrow window, and a focused object
-    // must be in the tree.
+    // Those outside the parent's area stay: the calendar's side panel lies outside the narrow
+    // window while it is closed, and whatever has the focus must be in the tree.
     bool IsShown(const QObject* child) const
     {
         if (IsHiddenFromAccessibility(child)) return false;
@@ -106,4 +106,28 @@ void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& des
     // Qt tells assistive tools of each that changes.
     widget->setAccessibleName(name);
     widget->setAccessibleDescription(description);
+}
+
+QWidget* AnnouncementOf(const QWidget* window)
+{
+    return window->findChild<QWidget*>(QLatin1String(kAnnouncementName),
+                                       Qt::FindDirectChildrenOnly);
+}
+
+// A screen reader speaks a notification when it is shown (Qt tells it of the showing, not of a
+// new name), so each message shows it anew. It takes no room, no clicks and no focus.
+void Announce(QWidget* window, const QString& message)
+{
+    QWidget* notification = AnnouncementOf(window);
+    if (!notification) {
+        notification = new QWidget(window);
+        notification->setObjectName(QLatin1String(kAnnouncementName));
+        notification->setFocusPolicy(Qt::NoFocus);
+        notification->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notification->resize(0, 0);
+        SetAccessibleRole(notification, QAccessible::Notification);
+    }
+    notification->hide();
+    notification->setAccessibleName(message);
+    notification->show();
 }

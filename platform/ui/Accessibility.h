@@ -24,6 +24,13 @@ bool IsHiddenFromAccessibility(const QObject* object);
 // Sets the accessible name and description; assistive tools are told of each that changes.
 void SetAccessibleTexts(QWidget* widget, const QString& name, const QString& description);
 
+// Has a screen reader speak the message now, whatever has the focus: a change that no focused
+// control shows (a panel opened, a search that found nothing). The window keeps one hidden
+// notification for it, shown anew with each message.
+void Announce(QWidget* window, const QString& message);
+// The window's notification that Announce shows, or nullptr before the first message.
+QWidget* AnnouncementOf(const QWidget* window);
+
 // Installs, once a program, `Reading` (a QAccessibleInterface made from a `Widget*`) as what
 // assistive tools read of every `Widget`.
 template <typename Widget, typename Reading>

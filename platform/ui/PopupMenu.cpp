@@ -35,6 +35,17 @@ void DiscardPopupMenu(std::unique_ptr<QMenu>& menu)
     old->deleteLater();
 }
 
+void PopUpMenu(QMenu& menu, const QPoint& globalPos, MenuRequest request)
+{
+    menu.popup(globalPos);
+    if (request != MenuRequest::Keyboard) return;
+    for (QAction* action : menu.actions()) {
+        if (!action->isSeparator() && action->isEnabled() && action->isVisible()) {
+            return menu.setActiveAction(action);
+        }
+    }
+}
+
 QAction* FindMenuCommand(const QMenu& menu, int commandId)
 {
     for (QAction* action : menu.actions()) {

@@ -18,6 +18,11 @@ std::unique_ptr<QMenu> BuildPopupMenu(const std::vector<MenuItemResource>& items
 // running (a modal box, say) may still be on the stack. Nothing when there is none.
 void DiscardPopupMenu(std::unique_ptr<QMenu>& menu);
 
+// Opens the menu at the point. Asked for by the keyboard, its first item is chosen at once, as
+// the arrow keys would choose it, so that a screen reader speaks it and Enter takes it.
+enum class MenuRequest { Mouse, Keyboard };
+void PopUpMenu(QMenu& menu, const QPoint& globalPos, MenuRequest request);
+
 // The action of a command in a menu made by BuildPopupMenu, or nullptr.
 QAction* FindMenuCommand(const QMenu& menu, int commandId);
 

@@ -14,6 +14,7 @@
 
 // jpeglib.h needs FILE and size_t declared before it.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace JpegFile {
 namespace {
@@ -35,6 +36,8 @@ struct FatalErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jumpBack;
     char message[JMSG_LENGTH_MAX];
+    void (*standardEmitMessage)(j_common_ptr, int);
+    bool dataEndedEarly;
 };
 
 // Our own message, added to libjpeg's table so that it travels the fatal-error path.
@@ -66,6 +69,15 @@ std::FILE* OpenRegularFileToRead(const std::string& fileName)
     auto* errors = reinterpret_cast<FatalErrorManager*>(cinfo->err);
     (*cinfo->err->format_message)(cinfo, errors->message);
     std::longjmp(errors->jumpBack, 1);
+}
+
+// A file cut off is only a warning to libjpeg, which fills the missing part with grey; it is
+// noted for the callers that must not take such a file.
+void NoteEarlyEnd(j_common_ptr cinfo, int level)
+{
+    auto* errors = reinterpret_cast<FatalErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF) errors->dataEndedEarly = true;
+    errors->standardEmitMessage(cinfo, level);
 }
 
 // libjpeg calls this between chunks of input; a file with endless scans is stopped here.
@@ -135,6 +147,8 @@ void InstallErrorHandling(DecodeJob& job)
 {
     job.cinfo.err = jpeg_std_error(&job.errors.pub);
     job.errors.pub.error_exit = FatalErrorExit;
+    job.errors.standardEmitMessage = job.errors.pub.emit_message;
+    job.errors.pub.emit_message = NoteEarlyEnd;
     job.errors.pub.addon_message_table = kAddonMessages;
     job.errors.pub.first_addon_message = kTooManyScansCode;
     job.errors.pub.last_addon_message = kTooManyScansCode;
@@ -343,6 +357,7 @@ bool Decoder::ReadHeader(ReadError& error, Markers markers)
 std::uint32_t Decoder::ImageWidth() const { return job_->cinfo.image_width; }
 std::uint32_t Decoder::ImageHeight() const { return job_->cinfo.image_height; }
 const std::string& Decoder::ExifBlock() const { return job_->exifBlock; }
+bool Decoder::DataEndedEarly() const { return job_->errors.dataEndedEarly; }
 
 QImage Decoder::ReadImage(unsigned denominator, ReadError& error)
 {

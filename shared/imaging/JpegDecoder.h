@@ -57,6 +57,10 @@ public:
     Buffer ReadRgb(unsigned denominator, std::uint32_t& width, std::uint32_t& height,
                    ReadError& error);
 
+    // True when the data ended before the picture did (a file cut off): libjpeg then fills the
+    // rest with grey and the read still succeeds.
+    bool DataEndedEarly() const;
+
 private:
     explicit Decoder(std::unique_ptr<DecodeJob> job);
 

@@ -46,8 +46,7 @@ MAIN_WINDOW = [
     ("push button", "Today", SHOWN),
     ("push button", "Options", SHOWN),
     ("push button", "Notes", SHOWN),
-    # The side panel lies outside the narrow window, but the telephone list has the focus at
-    # the start: it is read.
+    # The side panel lies outside the narrow window, and is read all the same.
     ("tree", "Telephone book", THERE),
     ("list", "Notes", THERE),
     ("push button", "XYZ", THERE),

@@ -2,7 +2,7 @@
 # The real calendar used with the keyboard alone, on a real X server (Xvfb with openbox) with an
 # accessibility bus, on which the script hears what a screen reader hears: every object that
 # gains the focus, with its role, name and description. Keys only, no clicks:
-#   1. Shift+Tab to the month grid (today's cell has the focus), Right: tomorrow's cell has it.
+#   1. Tab to the month grid (today's cell has the focus), Right: tomorrow's cell has it.
 #   2. Tab to OPTIONS, Space: the Options window; Tab to its grid, Right to tomorrow; Tab and the
 #      arrows to the period " day ", Space; the picture box takes the focus: the first letter
 #      of a title chooses a picture; Tab to ALLOCATE, Space: tomorrow's cell tells of the picture. Escape
@@ -97,18 +97,17 @@ dump() { "$dovrinctl" db dump; }
 # --- 1. the grid: today, then the day the keys go to ------------------------------------------
 start_calendar keyboard
 # The text of the day opens over the picture with the focus; a key closes it, and the focus goes
-# back to the telephone book, where the window starts.
-telephone_book_focused() { atspi focused | cut -f1 | grep -q '^tree'; }
+# back to the Month spin, where the window starts: the side panel is hidden then.
+month_spin_focused() { atspi focused | grep -qP '^spin button\tMonth\t'; }
 for _ in 1 2 3; do
-    wait_for 10 telephone_book_focused && break
+    wait_for 10 month_spin_focused && break
     xdotool key shift
 done
-telephone_book_focused || fail "the telephone book does not have the focus: $(atspi focused)"
-# The telephone book has the focus at the start; backwards from it the grid comes before the
-# side panel's other controls.
-move_focus_to shift+Tab '^table$' "$month_table"
+month_spin_focused || fail "the Month spin does not have the focus: $(atspi focused)"
+# Year and Today come before the grid.
+move_focus_to Tab '^table$' "$month_table"
 await_focus '^table cell$' "$(exactly "$today_name")" Tab
-step "Shift+Tab: the grid, today's cell ($today_name)"
+step "Tab: the grid, today's cell ($today_name)"
 for _ in $(seq "$moves"); do xdotool key Right; done
 await_focus '^table cell$' "$(exactly "$target_name")" Right
 step "Right: $target_name"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # What a listener hears of the real calendar through the real Orca: Xvfb with openbox, a session
 # bus and the accessibility bus of the script's own, speech-dispatcher into a null audio device,
-# and Orca's debug log read for what it speaks. The demo folder, driven by keys alone from a table
-# of (keys, what must be heard, what must not be heard). Keys on the Options window's Month spin
-# leave the data file as it was.
+# and Orca's debug log read for what it speaks. The demo folder with one telephone entry, driven
+# by keys alone from a table of (keys, what must be heard, what must not be heard). Keys on the
+# Options window's Month spin leave the data file as it was.
 #
 #   calendar_orca.sh DOVRIN DOVRIN_DEMO DOVRINCTL WINDOW_POINT
 
@@ -31,6 +31,9 @@ start_orca
 home="$work/demohome"
 "$demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
 export DOVRIN_HOME="$home"
+# One telephone entry: a list of one must be reached too.
+"$dovrinctl" db write '{"names": ["Anna Berg"], "numbers": ["555 0101"]}' "$home/Dovrin.db" \
+    || fail "dovrinctl db write failed"
 
 # Month names a step away from today's month, as the spins show them.
 month_name() { date -d "$(date +%Y-%m-15) $1 month" +%B; }
@@ -65,6 +68,18 @@ wait_for 20 heard_since 0 "$(date '+%B %-d, %Y')" || fail "the calendar's date w
 # keys | must be heard | must not be heard
 main_window_rows=(
     "shift+Tab|Notes push button|"
+    # The side panel and the context menu: NOTES heard opening the panel, the telephone list its
+    # one entry, a letter search its outcome, Shift+F10 the menu's first item, and "Show notes"
+    # with its check mark closing the panel, which hands the focus back to NOTES.
+    "space|Telephone book and notes shown|"
+    "Tab|pictures.htm link|"
+    "Tab|Anna Berg|"
+    "b|No entry begins with B|Anna Berg"
+    "shift+Tab|Anna Berg|"
+    "a|Anna Berg|No entry"
+    "shift+F10|About Dovrin|"
+    "Down Down Down|Show notes checked|"
+    "Return|Telephone book and notes hidden|"
     "Right|Month $this_month spin button|"
     # Each key on the spin steps it: the text of the day shows without taking the focus.
     "Down|$last_month|$two_months_ago"

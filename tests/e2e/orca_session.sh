@@ -17,11 +17,16 @@ use_private_speech_home() {
 }
 
 # Starts Orca, which starts speech-dispatcher, and waits until it speaks. Its debug log is a
-# terminal (script), so that each line is written as it is spoken.
+# terminal (script), so that each line is written as it is spoken. Orca started with --replace
+# kills every other Orca of the user, and without it refuses to start beside one: the sessions
+# of the machine take turns, each holding a lock until its script ends (Orca itself does not
+# hold it, so that nothing it leaves behind keeps the next session waiting).
 start_orca() {
-    require_tools orca speech-dispatcher script
+    require_tools orca speech-dispatcher script flock
+    exec {orca_lock}>"/tmp/.dovrin-orca.lock"
+    flock -w 600 "$orca_lock" || fail "another Orca session kept the lock for ten minutes"
     orca_log="$work/orca.log"
-    script -qfec "orca --replace --debug-file /dev/tty" "$orca_log" >/dev/null 2>&1 &
+    script -qfec "orca --replace --debug-file /dev/tty" "$orca_log" >/dev/null 2>&1 {orca_lock}>&- &
     pids+=($!)
     wait_for 30 heard_since 0 'Screen reader on' || fail "Orca said nothing"
     step "Orca speaks"

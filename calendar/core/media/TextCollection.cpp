@@ -1,6 +1,7 @@
 #include "calendar/core/media/TextCollection.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "platform/base/Cp1252.h"
@@ -37,28 +38,48 @@ void TextCollection::LoadTexts()
 {
     records_.clear();
     randomDraw_.Forget();
-    for (const FolderEntry& entry : ListFolder(textFolder_)) {
+    for (FolderEntry& entry : ListFolder(textFolder_)) {
         // A folder, FIFO or device named like a text is no text and is never opened as one.
-        if (entry.isFolder || !IsTextFileName(entry.name)) continue;
-        std::optional<std::string> bytes = ReadRegularFile(textFolder_ + entry.name);
-        if (!bytes) continue;
-        records_.push_back({ParseLeadingInt(entry.name), TextFromBytes(std::move(*bytes))});
+        if (!entry.isRegularFile || !IsTextFileName(entry.name)) continue;
+        const int number = ParseLeadingInt(entry.name);
+        records_.push_back({number, std::move(entry.name), std::nullopt});
     }
+}
+
+bool TextCollection::ReadRecord(std::size_t index)
+{
+    TextRecord& record = records_[index];
+    if (record.text) return true;
+    std::optional<std::string> bytes = ReadRegularFile(textFolder_ + record.fileName);
+    if (!bytes) {
+        records_.erase(records_.begin() + static_cast<std::ptrdiff_t>(index));
+        return false;
+    }
+    record.text = TextFromBytes(std::move(*bytes));
+    return true;
 }
 
 std::optional<std::string> TextCollection::GetText(int number, CRuntimeRandom& random)
 {
-    if (records_.empty()) return std::nullopt;
     if (number < 0) return RandomText(random);
-    const auto it = std::find_if(records_.begin(), records_.end(),
-                                 [number](const TextRecord& r) { return r.number == number; });
-    if (it == records_.end()) return std::nullopt;
-    return it->text;
+    for (std::size_t index = 0; index < records_.size();) {
+        if (records_[index].number != number) {
+            ++index;
+        } else if (ReadRecord(index)) {
+            return records_[index].text;
+        }
+        // A record that could not be read is gone; the next one has taken its index.
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> TextCollection::RandomText(CRuntimeRandom& random)
 {
-    // One text is the random text without a draw.
-    if (records_.size() == 1) return records_.front().text;
-    return records_[randomDraw_.Draw(records_.size(), random)].text;
+    while (!records_.empty()) {
+        // One text is the random text without a draw.
+        const std::size_t index =
+            records_.size() == 1 ? 0 : randomDraw_.Draw(records_.size(), random);
+        if (ReadRecord(index)) return records_[index].text;
+    }
+    return std::nullopt;
 }

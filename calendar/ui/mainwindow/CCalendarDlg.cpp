@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/mainwindow/CSystemTray.h"
 #include "calendar/ui/mainwindow/CalendarAppServices.h"
 #include "calendar/ui/mainwindow/DesktopBackgroundKeeper.h"
@@ -87,6 +88,8 @@ void CCalendarDlg::OnInitDialog()
     SetUpLinkedPictureArea();
     setWindowIcon(LoadIconResource(CalendarIds::kWindowIcon));
     SetUpSidePanel();
+    // The first control in reading order: the side panel, hidden at the start, is not seen.
+    monthSpin_->setFocus(Qt::OtherFocusReason);
     picturePanel_.SetTargetSize(ControlRect(CalendarIds::kPictureFrame).size(),
                                 devicePixelRatioF());
     picturePanel_.TellEachBrokenFileOnce();
@@ -219,7 +222,7 @@ void CCalendarDlg::keyPressEvent(QKeyEvent* event)
 }
 
 // Tab and Shift+Tab pass by the controls outside the window: the side panel's while the window
-// is narrow (the telephone list may still hold the focus it took at the start).
+// is narrow.
 bool CCalendarDlg::focusNextPrevChild(bool next)
 {
     QWidget* start = focusWidget() ? focusWidget() : this;

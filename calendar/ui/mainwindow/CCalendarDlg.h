@@ -38,6 +38,7 @@
 #include "calendar/ui/mainwindow/WindowTimers.h"
 #include "calendar/core/pictureofday/PictureOfTheDay.h"
 #include "platform/base/CalendarDateTime.h"
+#include "platform/ui/PopupMenu.h"
 #include "resources/layouts/DialogLayout.h"
 #include "shared/controls/CTextPopup.h"
 #include "shared/controls/DialogBuilder.h"
@@ -191,7 +192,7 @@ private:
     void OpenWebSite();
     void ShowAndRestore();
     void ShowAboutBox();
-    void ShowContextMenu(const QPoint& globalPos);
+    void ShowContextMenu(const QPoint& globalPos, MenuRequest request);
     // Desktop background.
     // The still the window shows for today, while it shows today.
     std::optional<std::string> StillShownForToday() const;
@@ -219,7 +220,8 @@ private:
     CalendarDateTime stillsLookedAt_;
 
     ShownDate shown_;  // the displayed date
-    bool keyMoveKeepsFocus_ = false;  // a key of the grid or a spin is moving the date
+    // A key of the grid or a spin, or Today, is moving the date: the focus stays where it is.
+    bool keyMoveKeepsFocus_ = false;
 
     CPicturePanel picturePanel_;
     std::string lastLoadedName_;  // the still the panel holds

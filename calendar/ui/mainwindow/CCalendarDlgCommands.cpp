@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
@@ -33,6 +34,8 @@ void CCalendarDlg::ConnectCommands()
             [this] { OnCommand(kNotesButton); });
     connect(static_cast<QAbstractButton*>(Control(kTodayButton)), &QAbstractButton::clicked, this,
             [this] {
+                // The focus stays on Today: the text of the day shows without taking it.
+                const QScopedValueRollback keepFocus(keyMoveKeepsFocus_, true);
                 OnToday(QGuiApplication::keyboardModifiers().testFlag(Qt::ControlModifier));
             });
 }
@@ -136,12 +139,14 @@ void CCalendarDlg::contextMenuEvent(QContextMenuEvent* event)
     if (target && (target == monthSpin_ || target == yearSpin_)) {
         OpenMonthPicker(target);
     } else {
-        ShowContextMenu(event->globalPos());
+        ShowContextMenu(event->globalPos(), event->reason() == QContextMenuEvent::Keyboard
+                                                ? MenuRequest::Keyboard
+                                                : MenuRequest::Mouse);
     }
     event->accept();
 }
 
-void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
+void CCalendarDlg::ShowContextMenu(const QPoint& globalPos, MenuRequest request)
 {
     const std::vector<MenuItemResource> items = LoadMenuResource(CalendarIds::kContextMenu);
     if (items.empty()) return;
@@ -152,5 +157,5 @@ void CCalendarDlg::ShowContextMenu(const QPoint& globalPos)
         notes->setChecked(sidePanelShown_);
     }
     PrepareBackgroundItems(*contextMenu_);
-    contextMenu_->popup(globalPos);
+    PopUpMenu(*contextMenu_, globalPos, request);
 }

@@ -80,6 +80,14 @@ void CCalendarDlg::ToggleNotes()
     // or shrinks on the right, the side of the panel.
     if (ClientPlacesWindows()) setGeometry(target);
     update();
+    // Hidden with the focus in it (its menu item chosen from the telephone list), the panel
+    // hands the focus to Notes, where the user sees it.
+    QWidget* focused = focusWidget();
+    if (focused && !rect().intersects(QRect(focused->mapTo(this, QPoint()), focused->size()))) {
+        notes->setFocus(Qt::OtherFocusReason);
+    }
+    Announce(this, sidePanelShown_ ? tr("Telephone book and notes shown")
+                                   : tr("Telephone book and notes hidden"));
 }
 
 QSize CCalendarDlg::WindowSize(bool sidePanelShown)

@@ -1,7 +1,8 @@
 #include "calendar/ui/sidepanel/SidePanelLists.h"
 
-#include <QKeyEvent>
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include "calendar/ui/sidepanel/EntryPairsModel.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/AccessibleUpdate.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 #include "resources/Resources.h"
@@ -115,6 +117,27 @@ void SelectRow(QAbstractItemView* list, int row)
     list->scrollTo(index);
     list->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// A screen reader is told the list's current entry as the one with the focus. Qt tells it of the
+// list itself when the list takes the focus, after the list's own focus handling: told then, the
+// entry would come first and be talked over.
+void ReadCurrentEntryLater(QAbstractItemView* list)
+{
+    QMetaObject::invokeMethod(
+        list,
+        [list] {
+            const QModelIndex current = list->currentIndex();
+            if (!list->hasFocus() || !current.isValid()) return;
+            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
+            QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
+            QAccessibleInterface* cell = table ? table->cellAt(current.row(), 0) : nullptr;
+            if (!cell) return;
+            QAccessibleEvent focus(list, QAccessible::Focus);
+            focus.setChild(view->indexOfChild(cell));
+            UpdateAccessibility(focus);
+        },
+        Qt::QueuedConnection);
 }
 
 // The telephone list is shown anew after every change, with no row selected.
@@ -229,7 +252,6 @@ void SidePanelLists::Fill()
     phoneList_->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("XXXXXXXXXXXXt")) + 15);
     const std::vector<QWidget*> stops = TabStops();
     for (std::size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
-    phoneList_->setFocus();
 }
 
 std::vector<QWidget*> SidePanelLists::TabStops() const
@@ -295,6 +317,13 @@ void SidePanelLists::OnPhoneListFocus()
 {
     SetTarget(Target::TelephoneBook);
     notesList_->selectionModel()->clearSelection();
+    // Where the keys start in the list, also after a change left no entry current: the first
+    // entry, not selected until the keys select it (as a list view shows it).
+    if (!phoneList_->currentIndex().isValid() && phoneModel_->rowCount() > 0) {
+        phoneList_->selectionModel()->setCurrentIndex(phoneModel_->index(0, 0),
+                                                      QItemSelectionModel::NoUpdate);
+    }
+    ReadCurrentEntryLater(phoneList_);
 }
 
 void SidePanelLists::OnNotesListFocus(Qt::FocusReason reason)
@@ -308,6 +337,7 @@ void SidePanelLists::OnNotesListFocus(Qt::FocusReason reason)
     } else if (!SelectedRow(notesList_)) {
         SelectRow(notesList_, 0);
     }
+    ReadCurrentEntryLater(notesList_);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -369,6 +399,9 @@ void SidePanelLists::LetterSearch(char letter)
     for (const char each : letters) {
         if (SearchList(target_, each)) return;
     }
+    // The focus is on the switch, which does not say why.
+    const QString tried = letter == 'X' ? tr("X, Y or Z") : QString(QChar::fromLatin1(letter));
+    Announce(window_, tr("No entry begins with %1").arg(tried));
 }
 
 std::optional<SidePanelLists::Entry> SidePanelLists::AskEntry(Target target, const Entry& shown)
@@ -405,6 +438,7 @@ bool SidePanelLists::ConfirmDelete()
 bool SidePanelLists::SearchList(Target target, char letter)
 {
     const EditedList list = ListOf(target);
+    const bool hadFocus = list.view->hasFocus();
     list.view->setFocus(Qt::OtherFocusReason);
     const auto found = list.model.Pairs().FindFirst(
         [letter](std::string_view key) { return StartsWithLetter(key, letter); });
@@ -413,6 +447,18 @@ bool SidePanelLists::SearchList(Target target, char letter)
         switch_->setFocus(Qt::OtherFocusReason);
         return false;
     }
-    SelectRow(list.view, static_cast<int>(*found));
+    const int row = static_cast<int>(*found);
+    const bool foundWhereTheKeysWere = hadFocus && list.view->currentIndex().row() == row;
+    SelectRow(list.view, row);
+    // A move to another entry of the focused list tells the entry, as does the focus coming to
+    // the list. Found where the keys were, the entry is told in words: a screen reader does not
+    // speak again what has the focus already.
+    if (foundWhereTheKeysWere) {
+        QStringList columns;
+        for (int column = 0; column < list.model.columnCount(); ++column) {
+            columns << list.model.index(row, column).data().toString();
+        }
+        Announce(window_, columns.join(QStringLiteral(", ")));
+    }
     return true;
 }

@@ -42,8 +42,8 @@ public:
     // switch, letter or Add/Edit/Delete buttons (made, placed and wired by the caller's loop);
     // nullptr for any other row.
     QWidget* CreateControl(const DialogControl& row);
-    // Once the data file has been read: both lists in order and shown, and the telephone list
-    // the first control to take the focus.
+    // Once the data file has been read: both lists in order and shown. The edit target is the
+    // telephone book until a list takes the focus.
     void Fill();
 
     // The shared buttons, on the edit target.

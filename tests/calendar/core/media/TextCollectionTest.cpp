@@ -115,3 +115,29 @@ TEST(TextCollection, RandomDrawsAgainOnlyWhenTheIndexRepeats)
     EXPECT_EQ(texts.GetText(-1, random), "3.TXT\r\n");
     EXPECT_EQ(texts.GetText(-1, random), "2.TXT\r\n");
 }
+
+// The start lists the folder and reads only the text it shows: a file is read when its text is
+// first asked for, and held from then on; one gone by then leaves the list.
+TEST(TextCollection, ReadsEachTextWhenFirstAskedForAndHoldsIt)
+{
+    TempFolder folder("lazy");
+    for (const char* name : {"1.TXT", "2.TXT", "3.TXT"}) folder.AddFile(name, name);
+    TextCollection texts(folder.Slashed());
+    texts.LoadTexts();
+    CRuntimeRandom random(1);
+    ASSERT_EQ(texts.GetText(1, random), "1.TXT\r\n");
+    folder.AddFile("1.TXT", "changed");
+    folder.AddFile("2.TXT", "changed before it was shown");
+    std::filesystem::remove(folder.Slashed() + "3.TXT");
+
+    EXPECT_EQ(texts.GetText(1, random), "1.TXT\r\n");
+    EXPECT_EQ(texts.GetText(2, random), "changed before it was shown\r\n");
+    EXPECT_EQ(texts.GetText(3, random), std::nullopt);
+    EXPECT_EQ(texts.Count(), 2u);
+    // The random text never lands on a file that is gone.
+    texts.LoadTexts();
+    std::filesystem::remove(folder.Slashed() + "1.TXT");
+    std::set<std::string> drawn;
+    for (int i = 0; i < 10; ++i) drawn.insert(texts.GetText(-1, random).value_or("none"));
+    EXPECT_EQ(drawn, std::set<std::string>{"changed before it was shown\r\n"});
+}

@@ -16,6 +16,8 @@
 #include <set>
 
 #include "calendar/ui/controls/CMonthPicker.h"
+#include "platform/ui/Accessibility.h"
+#include "shared/controls/CTextPopup.h"
 #include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
 
 namespace {
@@ -296,6 +298,93 @@ TEST_F(CalendarAccessibilityTest, TheKeyboardsContextMenuOpensAtTheFocusedContro
             menu->close();
         }
     }
+}
+
+// The keys choose the menu's first item at once, as a screen reader needs to speak it; a
+// right-click leaves the choice to the pointer.
+TEST_F(CalendarAccessibilityTest, AMenuAskedForByTheKeysStartsOnItsFirstItem)
+{
+    StartWithPictures();
+    Window().move(0, 0);
+    ShowActive();
+    Control(kTodayButton)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = OpenPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->activeAction(), nullptr);
+    EXPECT_EQ(menu->activeAction()->text(), "About Dovrin");
+    QAccessibleInterface* first = MenuItemReading(*menu, kAboutCommand);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->state().focused);
+    menu->close();
+
+    RightClickOn(Control(kPictureFrame));
+    menu = OpenPopupMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->activeAction(), nullptr);
+    menu->close();
+}
+
+TEST_F(CalendarAccessibilityTest, ShowNotesIsReadWithItsCheckMark)
+{
+    StartWithPictures();
+    for (const bool shown : {false, true}) {
+        if (shown) ShowSidePanel();
+        RightClickOn(Control(kPictureFrame));
+        QMenu* menu = OpenPopupMenu();
+        ASSERT_NE(menu, nullptr);
+        QAccessibleInterface* item = MenuItemReading(*menu, kShowNotesCommand);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(QAccessible::Name), "Show notes");
+        EXPECT_TRUE(item->state().checkable);
+        EXPECT_EQ(item->state().checked, shown);
+        menu->close();
+    }
+}
+
+// Today brings the date back and the text of the day shows over the picture; the focus stays on
+// Today, as it does on the other controls that move the date.
+TEST_F(CalendarAccessibilityTest, TodayKeepsTheFocusWhileTheTextOfTheDayShows)
+{
+    folder_.AddText("065.TXT", "Day sixty-five\r\n");  // 5 March 2000 is day 65
+    StartWithPictures();
+    ShowActive();
+    StepMonth(+1);
+    QWidget* today = Control(kTodayButton);
+    today->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Window().windowTitle(), " March 5, 2000");
+    auto* popup = Window().findChild<CTextPopup*>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_EQ(QApplication::focusWidget(), today);
+}
+
+// Nothing that has the focus shows the panel opening or closing: a listener is told of it.
+TEST_F(CalendarAccessibilityTest, NotesTellsAListenerThatThePanelOpenedOrClosed)
+{
+    StartWithPictures();
+    ShowActive();
+    QWidget* notes = Control(kNotesButton);
+    notes->setFocus(Qt::TabFocusReason);
+    for (const char* told : {"Telephone book and notes shown", "Telephone book and notes hidden"}) {
+        Press(Qt::Key_Space);
+        QWidget* announcement = AnnouncementOf(&Window());
+        ASSERT_NE(announcement, nullptr);
+        EXPECT_TRUE(announcement->isVisible());
+        QAccessibleInterface* reading = Accessible(announcement);
+        EXPECT_EQ(reading->role(), QAccessible::Notification);
+        EXPECT_EQ(reading->text(QAccessible::Name), told);
+        EXPECT_EQ(QApplication::focusWidget(), notes);
+    }
+    // Hidden by its menu item while the telephone list has the focus, the panel hands the focus
+    // to Notes.
+    ShowSidePanel();
+    Control(kPhoneList)->setFocus(Qt::TabFocusReason);
+    Window().OnCommand(kShowNotesCommand);
+    ASSERT_FALSE(Window().SidePanelShown());
+    EXPECT_EQ(QApplication::focusWidget(), notes);
+    EXPECT_EQ(AnnouncementOf(&Window())->accessibleName(), "Telephone book and notes hidden");
 }
 
 TEST_F(CalendarAccessibilityTest, ALinkedPictureWithALinkIsALinkThatEnterOpens)

@@ -258,6 +258,14 @@ TEST_F(CalendarBackgroundTest, TheTrayMenuSwitchesTheDailyChangeToo)
     tray = OpenTrayMenu();
     ASSERT_NE(tray, nullptr);
     EXPECT_TRUE(FindMenuCommand(*tray, CalendarIds::kBackgroundEveryDayCommand)->isChecked());
+    // A screen reader reads the check mark of both menus.
+    for (QMenu* menu : {tray, &OpenContextMenu()}) {
+        QAccessibleInterface* item =
+            MenuItemReading(*menu, CalendarIds::kBackgroundEveryDayCommand);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->state().checkable);
+        EXPECT_TRUE(item->state().checked);
+    }
 }
 
 TEST_F(CalendarBackgroundTest, TheStartSetsTodaysPictureOnlyWithTheDailyChange)

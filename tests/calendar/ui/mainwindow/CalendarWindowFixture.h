@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include "platform/base/Clock.h"
 #include "platform/ui/DisplayMetrics.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/ShellOpen.h"
 #include "resources/ResourceIds.h"
 #include "tests/calendar/ui/mainwindow/CalendarTestFolder.h"
@@ -113,6 +115,17 @@ protected:
             if (!action->isSeparator()) texts << action->text();
         }
         return texts;
+    }
+
+    // What a screen reader reads of the menu's item for the command, or nullptr.
+    static QAccessibleInterface* MenuItemReading(QMenu& menu, int command)
+    {
+        QAccessibleInterface* reading = QAccessible::queryAccessibleInterface(&menu);
+        for (int i = 0; reading && i < reading->childCount(); ++i) {
+            QAccessibleInterface* item = reading->child(i);
+            if (item->object() == FindMenuCommand(menu, command)) return item;
+        }
+        return nullptr;
     }
 
     CalendarTestFolder folder_;

@@ -14,11 +14,13 @@
 #include "calendar/ui/sidepanel/EntryPairsModel.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "calendar/ui/sidepanel/SidePanelLists.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/Resources.h"
 #include "resources/layouts/CalendarMainLayout.h"
 #include "tests/calendar/ui/sidepanel/EntryDialogAnswers.h"
+#include "tests/support/ui/ScopedAccessibleRecorder.h"
 #include "tests/support/ui/ScopedMessageBoxResponder.h"
 #include "tests/support/ui/TestApplication.h"
 
@@ -250,6 +252,96 @@ TEST_F(SidePanelTest, ALetterTypedIntoAListSearchesAsItsButtonDoes)
         EXPECT_EQ(QApplication::focusWidget(),
                   c.selected == -1 ? static_cast<QWidget*>(TargetSwitch())
                                    : static_cast<QWidget*>(Phones()));
+    }
+}
+
+// What a screen reader was told last of the focused entry, once the window has handled what is
+// waiting.
+QString EntryToldLast(const ScopedAccessibleRecorder& recorder)
+{
+    QCoreApplication::sendPostedEvents();
+    const std::vector<AccessibleUpdate> focus = recorder.OfType(QAccessible::Focus);
+    return focus.empty() ? QString() : focus.back().name;
+}
+
+// Entering the telephone list starts the keys on its first entry, not selected until they
+// select it, also after a change left none current; a screen reader is told that entry, as it is
+// told the note the notes list selects.
+TEST_F(SidePanelTest, EnteringTheTelephoneListTellsItsCurrentEntry)
+{
+    data_.names = {"Anna"};
+    data_.numbers = {"1"};
+    data_.headers = {"Dentist"};
+    data_.messages = {"Tuesday"};
+    Build();
+    ScopedAccessibleRecorder recorder;
+    for (const char* change : {"none", "an entry added"}) {
+        SCOPED_TRACE(change);
+        TargetSwitch()->setFocus(Qt::TabFocusReason);
+        recorder.Clear();
+        Phones()->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(Phones()->currentIndex().row(), 0);
+        EXPECT_EQ(Selected(Phones()), -1);
+        EXPECT_EQ(EntryToldLast(recorder), change == std::string("none") ? "Anna" : "Aaron");
+        AddThroughDialog("Aaron", "2");
+    }
+    // The notes list tells the note it selects as it takes the focus.
+    recorder.Clear();
+    Notes()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(EntryToldLast(recorder), "Dentist");
+
+    // A single entry is reached as well: Space selects it, and Edit takes it.
+    data_.names = {"Anna"};
+    data_.numbers = {"1"};
+    Build();
+    Phones()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Phones(), Qt::Key_Space);
+    EXPECT_EQ(Selected(Phones()), 0);
+    dialogs_.Add({"Anna", "555"});
+    Press(kEditButton);
+    EXPECT_EQ(Shown(Phones(), 1), QStringList{"555"});
+}
+
+// A letter search tells the entry it found, also where the keys already were, or that no entry
+// begins with the letter.
+TEST_F(SidePanelTest, ALetterSearchTellsTheEntryFoundOrThatNoneBeginsWithTheLetter)
+{
+    data_.names = {"Anna", "Bert"};
+    data_.numbers = {"1", "2"};
+    Build();
+    // A move to another entry Qt tells itself, as the focus of the entry; the rest the window
+    // announces.
+    enum class Told { ByTheMove, Announced, NothingFound };
+    struct Case {
+        char key;
+        const char* told;
+        Told how;
+    };
+    const Case cases[] = {
+        {'b', "Bert", Told::ByTheMove},
+        {'a', "Anna", Told::ByTheMove},
+        {'a', "Anna, 1", Told::Announced},  // found where the keys were
+        {'c', "No entry begins with C", Told::NothingFound},
+        {'y', "No entry begins with X, Y or Z", Told::NothingFound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.key));
+        Phones()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Phones(), c.key);
+        QWidget* announcement = AnnouncementOf(window_.get());
+        const QString announced = announcement && announcement->isVisible()
+                                      ? announcement->accessibleName()
+                                      : QString();
+        if (c.how == Told::ByTheMove) {
+            EXPECT_EQ(Phones()->currentIndex().data().toString(), c.told);
+            EXPECT_EQ(announced, QString());
+        } else {
+            EXPECT_EQ(announced, c.told);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), c.how == Told::NothingFound
+                                                   ? static_cast<QWidget*>(TargetSwitch())
+                                                   : static_cast<QWidget*>(Phones()));
+        if (announcement) announcement->hide();
     }
 }
 

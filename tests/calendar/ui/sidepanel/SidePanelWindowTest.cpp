@@ -26,17 +26,23 @@ void ShowActive(QWidget& window)
     QApplication::setActiveWindow(&window);
 }
 
-TEST_F(SidePanelWindowTest, TheTelephoneListTakesTheFocusFirstAndEnterPressesAFocusedButton)
+// The side panel lies outside the narrow window at the start: the first control in reading
+// order takes the focus, and the buttons act on the telephone book until a list takes it.
+TEST_F(SidePanelWindowTest, AControlInTheNarrowWindowTakesTheFocusFirstAndEnterPressesAButton)
 {
     folder_.AddText("065.TXT", "Day sixty-five\r\n");  // 5 March 2000 is day 65
     StartAt(2000, 3, 5);
     ShowActive(Window());
-    // The text of the day has the focus while it is shown, and gives it back to the list.
+    // The text of the day has the focus while it is shown, and gives it back.
     auto* popup = Window().findChild<CTextPopup*>();
     ASSERT_TRUE(popup && popup->IsOpen());
     FireTimer(*popup, "lifetime");
     EXPECT_FALSE(popup->IsOpen());
-    EXPECT_EQ(QApplication::focusWidget(), Control(kPhoneList));
+    QWidget* focused = QApplication::focusWidget();
+    EXPECT_EQ(focused, Control(kMonthSpin));
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(
+        Window().rect().contains(QRect(focused->mapTo(&Window(), QPoint()), focused->size())));
     EXPECT_EQ(Window().SidePanel().EditTarget(), SidePanelLists::Target::TelephoneBook);
 
     auto* notes = static_cast<QAbstractButton*>(Control(kNotesButton));
