@@ -39,7 +39,7 @@ MONTHS = ["January", "February", "March", "April", "May", "June", "July", "Augus
 SHOWN, THERE = "shown", "there"
 ANY_NAME = re.compile(r".+")
 MAIN_WINDOW = [
-    ("dialog", re.compile(r"^ (%s) \d{1,2}, \d{4}$" % "|".join(MONTHS)), SHOWN),
+    ("frame", re.compile(r"^ (%s) \d{1,2}, \d{4}$" % "|".join(MONTHS)), SHOWN),
     ("image", ANY_NAME, SHOWN),                   # the picture, named by its title
     ("spin button", "Month", SHOWN),
     ("spin button", "Year", SHOWN),

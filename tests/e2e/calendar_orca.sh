@@ -41,6 +41,27 @@ this_month=$(month_name 0)
 last_month=$(month_name -1)
 two_months_ago=$(month_name -2)
 
+# Each row (keys | must be heard | must not be heard) in turn.
+expect_rows() {
+    local row keys wanted unwanted
+    for row in "$@"; do
+        IFS='|' read -r keys wanted unwanted <<<"$row"
+        expect_heard "$keys" "$wanted" "$unwanted"
+    done
+}
+
+# Tab goes round the window's controls to the Month spin, showing this month.
+tab_to_month_spin() {
+    local before
+    for _ in $(seq 12); do
+        before=$(speech_count)
+        xdotool key Tab
+        wait_for 5 heard_since "$before" 'button|box|table|cell|spin' || true
+        heard_since "$before" "Month $this_month spin button" && return 0
+    done
+    fail "Tab did not reach the Month spin"
+}
+
 start_calendar orca
 wait_for 20 heard_since 0 "$(date '+%B %-d, %Y')" || fail "the calendar's date was not heard"
 
@@ -64,10 +85,19 @@ main_window_rows=(
     "Down|$last_month|$two_months_ago"
     "Down|$two_months_ago|"
 )
-for row in "${main_window_rows[@]}"; do
-    IFS='|' read -r keys wanted unwanted <<<"$row"
-    expect_heard "$keys" "$wanted" "$unwanted"
-done
+expect_rows "${main_window_rows[@]}"
+
+# The month picker opened from the Month spin, which shows two months ago now: each arrow hears
+# the month under it with its year; Escape takes nothing.
+month_and_year() { LC_ALL=C date -d "$(date +%Y-%m-15) $1 month" '+%B %Y'; }
+picker_rows=(
+    "space|$(month_and_year -2)|"
+    "Right|$(month_and_year -1)|"
+    "Right|$(month_and_year 0)|"
+    "Up|$(month_and_year -3)|"
+    "Escape|Month $two_months_ago spin button|"
+)
+expect_rows "${picker_rows[@]}"
 
 # Escape ends the calendar, which writes its data file.
 end_calendar() {
@@ -77,19 +107,37 @@ end_calendar() {
 }
 end_calendar
 
+# The grid of a calendar started anew, showing today: each key hears the one date it moves to
+# (the cell's name, alone on its line), never the rest of its week.
+day_name() { LC_ALL=C date -d "$1" '+%A, %B %-d, %Y'; }
+cell() { echo "^$(day_name "$1")\.?('.*)?\$"; }
+today=$(date +%Y-%m-%d)
+tomorrow=$(date -d "$today +1 day" +%Y-%m-%d)
+week_later=$(date -d "$tomorrow +7 days" +%Y-%m-%d)
+# Page Down keeps the day, or takes the last day of a shorter month.
+next_month_first=$(date -d "$(date -d "$week_later" +%Y-%m-01) +1 month" +%Y-%m-%d)
+next_month_last=$(date -d "$next_month_first +1 month -1 day" +%-d)
+day=$(date -d "$week_later" +%-d)
+day=$((day < next_month_last ? day : next_month_last))
+page_down=$(date -d "$next_month_first +$((day - 1)) days" +%Y-%m-%d)
+grid_rows=(
+    "Tab Tab Tab|$(cell "$today")|$(cell "$today -1 day")|$(cell "$tomorrow")"
+    "Right|$(cell "$tomorrow")|$(cell "$tomorrow +1 day")"
+    "Down|$(cell "$week_later")|$(cell "$week_later -1 day")|$(cell "$week_later +1 day")"
+    "Next|$(cell "$page_down")|"
+)
+start_calendar grid
+# The Month spin: three tab stops before the grid.
+tab_to_month_spin
+expect_rows "${grid_rows[@]}"
+end_calendar
+
 # Options: its Month spin stepped twice by keys, then both windows closed; the data file saved at
 # the end is the one there was.
 "$dovrinctl" db dump >"$work/db-before.json" || fail "dovrinctl db dump failed"
 start_calendar options
 open_options
-# Tab goes round the window's controls to the Month spin.
-for _ in $(seq 12); do
-    before=$(speech_count)
-    xdotool key Tab
-    wait_for 5 heard_since "$before" 'button|box|table|cell|spin' || true
-    heard_since "$before" "Month $this_month spin button" && break
-done
-heard_since "$before" "Month $this_month spin button" || fail "Tab did not reach the Month spin"
+tab_to_month_spin
 # Back to the picture box: heard with its picture.
 # What Orca says right after naming the picture box: its picture.
 spoken_after_box() { spoken_since "$1" | grep -A1 'Picture combo box' | sed -n "2s/'.*//p"; }

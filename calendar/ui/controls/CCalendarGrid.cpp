@@ -204,9 +204,10 @@ CalendarDateTime CCalendarGrid::CellDate(int index) const
                                        index - monthLength_ + 1);
 }
 
-QString CCalendarGrid::CellName(int index) const
+QString CCalendarGrid::CellName(int index) const { return DateName(CellDate(index)); }
+
+QString CCalendarGrid::DateName(const CalendarDateTime& date)
 {
-    const CalendarDateTime date = CellDate(index);
     if (!date.IsValid()) return QString();
     return EnglishDate(QDate(date.Year(), date.Month(), date.Day()),
                        QStringLiteral("dddd, MMMM d, yyyy"));
@@ -255,16 +256,13 @@ void CCalendarGrid::Announce(QAccessible::Event type, int child)
     UpdateAccessibility(event);
 }
 
-// Every cell and header has another date or weekday now, and the table another month.
+// The table has another month and the headers other weekdays. The day cells are other objects
+// now (CalendarGridAccessible), each with its date.
 void CCalendarGrid::AnnounceNewMonth()
 {
     Announce(QAccessible::NameChanged);
     for (int column = 0; column < kHeaderCellCount; ++column) {
         Announce(QAccessible::NameChanged, column);
-    }
-    for (int index = 0; index < kDayCellCount; ++index) {
-        Announce(QAccessible::NameChanged, DayChild(index));
-        Announce(QAccessible::DescriptionChanged, DayChild(index));
     }
 }
 

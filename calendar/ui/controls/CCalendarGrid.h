@@ -70,6 +70,7 @@ public:
     CalendarDateTime CellDate(int index) const;
     // "Tuesday, December 15, 2026"; English whatever the locale, as the month field is.
     QString CellName(int index) const;
+    static QString DateName(const CalendarDateTime& date);
     // "Next month" for a grey cell, then what the owner tells of the date (see
     // SetCellDescription), separated by a comma.
     QString CellDescription(int index) const;

@@ -3,7 +3,9 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include "calendar/ui/controls/MonthPickerAccessible.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/AccessibleUpdate.h"
 #include "shared/controls/EdgeDrawing.h"
 
 namespace {
@@ -47,24 +49,28 @@ CMonthPicker::CMonthPicker(QWidget* owner)
     setMouseTracking(true);
     setFixedSize(kWidth, kHeight);
     ComputeLayout();
-    SetAccessibleRole(this, QAccessible::Dialog);
-    setAccessibleDescription(tr("Choose a month: the arrow keys move, Enter or Space take it, "
-                                "Escape goes back"));
+    InstallAccessibleReading<CMonthPicker, MonthPickerAccessible>();
+    SetAccessibleTexts(this, tr("Choose a month"),
+                       tr("The arrow keys move, Enter or Space take it, Escape goes back"));
 }
 
-void CMonthPicker::NameChoice()
+// The focus follows the month chosen, so that a listener hears it (MonthPickerAccessible).
+void CMonthPicker::AnnounceChoice()
 {
-    SetAccessibleTexts(this, CellMonthName(Month()) + QLatin1Char(' ') + QString::number(Year()),
-                       accessibleDescription());
+    if (!hasFocus()) return;
+    QAccessibleEvent event(this, QAccessible::Focus);
+    event.setChild(Month());
+    UpdateAccessibility(event);
 }
 
 void CMonthPicker::Open(const QPoint& screenTopLeft, YearMonth month)
 {
     chosen_ = start_ = month;
-    NameChoice();
     move(screenTopLeft);
     show();
     setFocus(Qt::PopupFocusReason);
+    // Qt tells assistive tools of the popup's own focus once this is done; the month's follows.
+    QMetaObject::invokeMethod(this, &CMonthPicker::AnnounceChoice, Qt::QueuedConnection);
 }
 
 void CMonthPicker::Open(const QPoint& screenTopLeft, int year, int month)
@@ -162,7 +168,7 @@ void CMonthPicker::mousePressEvent(QMouseEvent* event)
             update(monthRects_[Month()]);
             update(monthRects_[cell]);
             chosen_ = YearMonth::Of(Year(), cell + 1).value_or(chosen_);
-            NameChoice();
+            AnnounceChoice();
             return;
         }
     }
@@ -209,7 +215,7 @@ void CMonthPicker::StepMonth(int months)
     if (!next) return;
     chosen_ = *next;
     update();
-    NameChoice();
+    AnnounceChoice();
 }
 
 // The arrow boxes stay at the first or last shown year.
@@ -217,7 +223,7 @@ void CMonthPicker::StepYear(int years)
 {
     chosen_ = chosen_.YearsLater(years).value_or(chosen_);
     update(yearBox_);
-    NameChoice();
+    AnnounceChoice();
 }
 
 void CMonthPicker::keyPressEvent(QKeyEvent* event)

@@ -6,8 +6,8 @@
 // and the owner refreshes (the main window shows the date, the Options window its month). It
 // closes on a click on a month, Enter, Space, Esc (which restores the values it was opened with),
 // a click outside it and the loss of the keyboard focus, and then deletes itself. It stays within
-// the years the windows show (YearMonth), like their spin arrows. A listener hears the month
-// and year chosen as the popup's name, each time they change.
+// the years the windows show (YearMonth), like their spin arrows. A listener hears each month
+// and year chosen as the focused month (MonthPickerAccessible).
 
 #include <QFont>
 #include <QRect>
@@ -63,7 +63,7 @@ private:
     void ComputeLayout();
     void StepMonth(int months);
     void StepYear(int years);
-    void NameChoice();
+    void AnnounceChoice();
     void PaintYear(QPainter& painter);
     void PaintArrowBox(QPainter& painter, const QRect& box, const QString& text, bool hover,
                        bool pressed);

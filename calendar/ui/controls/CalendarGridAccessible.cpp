@@ -31,22 +31,9 @@ CalendarGridAccessible::CalendarGridAccessible(CCalendarGrid* grid)
 {
 }
 
-CalendarGridAccessible::~CalendarGridAccessible()
-{
-    for (const QAccessible::Id id : childIds_) {
-        if (id != 0) QAccessible::deleteAccessibleInterface(id);
-    }
-}
-
 CCalendarGrid* CalendarGridAccessible::Grid() const
 {
     return static_cast<CCalendarGrid*>(widget());
-}
-
-void* CalendarGridAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
 }
 
 QString CalendarGridAccessible::text(QAccessible::Text type) const
@@ -61,22 +48,17 @@ int CalendarGridAccessible::childCount() const { return kChildCount; }
 
 QAccessibleInterface* CalendarGridAccessible::child(int index) const
 {
-    if (index < 0 || index >= kChildCount) return nullptr;
-    QAccessible::Id& id = childIds_[static_cast<std::size_t>(index)];
-    if (id == 0) {
-        auto* cell = new CalendarGridCellAccessible(Grid(), index);
-        id = QAccessible::registerAccessibleInterface(cell);
-    }
-    return QAccessible::accessibleInterface(id);
+    return children_.Get(
+        index,
+        [](QAccessibleInterface* cell) {
+            return static_cast<CalendarGridCellAccessible*>(cell)->ShowsItsDate();
+        },
+        [this, index] { return new CalendarGridCellAccessible(Grid(), index); });
 }
 
 int CalendarGridAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
-    for (int index = 0; index < kChildCount; ++index) {
-        const QAccessible::Id id = childIds_[static_cast<std::size_t>(index)];
-        if (id != 0 && QAccessible::accessibleInterface(id) == child) return index;
-    }
-    return -1;
+    return children_.IndexOf(child);
 }
 
 QAccessibleInterface* CalendarGridAccessible::childAt(int x, int y) const
@@ -92,48 +74,24 @@ QAccessibleInterface* CalendarGridAccessible::childAt(int x, int y) const
 
 QAccessibleInterface* CalendarGridAccessible::focusChild() const
 {
-    if (!Grid()->hasFocus()) return nullptr;
-    const QList<QAccessibleInterface*> selected = selectedCells();
-    return selected.isEmpty() ? nullptr : selected.front();
-}
-
-QAccessibleInterface* CalendarGridAccessible::cellAt(int row, int column) const
-{
-    if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return nullptr;
-    return child(kHeaders + row * kColumns + column);
-}
-
-int CalendarGridAccessible::selectedCellCount() const
-{
-    return static_cast<int>(selectedCells().size());
-}
-
-QList<QAccessibleInterface*> CalendarGridAccessible::selectedCells() const
-{
     const int index = Grid()->SelectedDay() - 1;
-    if (index < 0 || index >= CCalendarGrid::kDayCellCount) return {};
-    return {child(kHeaders + index)};
-}
-
-QString CalendarGridAccessible::columnDescription(int column) const
-{
-    return Grid()->HeaderName(column);
+    if (!Grid()->hasFocus() || index < 0 || index >= CCalendarGrid::kDayCellCount) return nullptr;
+    return child(kHeaders + index);
 }
 
 // ---------------------------------------------------------------------------------------------
 // A header or a day cell
 
 CalendarGridCellAccessible::CalendarGridCellAccessible(CCalendarGrid* grid, int childIndex)
-    : grid_(grid), child_(childIndex)
+    : grid_(grid),
+      child_(childIndex),
+      date_(IsHeader() ? CalendarDateTime::Invalid() : grid->CellDate(DayIndex()))
 {
 }
 
-void* CalendarGridCellAccessible::interface_cast(QAccessible::InterfaceType type)
+bool CalendarGridCellAccessible::ShowsItsDate() const
 {
-    if (type == QAccessible::TableCellInterface && !IsHeader()) {
-        return static_cast<QAccessibleTableCellInterface*>(this);
-    }
-    return nullptr;
+    return grid_ && (IsHeader() || grid_->CellDate(DayIndex()) == date_);
 }
 
 QWindow* CalendarGridCellAccessible::window() const
@@ -150,9 +108,11 @@ QString CalendarGridCellAccessible::text(QAccessible::Text type) const
 {
     if (!grid_) return QString();
     if (type == QAccessible::Name) {
-        return IsHeader() ? grid_->HeaderName(child_) : grid_->CellName(DayIndex());
+        return IsHeader() ? grid_->HeaderName(child_) : CCalendarGrid::DateName(date_);
     }
-    if (type == QAccessible::Description && !IsHeader()) return grid_->CellDescription(DayIndex());
+    if (type == QAccessible::Description && ShowsItsDate() && !IsHeader()) {
+        return grid_->CellDescription(DayIndex());
+    }
     return QString();
 }
 
@@ -179,29 +139,7 @@ QAccessible::State CalendarGridCellAccessible::state() const
     if (IsHeader()) return result;
     result.selectable = true;
     result.focusable = true;
-    result.selected = isSelected();
+    result.selected = ShowsItsDate() && grid_->SelectedDay() - 1 == DayIndex();
     result.focused = result.selected && grid_->hasFocus();
     return result;
-}
-
-bool CalendarGridCellAccessible::isSelected() const
-{
-    return grid_ && !IsHeader() && grid_->SelectedDay() - 1 == DayIndex();
-}
-
-QList<QAccessibleInterface*> CalendarGridCellAccessible::columnHeaderCells() const
-{
-    QAccessibleInterface* owner = parent();
-    if (!owner || IsHeader()) return {};
-    return {owner->child(columnIndex())};
-}
-
-int CalendarGridCellAccessible::columnIndex() const
-{
-    return IsHeader() ? child_ : DayIndex() % CCalendarGrid::kHeaderCellCount;
-}
-
-int CalendarGridCellAccessible::rowIndex() const
-{
-    return IsHeader() ? -1 : DayIndex() / CCalendarGrid::kHeaderCellCount;
 }

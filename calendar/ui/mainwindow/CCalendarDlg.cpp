@@ -41,8 +41,11 @@ CCalendarDlg::CCalendarDlg(CalendarAppServices& app, QWidget* parent)
       timers_(*this, [this](int id) { OnTimer(id); }),
       pictureOfDay_(data_.Stills(), data_.Allocations(), data_.Texts(), app.Random(), timers_)
 {
-    // Before the controls: the window's accessible tree leaves out their decoration.
-    SetAccessibleRole(this, QAccessible::Dialog);
+    // Before the controls: the window's accessible tree leaves out their decoration. The main
+    // window is a frame, not a dialog: a screen reader speaks a dialog's labels again with every
+    // notification in it (the text of the day), where the date moved to has just been heard with
+    // its picture.
+    SetAccessibleRole(this, QAccessible::Window);
     SetFixedWindowSize(*this, WindowSize(false));
     setMouseTracking(true);
     firstPaintAction_ = FirstPaintActionFromEnvironment();

@@ -162,6 +162,10 @@ private:
     void OnToday(bool controlHeld);
     // Opens the month picker directly below a spin arrow, for the displayed year and month.
     void OpenMonthPicker(QWidget* spinArrow);
+    // The shown date with its picture's title, as the spins describe it to a listener.
+    QString ShownDateReading() const;
+    void DescribeShownDate();
+    void ShowChoiceTellingDate(const DayChoice& choice);
     void OnLeftButtonUp(const QPoint& point);
     // The linked picture's link, from a click on it or Enter or Space on its focused area.
     void OpenLinkedPicture();

@@ -2,6 +2,7 @@
 // and Today, each ending in the picture of the day for the new date.
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScopedValueRollback>
 
 #include "calendar/ui/mainwindow/CCalendarDlg.h"
@@ -14,6 +15,8 @@
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"
+#include "resources/ResourceIds.h"
+#include "shared/controls/CTextPopup.h"
 
 void CCalendarDlg::ConnectNavigation()
 {
@@ -21,6 +24,10 @@ void CCalendarDlg::ConnectNavigation()
     connect(grid_, &CCalendarGrid::nextMonthCellClicked, this, [this] { StepMonth(+1); });
     connect(grid_, &CCalendarGrid::dateRequested, this,
             [this](int year, int month, int day) { GoToDate(year, month, day); });
+    // A listener hears the shown date with its picture's title as the focus reaches its cell.
+    grid_->SetCellDescription([this](const CalendarDateTime& date) {
+        return date == DisplayedDate() ? pictureTitle_->text() : QString();
+    });
     connect(monthSpin_, &CHandScrollBar::lineUp, this, [this] { StepMonth(+1); });
     connect(monthSpin_, &CHandScrollBar::lineDown, this, [this] { StepMonth(-1); });
     connect(yearSpin_, &CHandScrollBar::lineUp, this, [this] { StepYear(+1); });
@@ -45,7 +52,38 @@ void CCalendarDlg::ShowDate(bool goToToday)
     grid_->InvalidateForNewMonth(shown_.Day());
     setUpdatesEnabled(true);
 
-    ShowChoice(pictureOfDay_.ForDate(date));
+    ShowChoiceTellingDate(pictureOfDay_.ForDate(date));
+}
+
+// Where the focus stays on a spin or on Today, the focused object cannot speak the date it shows
+// (a screen reader hears a spin's new value, and nothing of a button pressed): the text of the
+// day, which it speaks as the text shows, tells the date first.
+void CCalendarDlg::ShowChoiceTellingDate(const DayChoice& choice)
+{
+    const bool focusStaysSilent =
+        SpinHasFocus() || Control(CalendarIds::kTodayButton)->hasFocus();
+    ShowChoice(choice);
+    DescribeShownDate();
+    if (focusStaysSilent && choice.text.action == TextOfDayChange::Action::Show) {
+        textPopup_->setAccessibleName(ShownDateReading() + QStringLiteral(". ") +
+                                      textPopup_->accessibleName());
+    }
+}
+
+QString CCalendarDlg::ShownDateReading() const
+{
+    const QString date = grid_->CellName(shown_.Day() - 1);
+    const QString title = pictureTitle_->text();
+    return title.isEmpty() ? date : date + QStringLiteral(", ") + title;
+}
+
+// The spins tell the date they show: a listener hears it as the focus reaches one, as after a
+// month taken in the picker opened from it.
+void CCalendarDlg::DescribeShownDate()
+{
+    const QString reading = ShownDateReading();
+    monthSpin_->setAccessibleDescription(reading);
+    yearSpin_->setAccessibleDescription(reading);
 }
 
 void CCalendarDlg::ShowDateOrBeep(const std::optional<ShownDate>& date)
@@ -79,6 +117,7 @@ void CCalendarDlg::SelectDay(int day)
     // The same month: the grid moves its selection only.
     grid_->SetDate(DisplayedDate());
     ShowChoice(pictureOfDay_.ForDate(DisplayedDate()));
+    DescribeShownDate();
 }
 
 void CCalendarDlg::GoToDate(int year, int month, int day)
@@ -103,7 +142,7 @@ void CCalendarDlg::OnToday(bool controlHeld)
         return ShowDate(true);
     }
     // Today once more: another text for the same picture, or another random picture.
-    ShowChoice(pictureOfDay_.Again(DisplayedDate()));
+    ShowChoiceTellingDate(pictureOfDay_.Again(DisplayedDate()));
 }
 
 void CCalendarDlg::OpenMonthPicker(QWidget* spinArrow)

@@ -30,7 +30,7 @@ protected:
     QAccessibleInterface* Table() const { return QAccessible::queryAccessibleInterface(grid_); }
     QAccessibleInterface* Cell(int row, int column) const
     {
-        return Table()->tableInterface()->cellAt(row, column);
+        return Table()->child(kFirstDayChild + 7 * row + column);
     }
     static QString Name(QAccessibleInterface* object) { return object->text(QAccessible::Name); }
     static QString Description(QAccessibleInterface* object)
@@ -49,9 +49,9 @@ TEST_F(CalendarGridAccessibleTest, TheGridIsATableOfItsMonthUnderWeekdayHeaders)
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->role(), QAccessible::Table);
     EXPECT_EQ(Name(table), "December 2026");
-    ASSERT_NE(table->tableInterface(), nullptr);
-    EXPECT_EQ(table->tableInterface()->rowCount(), 5);
-    EXPECT_EQ(table->tableInterface()->columnCount(), 7);
+    // Without a table interface: a screen reader that finds one reads the whole week each time
+    // the focused cell changes row.
+    EXPECT_EQ(table->tableInterface(), nullptr);
     EXPECT_EQ(table->childCount(), 42);
     EXPECT_TRUE(table->state().focusable);
 
@@ -62,7 +62,6 @@ TEST_F(CalendarGridAccessibleTest, TheGridIsATableOfItsMonthUnderWeekdayHeaders)
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->role(), QAccessible::ColumnHeader) << column;
         EXPECT_EQ(Name(header), weekdays[column]);
-        EXPECT_EQ(table->tableInterface()->columnDescription(column), weekdays[column]);
     }
 }
 
@@ -88,19 +87,12 @@ TEST_F(CalendarGridAccessibleTest, EachCellIsNamedByItsFullDate)
         EXPECT_EQ(cell->role(), QAccessible::Cell);
         EXPECT_EQ(Name(cell), c.name);
         EXPECT_EQ(Description(cell), c.description);
-        QAccessibleTableCellInterface* place = cell->tableCellInterface();
-        ASSERT_NE(place, nullptr);
-        EXPECT_EQ(place->rowIndex(), c.row);
-        EXPECT_EQ(place->columnIndex(), c.column);
-        EXPECT_EQ(place->table(), Table());
+        // No place in a table either: a screen reader would read the column's weekday header
+        // before the date that names it already.
+        EXPECT_EQ(cell->tableCellInterface(), nullptr);
         EXPECT_EQ(cell->parent(), Table());
         EXPECT_EQ(Table()->indexOfChild(cell), kFirstDayChild + 7 * c.row + c.column);
     }
-    // A cell's column header names the weekday of its column.
-    const QList<QAccessibleInterface*> headers =
-        Cell(2, 3)->tableCellInterface()->columnHeaderCells();
-    ASSERT_EQ(headers.size(), 1);
-    EXPECT_EQ(Name(headers[0]), "Friday");
 
     // A leap February has one grey cell less than a plain one.
     grid_->SetDate(2024, 2, 10);
@@ -116,10 +108,7 @@ TEST_F(CalendarGridAccessibleTest, TheShownDateIsSelectedAndFocusedWithTheGrid)
     QAccessibleInterface* fifteenth = Cell(2, 0);
     EXPECT_TRUE(fifteenth->state().selected);
     EXPECT_FALSE(fifteenth->state().focused);
-    EXPECT_TRUE(fifteenth->tableCellInterface()->isSelected());
     EXPECT_FALSE(Cell(2, 1)->state().selected);
-    EXPECT_FALSE(Cell(2, 1)->tableCellInterface()->isSelected());
-    EXPECT_EQ(Table()->tableInterface()->selectedCells(), QList<QAccessibleInterface*>{fifteenth});
     EXPECT_EQ(Table()->focusChild(), nullptr);
 
     grid_->setFocus(Qt::TabFocusReason);
@@ -131,7 +120,7 @@ TEST_F(CalendarGridAccessibleTest, TheShownDateIsSelectedAndFocusedWithTheGrid)
     EXPECT_FALSE(fifteenth->state().selected);
     EXPECT_TRUE(Cell(2, 1)->state().selected);
     EXPECT_TRUE(Cell(2, 1)->state().focused);
-    EXPECT_EQ(Table()->tableInterface()->selectedCellCount(), 1);
+    EXPECT_EQ(Table()->focusChild(), Cell(2, 1));
 }
 
 TEST_F(CalendarGridAccessibleTest, CellsLieWhereTheGridDrawsThem)
@@ -193,15 +182,15 @@ TEST_F(CalendarGridAccessibleTest, TheNewDateIsAnnounced)
     EXPECT_EQ(told.Updates()[2].type, QAccessible::Focus);
     EXPECT_EQ(told.Updates()[2].name, "Wednesday, December 16, 2026");
 
-    // Another month renames the table, its headers and cells; the focus goes to the new date.
+    // Another month renames the table and its headers; its cells are new objects, and the focus
+    // goes to the new date.
     told.Clear();
     grid_->SetDate(2027, 1, 1);
     const std::vector<AccessibleUpdate> renamed = told.OfType(QAccessible::NameChanged);
-    ASSERT_EQ(renamed.size(), 1u + 7u + 35u);
+    ASSERT_EQ(renamed.size(), 1u + 7u);
     EXPECT_EQ(renamed[0].child, -1);
     EXPECT_EQ(renamed[0].name, "January 2027");
     EXPECT_EQ(renamed[1].name, "Friday");
-    EXPECT_EQ(told.OfType(QAccessible::DescriptionChanged).size(), 35u);
     EXPECT_EQ(told.Updates().back().type, QAccessible::Focus);
     EXPECT_EQ(told.Updates().back().name, "Friday, January 1, 2027");
 
@@ -218,6 +207,46 @@ TEST_F(CalendarGridAccessibleTest, TheNewDateIsAnnounced)
     grid_->CellDescriptionsChanged();
     EXPECT_EQ(told.OfType(QAccessible::DescriptionChanged).size(), 35u);
     EXPECT_EQ(told.Updates().size(), 35u);
+}
+
+// A screen reader ignores a new name of the object it is on: the same day of another month, in
+// the same place of the grid, is another object. The one it replaced stays readable as its own
+// date (the screen reader compares the new focus with it) until the place changes once more.
+TEST_F(CalendarGridAccessibleTest, TheSameDayOfAnotherMonthIsAnotherObject)
+{
+    grid_->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    QAccessibleInterface* december15 = Cell(2, 0);
+    const QAccessible::Id december15Id = QAccessible::uniqueId(december15);
+    QAccessibleInterface* header = Table()->child(0);
+
+    ScopedAccessibleRecorder told;
+    grid_->SetDate(2027, 1, 15);
+    QAccessibleInterface* january15 = Cell(2, 0);
+    EXPECT_NE(QAccessible::uniqueId(january15), december15Id);
+    EXPECT_EQ(Name(january15), "Friday, January 15, 2027");
+    EXPECT_EQ(Table()->focusChild(), january15);
+    const AccessibleUpdate& focus = told.Updates().back();
+    EXPECT_EQ(focus.type, QAccessible::Focus);
+    EXPECT_EQ(focus.name, "Friday, January 15, 2027");
+    ASSERT_EQ(QAccessible::accessibleInterface(december15Id), december15);
+    EXPECT_EQ(Name(december15), "Tuesday, December 15, 2026");
+    EXPECT_FALSE(december15->state().selected);
+    EXPECT_EQ(december15->parent(), Table());
+    EXPECT_EQ(Table()->indexOfChild(december15), -1);
+    // The headers stay, renamed.
+    EXPECT_EQ(Table()->child(0), header);
+    EXPECT_EQ(Name(header), "Friday");
+
+    // The same month again keeps its cells.
+    QAccessibleInterface* january20 = Cell(2, 5);
+    grid_->SetDate(2027, 1, 20);
+    EXPECT_EQ(Cell(2, 5), january20);
+    EXPECT_EQ(Cell(2, 0), january15);
+
+    grid_->SetDate(2027, 2, 15);
+    EXPECT_EQ(Name(Cell(2, 0)), "Monday, February 15, 2027");
+    EXPECT_EQ(QAccessible::accessibleInterface(december15Id), nullptr);
 }
 
 }  // namespace

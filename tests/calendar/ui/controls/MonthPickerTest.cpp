@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "calendar/ui/controls/CMonthPicker.h"
+#include "tests/support/ui/ScopedAccessibleRecorder.h"
 #include "tests/support/ui/WidgetTestSupport.h"
 
 namespace {
@@ -152,12 +153,25 @@ TEST_F(MonthPickerTest, TheMonthVariableIsHighlightedAndThePopupSitsBelowTheArro
     picker_->close();
 }
 
-// A listener hears the month and year chosen as the popup's name, which follows each change.
-TEST_F(MonthPickerTest, TheChoiceIsItsName)
+// A listener hears each month and year chosen: the focus moves to it, and another year's month
+// is another object (a screen reader ignores a new name of the object it is on).
+TEST_F(MonthPickerTest, TheFocusFollowsTheChoice)
 {
+    ScopedAccessibleRecorder told;
     CMonthPicker* picker = Open(2000, 11);
     QAccessibleInterface* read = QAccessible::queryAccessibleInterface(picker);
-    EXPECT_EQ(read->text(QAccessible::Name), "December 2000");
+    EXPECT_EQ(read->role(), QAccessible::Dialog);
+    EXPECT_EQ(read->text(QAccessible::Name), "Choose a month");
+    ASSERT_EQ(read->childCount(), 12);
+    EXPECT_EQ(read->child(0)->text(QAccessible::Name), "January 2000");
+    QCoreApplication::processEvents();  // the month's focus follows the popup's
+    ASSERT_FALSE(told.Updates().empty());
+    EXPECT_EQ(told.Updates().back().type, QAccessible::Focus);
+    EXPECT_EQ(told.Updates().back().name, "December 2000");
+    EXPECT_EQ(read->focusChild(), read->child(11));
+    EXPECT_TRUE(read->child(11)->state().focused);
+    EXPECT_FALSE(read->child(10)->state().selected);
+
     struct Case {
         std::function<void()> change;
         const char* name;
@@ -172,9 +186,19 @@ TEST_F(MonthPickerTest, TheChoiceIsItsName)
          },
          "February 2001"},
     };
+    QAccessible::Id before = QAccessible::uniqueId(read->focusChild());
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        told.Clear();
         c.change();
-        EXPECT_EQ(read->text(QAccessible::Name), c.name);
+        const std::vector<AccessibleUpdate> focus = told.OfType(QAccessible::Focus);
+        ASSERT_EQ(focus.size(), 1u);
+        EXPECT_EQ(focus[0].name, c.name);
+        QAccessibleInterface* now = read->focusChild();
+        ASSERT_NE(now, nullptr);
+        EXPECT_NE(QAccessible::uniqueId(now), before);
+        EXPECT_EQ(now->text(QAccessible::Name), c.name);
+        before = QAccessible::uniqueId(now);
     }
 }
 

@@ -157,6 +157,70 @@ TEST_F(CalendarGridKeysTest, KeysOnASpinStepEveryTimeAndTheTextLeavesTheFocusThe
     EXPECT_EQ(QApplication::focusWidget(), Control(CalendarIds::kYearSpin));
 }
 
+// What a screen reader speaks of a grid move: the focused cell, named by its date and described
+// by its picture's title; the same day of another month is another object, so it is spoken too.
+// A spin tells the shown date with the title as the focus reaches it.
+TEST_F(CalendarGridKeysTest, AMoveIsHeardAsTheDateWithItsPicturesTitle)
+{
+    folder_.AddStill(DayStillName("Fifteenth", 2026, 12, 15), Qt::green);
+    folder_.AddStill(DayStillName("Sixteenth", 2026, 12, 16), Qt::red);
+    folder_.AddStill(DayStillName("New snow", 2027, 1, 16), Qt::blue);
+    CCalendarGrid& grid = StartWithGridFocused(QDate(2026, 12, 15));
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&grid);
+    QCoreApplication::processEvents();  // the cell's focus follows the grid's
+    struct Case {
+        int key;
+        const char* date;
+        const char* title;
+    };
+    const Case cases[] = {
+        {Qt::Key_Right, "Wednesday, December 16, 2026", "Sixteenth"},
+        {Qt::Key_PageDown, "Saturday, January 16, 2027", "New snow"},
+        {Qt::Key_PageUp, "Wednesday, December 16, 2026", "Sixteenth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        const QAccessible::Id before = QAccessible::uniqueId(table->focusChild());
+        ScopedAccessibleRecorder told;
+        Press(c.key);
+        const std::vector<AccessibleUpdate> focus = told.OfType(QAccessible::Focus);
+        ASSERT_EQ(focus.size(), 1u);
+        EXPECT_EQ(focus[0].name, c.date);
+        QAccessibleInterface* cell = table->focusChild();
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(QAccessible::uniqueId(cell), before);
+        EXPECT_EQ(cell->text(QAccessible::Name), c.date);
+        EXPECT_EQ(cell->text(QAccessible::Description), c.title);
+        // The weekday is the date's, never a column header's read before it.
+        EXPECT_EQ(cell->tableCellInterface(), nullptr);
+        const QString reading = QString::fromLatin1(c.date) + ", " + c.title;
+        EXPECT_EQ(Control(CalendarIds::kMonthSpin)->accessibleDescription(), reading);
+        EXPECT_EQ(Control(CalendarIds::kYearSpin)->accessibleDescription(), reading);
+    }
+    // The other cells tell no picture: the window shows one date's.
+    EXPECT_EQ(table->child(7 + 14)->text(QAccessible::Description), "");
+    // A frame, not a dialog: a screen reader reads a dialog's labels (the title again) with the
+    // text of the day that each move shows.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&Window())->role(), QAccessible::Window);
+}
+
+// A step of a focused spin is heard as its new value only: the text of the day tells the date
+// first. A grid move speaks its date through the focused cell, and the text is the text alone.
+TEST_F(CalendarGridKeysTest, TheTextOfTheDayTellsTheDateWhereTheFocusCannot)
+{
+    folder_.AddText("319.TXT", "November the fifteenth\r\n");  // 15 November 2026
+    folder_.AddText("320.TXT", "November the sixteenth\r\n");
+    StartWithGridFocused(QDate(2026, 12, 15));
+    const auto spoken = [this] { return Window().TextPopup().accessibleName(); };
+    Control(CalendarIds::kMonthSpin)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(spoken(), "Sunday, November 15, 2026. November the fifteenth");
+
+    Window().findChild<CCalendarGrid*>()->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Right);
+    EXPECT_EQ(spoken(), "November the sixteenth");
+}
+
 TEST_F(CalendarGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
 {
     StartWithGridFocused(QDate(2026, 12, 15));

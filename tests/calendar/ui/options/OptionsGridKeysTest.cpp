@@ -41,9 +41,8 @@ protected:
     }
     QAccessibleInterface* Cell(int row, int column)
     {
-        return QAccessible::queryAccessibleInterface(&Grid())
-            ->tableInterface()
-            ->cellAt(row, column);
+        // The seven weekday headers come first.
+        return QAccessible::queryAccessibleInterface(&Grid())->child(7 + 7 * row + column);
     }
     static QString Description(QAccessibleInterface* cell)
     {
