@@ -34,6 +34,7 @@ day_text() { LC_ALL=C date -d "$(date +%F) $1 day" '+%-d %b %Y'; }
 today=$(day_text 0)
 tomorrow=$(day_text 1)
 day_after=$(day_text 2)
+any_day='[0-9]{1,2} [A-Z][a-z]{2} [0-9]{4}'
 
 adder_window() { xdotool search --onlyvisible --name '^Fotavel$' 2>/dev/null | head -1; }
 LC_ALL=C.UTF-8 "$fotavel" >"$work/fotavel.log" 2>&1 &
@@ -69,14 +70,16 @@ rows=(
     # The period group is entered on the period that holds; the arrows choose another.
     "Tab Tab Tab|^None && selected radio button|"
     "Up|^Day && selected radio button|"
+    "Up|^User defined && selected radio button|"
     # A date field is heard with its date, and each step with the new date, never the calendar
     # that drops down from it.
     "Tab|Beginning with $today spin button|table|column"
     "Up|$tomorrow|table|column"
     "Up|$day_after|table|column"
     "Down|$tomorrow|table|column"
-    # A day's period has no end of its own: its field is left out.
-    "Tab|Locked check box not checked|Ending at"
+    "Tab|Ending at $any_day spin button|table|column"
+    "Up|^$any_day|table|column"
+    "Tab|Locked check box not checked|"
     "space|^checked|"
     "Tab|Add picture push button|"
 )
