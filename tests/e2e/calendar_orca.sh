@@ -19,18 +19,7 @@ dovrin=$(realpath "$1")
 demo=$(realpath "$2")
 dovrinctl=$(realpath "$3")
 window_point=$(realpath "$4")
-require_tools Xvfb openbox xdotool
-
-use_x_session_for_qt
-start_x_server
-start_openbox
-use_private_speech_home
-start_accessibility_bus
-start_orca
-
-home="$work/demohome"
-"$demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
-export DOVRIN_HOME="$home"
+start_orca_on_demo_folder "$demo"
 
 # Month names a step away from today's month, as the spins show them.
 month_name() { date -d "$(date +%Y-%m-15) $1 month" +%B; }

@@ -16,18 +16,7 @@ source "$here/orca_session.sh"
 
 fotavel=$(realpath "$1")
 demo=$(realpath "$2")
-require_tools Xvfb openbox xdotool
-
-use_x_session_for_qt
-start_x_server
-start_openbox
-use_private_speech_home
-start_accessibility_bus
-start_orca
-
-home="$work/demohome"
-"$demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
-export DOVRIN_HOME="$home"
+start_orca_on_demo_folder "$demo"
 
 # Dates as the pickers show them in the C locale: today and the days after it.
 day_text() { LC_ALL=C date -d "$(date +%F) $1 day" '+%-d %b %Y'; }
