@@ -1,11 +1,11 @@
 #include "adder/CDatePicker.h"
 
 #include <QCalendarWidget>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QItemSelectionModel>
 #include <QRegularExpression>
 #include <QTableView>
 

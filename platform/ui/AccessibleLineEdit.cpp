@@ -1,8 +1,8 @@
 #include "platform/ui/AccessibleLineEdit.h"
 
 #include <QAccessibleWidget>
-#include <QTextBoundaryFinder>
 #include <QLineEdit>
+#include <QTextBoundaryFinder>
 
 #include "platform/ui/Accessibility.h"
 
@@ -14,7 +14,8 @@ class AccessibleLineEdit : public QAccessibleWidget,
                            public QAccessibleTextInterface,
                            public QAccessibleEditableTextInterface {
 public:
-    explicit AccessibleLineEdit(QLineEdit* edit) : QAccessibleWidget(edit, QAccessible::EditableText)
+    explicit AccessibleLineEdit(QLineEdit* edit)
+        : QAccessibleWidget(edit, QAccessible::EditableText)
     {
     }
 

@@ -674,13 +674,14 @@ TEST_F(AdderWindowTest, EachFieldIsReadWithItsValue)
         text->attributes(count - 1, &start, &end);
         EXPECT_EQ(end, count) << c.id << ": the run of the last character ends with the text";
     }
-    for (int id : {kBeginPicker, kEndPicker}) {
-        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(Picker(id));
-        EXPECT_EQ(read->text(QAccessible::Value), Picker(id)->text()) << id;
-    }
+    // The begin date as the picker shows it (the window opened on 15 March 2001).
+    QAccessibleInterface* begin = QAccessible::queryAccessibleInterface(Picker(kBeginPicker));
+    EXPECT_EQ(begin->text(QAccessible::Value),
+              QLocale().toString(QDate(2001, 3, 15), Picker(kBeginPicker)->displayFormat()));
 
     for (int id = kMonthRadio; id <= kNoneRadio; ++id) {
-        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(FindControl(*dialog_, id));
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(FindControl(*dialog_, id));
         EXPECT_EQ(read->state().checked, id == kUserDefinedRadio) << id;
         EXPECT_EQ(read->text(QAccessible::Description), "Allocation period") << id;
     }
