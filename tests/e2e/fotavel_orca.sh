@@ -25,6 +25,7 @@ tomorrow=$(day_text 1)
 day_after=$(day_text 2)
 any_day='[0-9]{1,2} [A-Z][a-z]{2} [0-9]{4}'
 
+cp "$home/Media/New Stills/Default.jpg" "$home/Media/New Stills/Boats at dawn.jpg"
 adder_window() { xdotool search --onlyvisible --name '^Fotavel$' 2>/dev/null | head -1; }
 LC_ALL=C.UTF-8 "$fotavel" >"$work/fotavel.log" 2>&1 &
 adder=$!
@@ -47,13 +48,28 @@ type_heard() {
     step "typed $text"
 }
 
+# Return in the file dialog first takes the name the completer offers, then the dialog: it is
+# pressed until the dialog has closed.
+file_dialog() { xdotool search --onlyvisible --name '^Select picture$' 2>/dev/null | head -1; }
+accept_file_dialog() {
+    for _ in 1 2 3; do
+        [ -n "$(file_dialog)" ] || break
+        xdotool key Return
+        wait_for 5 prints_nothing file_dialog || true
+    done
+    [ -z "$(file_dialog)" ] || fail "the file dialog did not close"
+    step "the file dialog closed"
+}
+
 # keys | must be heard (patterns joined by " && ", each heard) | must not be heard
 rows=(
     # The pick button, and the picture that the preview shows.
     "Tab|Choose picture push button && Preview: Default.jpg|"
-    "Tab|Title text|"
-    "type:Boats at dawn||"
-    # A field's text is heard whole, the last letter too.
+    # The file dialog: the picture's name typed, and the window with its new picture heard again.
+    "Return|File name: text|"
+    "pick:Boats at dawn.jpg|Fotavel dialog && Preview: Boats at dawn.jpg|"
+    # A field's text is heard whole, the last letter too: the title taken from the file's name.
+    "Tab|Boats at dawn|Boats at daw[^n]"
     "Tab|Info text|"
     "shift+Tab|Title text && Boats at dawn|Boats at daw[^n]"
     # The period group is entered on the period that holds; the arrows choose another.
@@ -75,13 +91,15 @@ rows=(
 for row in "${rows[@]}"; do
     IFS='|' read -r keys wanted unwanted <<<"$row"
     before=$(speech_count)
-    if [[ $keys == type:* ]]; then
-        type_heard "${keys#type:}"
-        continue
+    if [[ $keys == pick:* ]]; then
+        type_heard "${keys#pick:}"
+        accept_file_dialog
+        rest=" && $wanted"
+    else
+        # The first pattern with the keys, the others after them; nothing unwanted meanwhile.
+        expect_heard "$keys" "${wanted%% && *}" "$unwanted"
+        rest=${wanted#"${wanted%% && *}"}
     fi
-    # The first pattern with the keys, the others after them; nothing unwanted meanwhile.
-    expect_heard "$keys" "${wanted%% && *}" "$unwanted"
-    rest=${wanted#"${wanted%% && *}"}
     while [ -n "$rest" ]; do
         rest=${rest# && }
         pattern=${rest%% && *}
