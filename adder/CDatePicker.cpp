@@ -1,11 +1,13 @@
 #include "adder/CDatePicker.h"
 
 #include <QCalendarWidget>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QTableView>
 
 namespace {
 
@@ -47,6 +49,7 @@ CDatePicker::CDatePicker(QWidget* parent) : QDateTimeEdit(parent)
     setKeyboardTracking(false);
     lineEdit()->installEventFilter(this);
     calendarWidget()->window()->installEventFilter(this);
+    KeepDropDownSilentWhileHidden(true);
 }
 
 std::int64_t CDatePicker::Seconds() const { return dateTime().toSecsSinceEpoch(); }
@@ -98,7 +101,11 @@ bool CDatePicker::eventFilter(QObject* watched, QEvent* event)
 {
     const bool result = QDateTimeEdit::eventFilter(watched, event);
     if (watched == calendarWidget()->window() && event->type() == QEvent::Show) {
+        KeepDropDownSilentWhileHidden(false);
         AlignDropDownRight(*calendarWidget()->window());
+    }
+    if (watched == calendarWidget()->window() && event->type() == QEvent::Hide) {
+        KeepDropDownSilentWhileHidden(true);
     }
     if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
@@ -114,4 +121,16 @@ void CDatePicker::AlignDropDownRight(QWidget& dropDown) const
 {
     const int right = mapToGlobal(QPoint(width(), 0)).x();
     dropDown.move(right - dropDown.width(), dropDown.y());
+}
+
+// The editor moves its calendar to every date it shows. Qt's table view tells assistive tools of
+// each move of its current cell as a focus change, even in a window that is not shown, and a
+// screen reader then reads the hidden calendar instead of the picker's new date. While hidden,
+// the calendar's cell moves stay within its selection model; the view reads them from there when
+// it is shown.
+void CDatePicker::KeepDropDownSilentWhileHidden(bool hidden) const
+{
+    for (auto* view : calendarWidget()->findChildren<QTableView*>()) {
+        if (QItemSelectionModel* cells = view->selectionModel()) cells->blockSignals(hidden);
+    }
 }

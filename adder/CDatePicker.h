@@ -6,12 +6,17 @@
 // any other field; the arrow keys move between day, month and year, and a click selects the one
 // under the pointer for typing. Where the widest date of the locale's format would not fit, the
 // font is smaller.
+//
+// For assistive tools the picker is a spin box valued by its moment (Qt's spin box reading asks
+// for the "value" property), so each step is heard; the calendar that drops down is silent until
+// it is shown, as a hidden calendar following every step would take a screen reader's focus.
 
 #include <QDateTimeEdit>
 #include <cstdint>
 
 class CDatePicker : public QDateTimeEdit {
     Q_OBJECT
+    Q_PROPERTY(qint64 value READ Seconds)
 
 public:
     explicit CDatePicker(QWidget* parent = nullptr);
@@ -27,4 +32,5 @@ protected:
 private:
     void FitFontToField();
     void AlignDropDownRight(QWidget& dropDown) const;
+    void KeepDropDownSilentWhileHidden(bool hidden) const;
 };

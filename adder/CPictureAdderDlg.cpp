@@ -24,6 +24,7 @@
 #include "adder/StillMover.h"
 #include "platform/base/Clock.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/AccessibleLineEdit.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/DialogUnits.h"
 #include "platform/ui/FileDialog.h"
@@ -73,6 +74,14 @@ constexpr SpokenControl kSpokenControls[] = {
     {AdderIds::kCloseButton, "Close", "Closes Fotavel"},
 };
 
+// The pick button is where the focus comes back to from the file dialog, so it tells what the
+// preview shows now.
+QString PickButtonDescription(const QString& shownPicture)
+{
+    return QStringLiteral("Preview: %1. Opens the file dialog to select the picture")
+        .arg(shownPicture);
+}
+
 // A picker the user is typing into keeps its cursor when its value does not change.
 void SetPickerValue(CDatePicker* picker, std::int64_t seconds)
 {
@@ -107,6 +116,7 @@ CPictureAdderDlg::~CPictureAdderDlg() = default;
 
 void CPictureAdderDlg::CreateControls()
 {
+    InstallAccessibleLineEdit();
     // The date pickers fit their dates to the window's font.
     setFont(DialogTemplateFont(font()));
     QPalette palette = this->palette();
@@ -267,9 +277,11 @@ void CPictureAdderDlg::ShowPicture(const QString& path)
         frame->update();
         // A file that does not open leaves the previous picture, and its name, in the preview.
         if (opened) {
-            SetAccessibleTexts(frame,
-                               preview_.IsEmpty() ? tr("No picture") : QFileInfo(path).fileName(),
-                               frame->accessibleDescription());
+            const QString shown =
+                preview_.IsEmpty() ? tr("No picture") : QFileInfo(path).fileName();
+            SetAccessibleTexts(frame, shown, frame->accessibleDescription());
+            QWidget* pick = Control(AdderIds::kPickButton);
+            SetAccessibleTexts(pick, pick->accessibleName(), PickButtonDescription(shown));
         }
     }
     shownPicture_ = path;

@@ -14,7 +14,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QItemSelectionModel>
 #include <QRadioButton>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -622,15 +625,103 @@ TEST_F(AdderWindowTest, ThePreviewIsAPictureNamedByTheFileItShows)
     EXPECT_EQ(preview->role(), QAccessible::Graphic);
     EXPECT_EQ(preview->text(QAccessible::Name), "Default.jpg");
     EXPECT_EQ(preview->text(QAccessible::Description), "Preview of the picture to add");
+    // The preview takes no focus; the pick button, where the focus comes back from the file
+    // dialog, tells what it shows.
+    QAccessibleInterface* pick =
+        QAccessible::queryAccessibleInterface(FindControl(*dialog_, kPickButton));
+    const auto pickTells = [&] { return pick->text(QAccessible::Description); };
+    EXPECT_TRUE(pickTells().startsWith("Preview: Default.jpg. ")) << pickTells().toStdString();
 
     Pick(QStringLiteral("Sunset.jpg"));
     EXPECT_EQ(preview->text(QAccessible::Name), "Sunset.jpg");
+    EXPECT_TRUE(pickTells().startsWith("Preview: Sunset.jpg. ")) << pickTells().toStdString();
 
     // A file that does not open leaves the picture in the preview, and its name.
     const QString missing = folder_.NewStills() + QStringLiteral("Gone.jpg");
     const ScopedSeam<FileDialogSeam> dialog([&](const FileDialogRequest&) { return missing; });
     Click(kPickButton);
     EXPECT_EQ(preview->text(QAccessible::Name), "Sunset.jpg");
+    EXPECT_TRUE(pickTells().startsWith("Preview: Sunset.jpg. ")) << pickTells().toStdString();
+}
+
+// What a screen reader speaks of each field is its value: the texts whole (also their last
+// character, which a reader speaking the text run by run would lose), the period that holds, the
+// dates as the pickers show them.
+TEST_F(AdderWindowTest, EachFieldIsReadWithItsValue)
+{
+    const QString path = FillExample();
+    Click(kUserDefinedRadio);
+    struct Case {
+        int id;
+        QString value;
+    };
+    const Case edits[] = {
+        {kFileEdit, path},
+        {kTitleEdit, QStringLiteral("Sunset")},
+        {kInfoEdit, QStringLiteral("Beach")},
+        {kLinkEdit, QStringLiteral("holiday.htm")},
+    };
+    for (const Case& c : edits) {
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(FindControl(*dialog_, c.id));
+        EXPECT_EQ(read->text(QAccessible::Value), c.value) << c.id;
+        QAccessibleTextInterface* text = read->textInterface();
+        ASSERT_NE(text, nullptr) << c.id;
+        const int count = text->characterCount();
+        EXPECT_EQ(text->text(0, count), c.value) << c.id;
+        int start = -1;
+        int end = -1;
+        text->attributes(count - 1, &start, &end);
+        EXPECT_EQ(end, count) << c.id << ": the run of the last character ends with the text";
+    }
+    // The begin date as the picker shows it (the window opened on 15 March 2001).
+    QAccessibleInterface* begin = QAccessible::queryAccessibleInterface(Picker(kBeginPicker));
+    EXPECT_EQ(begin->text(QAccessible::Value),
+              QLocale().toString(QDate(2001, 3, 15), Picker(kBeginPicker)->displayFormat()));
+
+    for (int id = kMonthRadio; id <= kNoneRadio; ++id) {
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(FindControl(*dialog_, id));
+        EXPECT_EQ(read->state().checked, id == kUserDefinedRadio) << id;
+        EXPECT_EQ(read->text(QAccessible::Description), "Allocation period") << id;
+    }
+}
+
+// Each step of a date field is heard as its new date: the field is valued by its moment, and the
+// calendar that drops down from it keeps still while hidden (Qt's table view reports each move
+// of its current cell as a focus change, which would take a screen reader to the hidden
+// calendar). Shown, the calendar's moves are reported.
+TEST_F(AdderWindowTest, ADateStepIsTheFieldsNewValueNotAMoveInTheHiddenCalendar)
+{
+    dialog_->show();
+    QApplication::setActiveWindow(dialog_.get());
+    Click(kUserDefinedRadio);
+    for (int id : {kBeginPicker, kEndPicker}) {
+        CDatePicker* picker = Picker(id);
+        auto* calendar = picker->calendarWidget()->findChild<QTableView*>();
+        ASSERT_NE(calendar, nullptr);
+        QSignalSpy calendarMoves(calendar->selectionModel(),
+                                 &QItemSelectionModel::currentChanged);
+        QAccessibleValueInterface* value =
+            QAccessible::queryAccessibleInterface(picker)->valueInterface();
+        ASSERT_NE(value, nullptr) << id;
+        EXPECT_EQ(value->currentValue().toLongLong(), picker->Seconds()) << id;
+
+        picker->setFocus(Qt::TabFocusReason);
+        picker->setCurrentSection(QDateTimeEdit::DaySection);
+        const std::int64_t before = picker->Seconds();
+        QTest::keyClick(picker, Qt::Key_Up);
+        ASSERT_EQ(picker->Seconds(), before + 24 * 3600) << id;
+        EXPECT_EQ(value->currentValue().toLongLong(), picker->Seconds()) << id;
+        EXPECT_EQ(calendarMoves.count(), 0) << id;
+
+        const QPoint arrow(picker->width() - 4, picker->height() / 2);
+        SendMouse(picker, QEvent::MouseButtonPress, arrow);
+        ASSERT_TRUE(calendar->isVisible()) << id;
+        QTest::keyClick(calendar, Qt::Key_Right);
+        EXPECT_GT(calendarMoves.count(), 0) << id;
+        calendar->window()->close();
+    }
 }
 
 // Shift+F10 opens the context menu at the focused control, as a right-click there would: the

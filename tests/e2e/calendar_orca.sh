@@ -19,18 +19,7 @@ dovrin=$(realpath "$1")
 demo=$(realpath "$2")
 dovrinctl=$(realpath "$3")
 window_point=$(realpath "$4")
-require_tools Xvfb openbox xdotool
-
-use_x_session_for_qt
-start_x_server
-start_openbox
-use_private_speech_home
-start_accessibility_bus
-start_orca
-
-home="$work/demohome"
-"$demo" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
-export DOVRIN_HOME="$home"
+start_orca_on_demo_folder "$demo"
 # One telephone entry: a list of one must be reached too.
 "$dovrinctl" db write '{"names": ["Anna Berg"], "numbers": ["555 0101"]}' "$home/Dovrin.db" \
     || fail "dovrinctl db write failed"

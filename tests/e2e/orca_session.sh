@@ -60,3 +60,18 @@ expect_heard() {
     fi
     step "$keys: heard /$wanted/"
 }
+
+# The whole session a listening script needs: Xvfb with openbox, the accessibility bus, Orca
+# speaking, and the demo folder laid out by the demo tool ($1) as the program folder; sets $home.
+start_orca_on_demo_folder() {
+    require_tools Xvfb openbox xdotool
+    use_x_session_for_qt
+    start_x_server
+    start_openbox
+    use_private_speech_home
+    start_accessibility_bus
+    start_orca
+    home="$work/demohome"
+    "$1" "$home" >"$work/demo.log" 2>&1 || fail "the demo tool failed"
+    export DOVRIN_HOME="$home"
+}
