@@ -122,7 +122,7 @@ expect_rows "${grid_rows[@]}"
 end_calendar
 
 # Options: its Month spin stepped twice by keys, then both windows closed; the data file saved at
-# the end is the one there was.
+# the end is the one there was. Then a picture taken in the box is heard allocated.
 "$dovrinctl" db dump >"$work/db-before.json" || fail "dovrinctl db dump failed"
 start_calendar options
 open_options
@@ -154,5 +154,15 @@ end_calendar
 diff "$work/db-before.json" "$work/db-after.json" >&2 \
     || fail "keys on the Options window's Month spin changed the data file"
 step "the data file is unchanged"
+
+# Taking a picture in the box by Enter changes the allocation, and a listener hears it.
+start_calendar allocate
+open_options
+tab_to_month_spin
+expect_heard "shift+Tab shift+Tab shift+Tab" "Picture combo box"
+expect_heard "Down Return" "notification $(LC_ALL=C date '+%B %-d'): .*, allocated"
+xdotool key Escape
+wait_for 10 no_options_window || fail "the Options window did not close"
+end_calendar
 
 end_and_check_started_groups

@@ -11,6 +11,7 @@
 #include "calendar/core/allocations/AllocationEditing.h"
 #include "calendar/ui/options/COptionsDialog.h"
 #include "calendar/ui/options/CPictureBox.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/MessageBox.h"
 #include "resources/ResourceIds.h"
 
@@ -109,13 +110,12 @@ void COptionsDialog::OnRangeClick(int day)
 
 void COptionsDialog::AnnounceAllocationChange(const QString& change)
 {
-    QWidget* focused = focusWidget();
-    if (!focused) return;
-    // The description changes on the focused control, whose changes a screen reader speaks; the
-    // control keeps it as the last thing done there.
-    focused->setAccessibleDescription(
-        tr("%1 %2: %3")
-            .arg(QString::fromLatin1(EnglishMonthName(shown_.Month())))
-            .arg(shown_.Day())
-            .arg(change));
+    const QString told = tr("%1 %2: %3")
+                             .arg(QString::fromLatin1(EnglishMonthName(shown_.Month())))
+                             .arg(shown_.Day())
+                             .arg(change);
+    // Spoken now as a notification: a screen reader drops a description change on the focused
+    // control. The control keeps it as the last thing done there, for a reader that asks again.
+    Announce(this, told);
+    if (QWidget* focused = focusWidget()) focused->setAccessibleDescription(told);
 }

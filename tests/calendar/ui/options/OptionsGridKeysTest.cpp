@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QTest>
 
+#include "platform/ui/Accessibility.h"
 #include "tests/calendar/ui/options/OptionsDialogFixture.h"
 #include "tests/support/ui/ScopedAccessibleRecorder.h"
 
@@ -246,7 +247,7 @@ TEST_F(OptionsKeysTest, TheClosedBoxChangesTheAllocationOnlyOnEnterAndSaysSo)
     EXPECT_EQ(Box().accessibleDescription(), "");
 }
 
-TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControl)
+TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControlAndSpoken)
 {
     AddStill(UnallocatedStillName("Moon"));
     AddStill(UnallocatedStillName("Sun"));
@@ -260,6 +261,10 @@ TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControl)
     // The button hands the focus to the picture box, which tells what was done.
     ASSERT_EQ(QApplication::focusWidget(), &Box());
     EXPECT_EQ(Box().accessibleDescription(), "December 19: " + chosen + ", allocated");
+    // Spoken as a notification too: a screen reader drops the description's change.
+    ASSERT_NE(AnnouncementOf(dialog_.get()), nullptr);
+    EXPECT_EQ(AnnouncementOf(dialog_.get())->accessibleName(),
+              "December 19: " + chosen + ", allocated");
 
     Button().setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
