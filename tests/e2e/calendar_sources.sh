@@ -77,6 +77,8 @@ menu_window() {
     done
     return 1
 }
+# The context menu from a button (on a spin, Shift+F10 opens the month picker).
+move_focus_to Tab '^push button$' '^Today$'
 xdotool key shift+F10
 wait_for 10 menu_window >/dev/null || fail "Shift+F10 opened no menu"
 move_focus_to Down '^menu item$' '^Picture Sources\.\.\.$'

@@ -84,10 +84,11 @@ TEST(AccessibleLineEditTest, ThePieceAroundAnOffset)
 TEST(AccessibleLineEditTest, EditsGoThroughToTheField)
 {
     QLineEdit edit(QStringLiteral("Harbour dusk"));
+    // The reading installed before the first query: Qt keeps the first interface of an object.
+    ASSERT_NE(TextOf(edit), nullptr);
     auto* editable = static_cast<QAccessibleEditableTextInterface*>(
         QAccessible::queryAccessibleInterface(&edit)->interface_cast(
             QAccessible::EditableTextInterface));
-    ASSERT_NE(TextOf(edit), nullptr);
     ASSERT_NE(editable, nullptr);
     editable->insertText(8, QStringLiteral("at "));
     EXPECT_EQ(edit.text(), "Harbour at dusk");
