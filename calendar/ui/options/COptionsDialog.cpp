@@ -148,9 +148,11 @@ void COptionsDialog::keyPressEvent(QKeyEvent* event)
 // Ctrl prepares the range click whatever control has the focus.
 bool COptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) {
-        if (IsInWindow(qobject_cast<QWidget*>(watched))) OnControlKey();
+    const bool key = event->type() == QEvent::KeyPress;
+    if ((key || event->type() == QEvent::MouseButtonPress) &&
+        IsInWindow(qobject_cast<QWidget*>(watched))) {
+        lastInputByKeys_ = key;
+        if (key && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control) OnControlKey();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -170,6 +172,7 @@ bool COptionsDialog::IsInWindow(const QWidget* widget) const
 void COptionsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    lastInputByKeys_ = false;
     qApp->installEventFilter(this);
 }
 

@@ -171,6 +171,9 @@ private:
     // A key of the focused grid or spin is being applied: the focus stays there for the next
     // key, so that no key reaches the picture box by surprise.
     bool keyMoveKeepsFocus_ = false;
+    // The last input in this window came from the keys: whatever it changes, the focus stays
+    // where the keys were (a radio button, the Allocate button); a click moves it to the box.
+    bool lastInputByKeys_ = false;
     // The current date, whose month the window shows.
     ShownDate shown_;
     ArtworkBitmap background_;

@@ -110,12 +110,10 @@ void COptionsDialog::OnRangeClick(int day)
 
 void COptionsDialog::AnnounceAllocationChange(const QString& change)
 {
-    const QString told = tr("%1 %2: %3")
-                             .arg(QString::fromLatin1(EnglishMonthName(shown_.Month())))
-                             .arg(shown_.Day())
-                             .arg(change);
-    // Spoken now as a notification: a screen reader drops a description change on the focused
-    // control. The control keeps it as the last thing done there, for a reader that asks again.
-    Announce(this, told);
-    if (QWidget* focused = focusWidget()) focused->setAccessibleDescription(told);
+    // A notification, spoken whatever has the focus: a screen reader drops a description
+    // change on the focused control.
+    Announce(this, tr("%1 %2: %3")
+                       .arg(QString::fromLatin1(EnglishMonthName(shown_.Month())))
+                       .arg(shown_.Day())
+                       .arg(change));
 }

@@ -53,8 +53,6 @@ QString COptionsDialog::DescribeAllocation(const CalendarDateTime& date) const
 const AllocationEntry* COptionsDialog::SelectAllocationAt(std::optional<AllocationKind> kind)
 {
     FocusPictureBox();
-    // The last change announced through the box was of the date selected before.
-    pictureBox_->setAccessibleDescription(QString());
     const std::vector<AllocationKind> kinds =
         kind ? std::vector{*kind}
              : std::vector{AllocationKind::Day, AllocationKind::UserDefined, AllocationKind::Month};
@@ -140,10 +138,11 @@ void COptionsDialog::ShowAllocateLabel(int bitmap)
     }
 }
 
-// A key that moved the date in the grid or a spin leaves the focus there, for the next key.
+// A key that moved the date in the grid or a spin, or changed anything else, leaves the focus
+// there, for the next key.
 void COptionsDialog::FocusPictureBox()
 {
-    if (!keyMoveKeepsFocus_) pictureBox_->setFocus(Qt::OtherFocusReason);
+    if (!keyMoveKeepsFocus_ && !lastInputByKeys_) pictureBox_->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,6 +203,12 @@ void COptionsDialog::OnPeriodButton(AllocationKind kind)
 
 void COptionsDialog::OnControlKey()
 {
+    // Told only when it changes: screen reader users press Ctrl to silence speech.
+    if (mode_ != AllocationKind::UserDefined) {
+        Announce(this, tr("%1 period").arg(periodButtons_.at(AllocationKind::UserDefined)
+                                               ->text()
+                                               .remove(QLatin1Char('&'))));
+    }
     SetMode(AllocationKind::UserDefined);
     // The label and the button stay as they were, except that a locked period of the day never
     // gets an enabled button.

@@ -226,28 +226,25 @@ TEST_F(OptionsKeysTest, TheClosedBoxChangesTheAllocationOnlyOnEnterAndSaysSo)
     COptionsDialog& dialog = OpenWithGridFocused(QDate(2026, 12, 15));
     Box().setFocus(Qt::TabFocusReason);
 
-    // A screen reader speaks the new description of the focused control.
     Press(Qt::Key_Down);
     EXPECT_EQ(Box().currentText(), "Sun");
-    EXPECT_EQ(Box().accessibleDescription(), "");
     Press(Qt::Key_M);
     EXPECT_EQ(Box().currentText(), "Moon");
     Press(Qt::Key_Down);
     EXPECT_EQ(Box().currentText(), "Sun");
     EXPECT_EQ(TitleAt(Date(2026, 12, 15), kDay), "Moon");
+    EXPECT_EQ(AnnouncementOf(&dialog), nullptr);
 
     Press(Qt::Key_Return);
     EXPECT_EQ(TitleAt(Date(2026, 12, 15), kDay), "Sun");
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(Box().accessibleDescription(), "December 15: Sun, allocated");
-
-    // The announcement belongs to that date only.
-    Grid().setFocus(Qt::TabFocusReason);
-    Press(Qt::Key_Right);
+    ASSERT_NE(AnnouncementOf(&dialog), nullptr);
+    EXPECT_EQ(AnnouncementOf(&dialog)->accessibleName(), "December 15: Sun, allocated");
+    // Spoken once: not also carried by the box, read again each time the box is reached.
     EXPECT_EQ(Box().accessibleDescription(), "");
 }
 
-TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControlAndSpoken)
+TEST_F(OptionsKeysTest, AllocatingAndClearingByKeysKeepTheFocusAndAreSpoken)
 {
     AddStill(UnallocatedStillName("Moon"));
     AddStill(UnallocatedStillName("Sun"));
@@ -258,19 +255,40 @@ TEST_F(OptionsKeysTest, AllocatingAndClearingAreToldThroughTheFocusedControlAndS
     Button().setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
     EXPECT_EQ(TitleAt(Date(2026, 12, 19), kDay), chosen.toStdString());
-    // The button hands the focus to the picture box, which tells what was done.
-    ASSERT_EQ(QApplication::focusWidget(), &Box());
-    EXPECT_EQ(Box().accessibleDescription(), "December 19: " + chosen + ", allocated");
-    // Spoken as a notification too: a screen reader drops the description's change.
+    EXPECT_EQ(QApplication::focusWidget(), &Button());
     ASSERT_NE(AnnouncementOf(dialog_.get()), nullptr);
     EXPECT_EQ(AnnouncementOf(dialog_.get())->accessibleName(),
               "December 19: " + chosen + ", allocated");
 
-    Button().setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
     EXPECT_EQ(Allocations().FindAllocation(Date(2026, 12, 19), kDay), nullptr);
-    EXPECT_EQ(QApplication::focusWidget()->accessibleDescription(),
-              "December 19: allocation cleared");
+    EXPECT_EQ(QApplication::focusWidget(), &Button());
+    EXPECT_EQ(AnnouncementOf(dialog_.get())->accessibleName(), "December 19: allocation cleared");
+}
+
+// The arrows in the period buttons choose a period and stay there; Ctrl, which also silences a
+// screen reader, switches to the user-defined period with a word the first time only.
+TEST_F(OptionsKeysTest, PeriodKeysKeepTheFocusAndCtrlSaysItsSwitch)
+{
+    AddStill(UnallocatedStillName("Moon"));
+    OpenWithGridFocused(QDate(2026, 12, 19));
+    auto* day = FindControl<QAbstractButton>(*dialog_, CalendarIds::kDayRadio);
+    day->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Up);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_NE(focused, &Box());
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(focused)->isChecked());
+
+    Press(Qt::Key_Control);
+    EXPECT_TRUE(Checked(CalendarIds::kUserDefinedRadio));
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    ASSERT_NE(AnnouncementOf(dialog_.get()), nullptr);
+    const QString told = AnnouncementOf(dialog_.get())->accessibleName();
+    EXPECT_TRUE(told.endsWith(" period")) << told.toStdString();
+    AnnouncementOf(dialog_.get())->setAccessibleName(QString());
+    Press(Qt::Key_Control);
+    EXPECT_EQ(AnnouncementOf(dialog_.get())->accessibleName(), "");
 }
 
 }  // namespace
