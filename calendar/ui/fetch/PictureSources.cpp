@@ -46,6 +46,7 @@ void PictureSources::FetchDue(const CalendarDateTime& today)
         return;
     }
     queue_.clear();
+    today_ = today;
     // Oldest first, so that today comes last and its line stays in the window.
     for (const SourceName source : EnabledSources(settings_)) {
         queue_.emplace_back(source, DaysToFetch(today, settingsFile_.LastDay(source)));
@@ -80,6 +81,7 @@ void PictureSources::StartNextSource()
         *client_, data_, source, settings_, std::move(days),
         [this](const DayFetchResult& result) { OnDay(result); }, [this] { OnSourceFinished(); },
         this);
+    current_->SetToday(today_);
     current_->Start();
 }
 
@@ -104,7 +106,11 @@ void PictureSources::OnSourceFinished()
 {
     std::optional<CalendarDateTime> completed;
     for (const DayFetchResult& result : currentResults_) {
-        if (result.outcome == FetchOutcome::Failed) break;
+        // A day that failed, or today before its picture is out, is asked for again.
+        if (result.outcome == FetchOutcome::Failed ||
+            result.outcome == FetchOutcome::NotYetPublished) {
+            break;
+        }
         completed = result.day;
     }
     const std::optional<CalendarDateTime> last = settingsFile_.LastDay(currentSource_);

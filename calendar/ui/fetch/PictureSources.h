@@ -71,4 +71,5 @@ private:
     bool currentFailed_ = false;
     // Asked for while a run was under way.
     std::optional<CalendarDateTime> waiting_;
+    CalendarDateTime today_;  // of the run under way
 };

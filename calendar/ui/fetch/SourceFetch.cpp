@@ -36,6 +36,9 @@ std::string FailureOf(const HttpReply& reply)
     return "the server answered with HTTP status " + std::to_string(reply.status);
 }
 
+// APOD refuses a date it has not reached yet with this status, and only then.
+constexpr int kApodDateRefused = 400;
+
 bool IsSuccess(const HttpReply& reply)
 {
     return reply.Answered() && reply.status >= 200 && reply.status < 300;
@@ -89,6 +92,10 @@ void SourceFetch::OnAnswer(const HttpReply& reply)
     const SourceAnswer parsed = ParseSourceAnswer(
         source_, settings_, day, reply.status,
         std::string_view(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
+    const bool isToday = today_ && SameDay(day, *today_);
+    if (isToday && source_ == SourceName::Apod && reply.status == kApodDateRefused) {
+        return Done(FetchOutcome::NotYetPublished, DayLine(day, "not published yet"));
+    }
     if (const auto* none = std::get_if<NoPicture>(&parsed)) {
         // An error the service answers with (a rate limit, a date it refuses) passes; the day
         // is tried again on the next fetch.
@@ -101,6 +108,8 @@ void SourceFetch::OnAnswer(const HttpReply& reply)
     offers_.insert(offers_.end(), offers.begin(), offers.end());
     const auto offer = OfferForDay(parsed, day);
     if (const auto* none = std::get_if<NoPicture>(&offer)) {
+        // Bing's last days without today: its picture comes later in the day.
+        if (isToday) return Done(FetchOutcome::NotYetPublished, DayLine(day, "not published yet"));
         return Done(FetchOutcome::NoPicture, NoPictureLine(day, *none));
     }
     TakeOffer(std::get<PictureOffer>(offer));

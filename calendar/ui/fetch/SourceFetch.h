@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum class FetchOutcome {
     Fetched,      // a new still is in the collection
     NoPicture,    // the source has none for the day (a video, a day too old)
     AlreadyThere, // the collection has the day's picture already
+    NotYetPublished, // today's picture is not out yet (a source publishes in its own time zone)
     Failed,       // the source could not be reached, answered with an error, sent no picture
                   // that decodes, or the still could not be written
 };
@@ -49,6 +51,10 @@ public:
                 SourceSettings settings, std::vector<CalendarDateTime> days, DayDone dayDone,
                 std::function<void()> finished, QObject* parent = nullptr);
 
+    // Today: the one day a source may answer for as not published yet (Bing without it in its
+    // last days, APOD with its date error). Without it every day counts as published.
+    void SetToday(const CalendarDateTime& today) { today_ = today; }
+
     void Start();
 
 private:
@@ -64,6 +70,7 @@ private:
     SourceName source_;
     SourceSettings settings_;
     std::vector<CalendarDateTime> days_;
+    std::optional<CalendarDateTime> today_;
     std::size_t next_ = 0;
     DayDone dayDone_;
     std::function<void()> finished_;

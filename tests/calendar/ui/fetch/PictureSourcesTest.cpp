@@ -149,6 +149,38 @@ TEST_F(PictureSourcesTest, BingsEightDaysComeFromOneRequestAndADayAlreadyFetched
     EXPECT_EQ(LastDay("bing"), "2026-12-17");
 }
 
+// Today's picture may come out after the calendar asked (at midnight, or Bing before its switch,
+// APOD behind a time zone ahead of the US): it is "not published yet", no failure, and the day
+// stays due, so the first fetch of the next day asks for it again.
+TEST_F(PictureSourcesTest, TodayNotYetPublishedIsAskedForAgainNextDay)
+{
+    TurnOn({"bing", "apod"});
+    SetLastDay("bing", "2026-12-15");
+    server_.Serve("/HPImageArchive.aspx",
+                  StandInResponse::Body(BingAnswer(20261216, 8), "application/json"));
+    server_.Serve({"/th", {{"id", "OHR.Day20261216_EN-US_1920x1080.jpg"}},
+                   StandInResponse::Body(JpegPicture(), "image/jpeg")});
+    server_.Serve({"/planetary/apod", {{"date", "2026-12-17"}},
+                   StandInResponse::Body(R"({"code":400,"msg":"Date must be between Jun 16, 1995 and Dec 16, 2026.","service_version":"v1"})",
+                                         "application/json", 400)});
+    server_.Serve({"/planetary/apod", {{"date", "2026-12-18"}},
+                   StandInResponse::Body(ApodAnswer(Address(), "2026-12-18", "video"),
+                                         "application/json")});
+    auto sources = Start();
+    FetchDue(*sources, Day(2026, 12, 17));
+    EXPECT_EQ(AllocatedDays(), (std::map<std::string, int>{{"Lake 20261216", 16}}));
+    EXPECT_EQ(LastDay("bing"), "2026-12-16");
+    EXPECT_EQ(sources->LastResult(SourceName::Bing), "December 17: not published yet");
+    EXPECT_EQ(sources->LastResult(SourceName::Apod), "December 17: not published yet");
+    EXPECT_TRUE(LastDay("apod").isEmpty());
+
+    lines_.clear();
+    FetchDue(*sources, Day(2026, 12, 18));
+    EXPECT_EQ(lines_, (QStringList{"bing: December 17: no picture that day, no picture",
+                                   "bing: December 18: not published yet",
+                                   "apod: December 18: a video, no picture"}));
+}
+
 // The first source on takes the day; the next one's picture joins the collection without a
 // day. A source that fails keeps its last day, so the next fetch asks again, and says why.
 TEST_F(PictureSourcesTest, TheFirstSourceTakesTheDayAndAFailedSourceIsAskedAgain)
