@@ -1,6 +1,10 @@
 #include "calendar/ui/fetch/SourceFetch.h"
 
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QUrl>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -44,6 +48,20 @@ bool IsSuccess(const HttpReply& reply)
     return reply.Answered() && reply.status >= 200 && reply.status < 300;
 }
 
+// The work's result as a future that the runner's thread fulfils.
+template <typename Result>
+QFuture<Result> RunAside(const SourceFetch::AsideRunner& runAside, std::function<Result()> work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    runAside([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
 }  // namespace
 
 SourceFetch::SourceFetch(HttpClient& client, CalendarData& data, SourceName source,
@@ -56,7 +74,10 @@ SourceFetch::SourceFetch(HttpClient& client, CalendarData& data, SourceName sour
       settings_(std::move(settings)),
       days_(std::move(days)),
       dayDone_(std::move(dayDone)),
-      finished_(std::move(finished))
+      finished_(std::move(finished)),
+      runAside_([](std::function<void()> work) {
+          QThreadPool::globalInstance()->start(std::move(work));
+      })
 {
 }
 
@@ -132,7 +153,16 @@ void SourceFetch::OnPicture(const PictureOffer& offer, const HttpReply& reply)
     if (!IsSuccess(reply)) {
         return Done(FetchOutcome::Failed, NotReachedLine("the picture: " + FailureOf(reply)));
     }
-    const FetchedPicture::Checked picture = FetchedPicture::Check(reply.body);
+    // A continuation bound to this fetch is dropped when the fetch goes first.
+    RunAside<FetchedPicture::Checked>(runAside_,
+                                      [body = reply.body] { return FetchedPicture::Check(body); })
+        .then(this, [this, offer](const FetchedPicture::Checked& picture) {
+            OnChecked(offer, picture);
+        });
+}
+
+void SourceFetch::OnChecked(const PictureOffer& offer, const FetchedPicture::Checked& picture)
+{
     if (!picture.Accepted()) {
         const std::string refusal = picture.refusal.toStdString();
         return Done(FetchOutcome::Failed, DayLine(offer.day, "the picture was refused: " + refusal));
@@ -145,12 +175,24 @@ void SourceFetch::OnPicture(const PictureOffer& offer, const HttpReply& reply)
     }
     const StillNameInput input = StillForOffer(offer, data_.Stills(), data_.Allocations());
     const std::string name = EncodeStillName(input);
-    const std::string problem = WriteStillIntoPlace(
-        data_.Stills().StillsFolder(), name,
-        std::string_view(picture.jpeg.constData(), static_cast<std::size_t>(picture.jpeg.size())));
+    RunAside<std::string>(runAside_,
+                          [folder = data_.Stills().StillsFolder(), name, jpeg = picture.jpeg] {
+                              return WriteStillIntoPlace(
+                                  folder, name,
+                                  std::string_view(jpeg.constData(),
+                                                   static_cast<std::size_t>(jpeg.size())));
+                          })
+        .then(this, [this, offer, title = input.title, name](const std::string& problem) {
+            OnWritten(offer, title, name, problem);
+        });
+}
+
+void SourceFetch::OnWritten(const PictureOffer& offer, const std::string& title,
+                            const std::string& name, const std::string& problem)
+{
     if (!problem.empty()) return Done(FetchOutcome::Failed, DayLine(offer.day, problem));
     data_.RescanStills();
-    Done(FetchOutcome::Fetched, FetchedLine(offer.day, input.title), name);
+    Done(FetchOutcome::Fetched, FetchedLine(offer.day, title), name);
 }
 
 void SourceFetch::Done(FetchOutcome outcome, std::string line, std::string still)

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include "calendar/ui/fetch/StillFileWriter.h"
 #include "tests/calendar/ui/fetch/FetchFixture.h"
@@ -306,6 +307,43 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
         EXPECT_EQ(again.front().line, "December 17: Mountain lake, already there");
         EXPECT_EQ(FilesInStills().size(), 2u);
     }
+}
+
+// The picture's check and the still's write wait for their runner, away from the event loop,
+// which goes on meanwhile; each continues on the event loop when done.
+TEST_F(SourceFetchTest, ThePicturesCheckAndWriteRunAsideWhileTheEventLoopGoesOn)
+{
+    ServeCommonsAnswer("/thumb/lake.jpg");
+    server_.Serve("/thumb/lake.jpg", StandInResponse::Body(JpegPicture(), "image/jpeg"));
+    std::vector<std::function<void()>> aside;
+    std::vector<DayFetchResult> results;
+    bool finished = false;
+    SourceFetch fetch(
+        client_, *data_, SourceName::Wikimedia, settings_, {Day(2026, 12, 17)},
+        [&](const DayFetchResult& result) { results.push_back(result); },
+        [&] { finished = true; });
+    fetch.SetAsideRunner([&](std::function<void()> work) { aside.push_back(std::move(work)); });
+    const auto runOnAWorker = [&] {
+        std::thread worker(std::move(aside.front()));
+        worker.join();
+        aside.erase(aside.begin());
+    };
+    fetch.Start();
+
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished || !aside.empty(); }));
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(aside.size(), 1u);
+    runOnAWorker();  // the check
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished || !aside.empty(); }));
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(FilesInStills().empty());
+    ASSERT_EQ(aside.size(), 1u);
+    runOnAWorker();  // the write
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished; }));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front().outcome, FetchOutcome::Fetched) << results.front().line;
+    EXPECT_EQ(FilesInStills(), std::vector<std::string>{results.front().still});
+    EXPECT_NE(data_->Stills().FindStillByName(results.front().still), nullptr);
 }
 
 // Nothing is ever written over a file: a name taken meanwhile leaves both as they were.
