@@ -35,7 +35,9 @@ void PictureSources::ChangeChoices(const SourceSettings& settings, const Calenda
     }
     settings_.order = settings.order;
     settings_.apodKey = settings.apodKey;
-    settingsFile_.WriteChoices(settings_);
+    if (!settingsFile_.WriteChoices(settings_)) {
+        for (const SourceName source : kAllSources) ReportUnsaved(source);
+    }
     if (turnedOn) FetchDue(today);
 }
 
@@ -85,6 +87,15 @@ void PictureSources::StartNextSource()
     current_->Start();
 }
 
+// The choices or the last day fetched live only as long as this run: the user hears of it.
+void PictureSources::ReportUnsaved(SourceName source)
+{
+    const QString line = QStringLiteral("could not save the settings in %1").arg(settingsFile_.File());
+    qWarning().noquote() << QStringLiteral("Dovrin: %1: %2").arg(SourceLabel(source), line);
+    lastResults_[source] = line;
+    emit ResultChanged(QString::fromUtf8(SourceKey(source)), line);
+}
+
 void PictureSources::OnDay(const DayFetchResult& result)
 {
     currentResults_.push_back(result);
@@ -115,7 +126,7 @@ void PictureSources::OnSourceFinished()
     }
     const std::optional<CalendarDateTime> last = settingsFile_.LastDay(currentSource_);
     if (completed && (!last || last->DateOnly().Value() < completed->DateOnly().Value())) {
-        settingsFile_.SetLastDay(currentSource_, *completed);
+        if (!settingsFile_.SetLastDay(currentSource_, *completed)) ReportUnsaved(currentSource_);
     }
     current_->deleteLater();
     current_ = nullptr;

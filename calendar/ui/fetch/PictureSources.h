@@ -55,6 +55,7 @@ private:
     void StartNextSource();
     void OnDay(const DayFetchResult& result);
     void OnSourceFinished();
+    void ReportUnsaved(SourceName source);
 
     CalendarData& data_;
     SourcesSettingsFile settingsFile_;

@@ -71,7 +71,7 @@ SourceSettings SourcesSettingsFile::Read() const
 
 bool SourcesSettingsFile::WriteChoices(const SourceSettings& settings) const
 {
-    if (file_.isEmpty()) return false;
+    if (file_.isEmpty()) return true;
     QDir().mkpath(QFileInfo(file_).path());
     QSettings file(file_, QSettings::IniFormat);
     QStringList order;
@@ -97,11 +97,13 @@ std::optional<CalendarDateTime> SourcesSettingsFile::LastDay(SourceName source) 
     return CalendarDateTime::FromParts(day.year(), day.month(), day.day());
 }
 
-void SourcesSettingsFile::SetLastDay(SourceName source, const CalendarDateTime& day) const
+bool SourcesSettingsFile::SetLastDay(SourceName source, const CalendarDateTime& day) const
 {
-    if (file_.isEmpty()) return;
+    if (file_.isEmpty()) return true;
     QDir().mkpath(QFileInfo(file_).path());
     QSettings file(file_, QSettings::IniFormat);
     file.setValue(KeyOf(source, "lastDay"),
                   QDate(day.Year(), day.Month(), day.Day()).toString(kDayFormat));
+    file.sync();
+    return file.status() == QSettings::NoError;
 }

@@ -40,9 +40,10 @@ protected:
             .toString();
     }
 
-    std::unique_ptr<PictureSources> Start()
+    std::unique_ptr<PictureSources> Start(const QString& settingsFile = {})
     {
-        auto sources = std::make_unique<PictureSources>(*data_, SourcesSettingsFile(SettingsFile()),
+        auto sources = std::make_unique<PictureSources>(
+            *data_, SourcesSettingsFile(settingsFile.isEmpty() ? SettingsFile() : settingsFile),
                                                         std::make_unique<NetworkHttpClient>());
         QObject::connect(sources.get(), &PictureSources::ResultChanged,
                          [this](const QString& source, const QString& line) {
@@ -212,4 +213,34 @@ TEST_F(PictureSourcesTest, TheFirstSourceTakesTheDayAndAFailedSourceIsAskedAgain
                                                            {"Spiral galaxy", 0}}));
     EXPECT_EQ(LastDay("apod"), "2026-12-17");
     EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("Sources/apod/key"), "MINE");
+}
+
+// Settings that cannot be written (their folder gave way to a file) live for this run only: the
+// source's line says so, after the day's own result.
+TEST_F(PictureSourcesTest, SettingsThatCannotBeSavedAreSaid)
+{
+    TurnOn({"wikimedia"});
+    ServeCommons(17);
+    const QString folder = home_.filePath(QStringLiteral("settings"));
+    const QString file = folder + QStringLiteral("/dovrin.conf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(SettingsFile(), file));
+    auto sources = Start(file);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const QString unsaved = "could not save the settings in " + file;
+    FetchDue(*sources, Day(2026, 12, 17));
+    EXPECT_EQ(lines_, (QStringList{"wikimedia: December 17: Lake 2026-12-17, fetched",
+                                   "wikimedia: " + unsaved}));
+    EXPECT_EQ(sources->LastResult(SourceName::Wikimedia), unsaved);
+
+    lines_.clear();
+    SourceSettings ownKey = sources->Settings();
+    ownKey.apodKey = "MINE";
+    sources->ChangeChoices(ownKey, Day(2026, 12, 17));
+    EXPECT_EQ(lines_, (QStringList{"wikimedia: " + unsaved, "apod: " + unsaved,
+                                   "bing: " + unsaved}));
 }
