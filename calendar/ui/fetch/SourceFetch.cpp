@@ -81,7 +81,11 @@ SourceFetch::SourceFetch(HttpClient& client, CalendarData& data, SourceName sour
 {
 }
 
-void SourceFetch::Start() { NextDay(); }
+void SourceFetch::Start()
+{
+    RemoveStaleHiddenFiles(data_.Stills().StillsFolder());
+    NextDay();
+}
 
 const PictureOffer* SourceFetch::OfferFor(const CalendarDateTime& day) const
 {

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <thread>
 
 #include "calendar/ui/fetch/StillFileWriter.h"
+#include "platform/base/FileSync.h"
 #include "tests/calendar/ui/fetch/FetchFixture.h"
 #include "tests/calendar/ui/fetch/SourceAnswers.h"
 
@@ -358,4 +364,40 @@ TEST_F(SourceFetchTest, AStillIsNeverWrittenOverAFileOfItsName)
     EXPECT_EQ(FilesInStills(), std::vector<std::string>{name});
     EXPECT_EQ(WriteStillIntoPlace(folders_.stills, "^Fresh^^^3^0", "bytes"), "");
     EXPECT_EQ(StillBytes("^Fresh^^^3^0"), QByteArray("bytes"));
+}
+
+// The name a still was renamed to is synced after the rename (the folder, once the still is
+// there); a hidden file a crash left behind a day ago goes when a fetch starts, one of a write
+// under way stays, and so does any other hidden file.
+TEST_F(SourceFetchTest, TheNewNameIsSyncedAndHiddenFilesLeftByACrashGo)
+{
+    const std::string name = "^Fresh^^^3^0";
+    struct Sync {
+        bool folder, stillThere;
+        bool operator==(const Sync&) const = default;
+    };
+    std::vector<Sync> syncs;
+    {
+        const ScopedSeam<FileSyncSeam> seen([&](int fd) {
+            struct stat info {};
+            EXPECT_EQ(::fstat(fd, &info), 0);
+            syncs.push_back({S_ISDIR(info.st_mode),
+                             QFile::exists(QString::fromStdString(folders_.stills + name))});
+            return true;
+        });
+        EXPECT_EQ(WriteStillIntoPlace(folders_.stills, name, "bytes"), "");
+    }
+    EXPECT_EQ(syncs, (std::vector<Sync>{{false, false}, {true, true}}));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(folders_.stills + name)));
+
+    const auto hiddenFile = [&](const std::string& hidden, std::chrono::hours age) {
+        const std::string path = folders_.stills + hidden;
+        std::ofstream(path) << "part of a picture";
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
+    };
+    hiddenFile(".fetching-17-0", std::chrono::hours(48));
+    hiddenFile(".fetching-18-0", std::chrono::hours(1));
+    hiddenFile(".directory", std::chrono::hours(48));
+    Fetch(SourceName::Wikimedia, {Day(2026, 12, 17)});  // no route: the server answers 404
+    EXPECT_EQ(FilesInStills(), (std::vector<std::string>{".directory", ".fetching-18-0"}));
 }
