@@ -17,6 +17,9 @@ struct PictureOffer {
     std::string pictureUrl;
     std::string title, description, author, licence;
     std::string link;  // the picture's own page
+    // The same page at a shorter address (Commons' page number), for a name that cannot hold
+    // the link; may be empty.
+    std::string compactLink;
     // A shorter page for the picture (the day's page, the source's own), for a name that cannot
     // hold the link and in place of a link the source did not give; may be empty.
     std::string shortLink;
