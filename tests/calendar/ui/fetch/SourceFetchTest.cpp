@@ -179,7 +179,10 @@ const std::vector<Case>& Cases()
                                   "\"Shore\"");
              server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
          },
-         {FetchOutcome::Fetched, "", "", "Shore - Photo: Diego Delso, CC BY-SA 4.0", commonsLink}},
+         // Cut where the name's 70 bytes for the title end ('/' takes two), with the cut marked.
+         {FetchOutcome::Fetched, "",
+          "Lake\u02C6shore/north " + std::string(48, 'x') + "\u2026",
+          "Shore - Photo: Diego Delso, CC BY-SA 4.0", commonsLink}},
         {"a description full of HTML and entities", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
              test.ServeCommonsAnswer(
@@ -268,8 +271,9 @@ TEST_F(SourceFetchTest, AServerThatNeverAnswersFailsWhenItsTimeRunsOutAndWritesN
 }
 
 // The collection as the user has it: a title another still has gets the day added; a day the
-// user allocated, locked or not, keeps its picture, and the new one comes without a day; the
-// same picture again is not stored twice.
+// user allocated, locked or not, by a still's name or in the Options window (an entry of the
+// data file), keeps its picture, and the new one comes without a day; the same picture again is
+// not stored twice.
 TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToStoreAtAll)
 {
     const auto allocatedTo17 = [](const char* title, bool locked) {
@@ -281,6 +285,8 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
         std::string own;  // the still already there
         std::string title;
         AllocationKind kind;
+        // An allocation of the day to the still there, made in the Options window.
+        std::optional<AllocationState> optionsDay = std::nullopt;
     };
     const Row rows[] = {
         {"a title already there", "^Mountain lake^^^3^0", "Mountain lake (2026-12-17)",
@@ -288,6 +294,10 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
         {"the day allocated", allocatedTo17("Mine", false), "Mountain lake", AllocationKind::None},
         {"the day allocated and locked", allocatedTo17("Mine", true), "Mountain lake",
          AllocationKind::None},
+        {"the day allocated in Options", "^Mine^^^3^0", "Mountain lake", AllocationKind::None,
+         AllocationState::Added},
+        {"the day allocated in Options and locked", "^Mine^^^3^0", "Mountain lake",
+         AllocationKind::None, AllocationState::Locked},
     };
     ServeCommonsAnswer("/thumb/lake.jpg");
     server_.Serve("/thumb/lake.jpg", StandInResponse::Body(JpegPicture(), "image/jpeg"));
@@ -297,6 +307,10 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
             QFile::remove(QString::fromStdString(folders_.stills + name));
         }
         ServeStill(row.own);
+        if (row.optionsDay) {
+            data_->AppendAllocation(
+                {Day(2026, 12, 17), Day(2026, 12, 17), AllocationKind::Day, "Mine", *row.optionsDay});
+        }
         const std::vector<DayFetchResult> first = Fetch(SourceName::Wikimedia, {Day(2026, 12, 17)});
         ASSERT_EQ(first.size(), 1u);
         ASSERT_EQ(first.front().outcome, FetchOutcome::Fetched) << first.front().line;
