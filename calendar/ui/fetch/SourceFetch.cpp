@@ -155,6 +155,7 @@ void SourceFetch::TakeOffer(const PictureOffer& offer)
 void SourceFetch::OnPicture(const PictureOffer& offer, const HttpReply& reply)
 {
     if (!IsSuccess(reply)) {
+        if (TakeSmallerPicture(offer)) return;
         return Done(FetchOutcome::Failed, NotReachedLine("the picture: " + FailureOf(reply)));
     }
     // A continuation bound to this fetch is dropped when the fetch goes first.
@@ -165,9 +166,19 @@ void SourceFetch::OnPicture(const PictureOffer& offer, const HttpReply& reply)
         });
 }
 
+bool SourceFetch::TakeSmallerPicture(const PictureOffer& offer)
+{
+    if (offer.fallbackPictureUrl.empty()) return false;
+    PictureOffer smaller = offer;
+    smaller.pictureUrl = std::exchange(smaller.fallbackPictureUrl, {});
+    TakeOffer(smaller);
+    return true;
+}
+
 void SourceFetch::OnChecked(const PictureOffer& offer, const FetchedPicture::Checked& picture)
 {
     if (!picture.Accepted()) {
+        if (TakeSmallerPicture(offer)) return;
         const std::string refusal = picture.refusal.toStdString();
         return Done(FetchOutcome::Failed, DayLine(offer.day, "the picture was refused: " + refusal));
     }

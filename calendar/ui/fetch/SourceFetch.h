@@ -70,6 +70,8 @@ private:
     void OnAnswer(const HttpReply& reply);
     void TakeOffer(const PictureOffer& offer);
     void OnPicture(const PictureOffer& offer, const HttpReply& reply);
+    // The offer's smaller rendition downloaded in place of its picture; false without one.
+    bool TakeSmallerPicture(const PictureOffer& offer);
     void OnChecked(const PictureOffer& offer, const FetchedPicture::Checked& picture);
     void OnWritten(const PictureOffer& offer, const std::string& title, const std::string& name,
                    const std::string& problem);

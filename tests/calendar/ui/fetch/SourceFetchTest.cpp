@@ -96,6 +96,32 @@ const std::vector<Case>& Cases()
          },
          {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
           "A galaxy far away. - Photo: Jane Roe", apodLink}},
+        {"APOD's large picture over the size bound: its smaller one", SourceName::Apod,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
+                                       ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
+             server.Serve("/apod/hd.jpg",
+                          StandInResponse::Body(jpeg + QByteArray(kPictureBodyLimit, '\0'),
+                                                "image/jpeg"));
+             server.Serve("/apod/2026-12-17.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
+         },
+         {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
+          "A galaxy far away. - Photo: Jane Roe", apodLink}},
+        {"APOD's large picture that is no picture: its smaller one", SourceName::Apod,
+         [&](SourceFetchTest& test, StandInHttpServer& server) {
+             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
+                                       ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
+             server.Serve("/apod/hd.jpg", StandInResponse::Body("<html>Moved</html>", "text/html"));
+             server.Serve("/apod/2026-12-17.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
+         },
+         {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
+          "A galaxy far away. - Photo: Jane Roe", apodLink}},
+        {"APOD's large and small pictures both failing", SourceName::Apod,
+         [&](SourceFetchTest& test, StandInHttpServer&) {
+             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
+                                       ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
+         },
+         {FetchOutcome::Failed, ""}},
         {"an APOD video with a thumbnail", SourceName::Apod,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
              test.ServeApod(ApodAnswer(test.Address(), kDecember17, "video",
