@@ -57,8 +57,8 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
         const std::string url = RequiredText(root, "url");
         pictureReference = OptionalText(root, "hdurl");
         if (pictureReference) {
-            if (auto smaller = WebAddress(url, kApodPages); smaller && *smaller != *pictureReference)
-                offer.fallbackPictureUrl = *smaller;
+            const auto smaller = WebAddress(url, kApodPages);
+            if (smaller && *smaller != *pictureReference) offer.fallbackPictureUrl = *smaller;
         } else {
             pictureReference = url;
         }

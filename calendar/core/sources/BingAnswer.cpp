@@ -68,7 +68,8 @@ PictureOffer ReadImage(const json& image, const std::string& base)
     offer.author = CleanSourceField(caption.author, kAuthorCharacters);
     offer.licence = kBingLicence;
     offer.shortLink = base + "/";
-    offer.link = WithoutTracking(LinkOrFallback(OptionalText(image, "copyrightlink"), offer.shortLink));
+    offer.link =
+        WithoutTracking(LinkOrFallback(OptionalText(image, "copyrightlink"), offer.shortLink));
     return offer;
 }
 

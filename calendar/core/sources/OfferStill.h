@@ -32,7 +32,6 @@ StillNameInput StillForOffer(const PictureOffer& offer, const StillCollection& s
                              const AllocationList& allocations);
 
 // True when a still has the offer's own link or its compact form (not a short link put in its
-// place), or the link and
-// information line the offer's still would have: the same picture came before, on another day or
-// from an earlier fetch.
+// place), or the link and information line the offer's still would have: the same picture came
+// before, on another day or from an earlier fetch.
 bool IsOfferInCollection(const PictureOffer& offer, const StillCollection& stills);

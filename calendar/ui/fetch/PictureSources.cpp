@@ -90,7 +90,8 @@ void PictureSources::StartNextSource()
 // The choices or the last day fetched live only as long as this run: the user hears of it.
 void PictureSources::ReportUnsaved(SourceName source)
 {
-    const QString line = QStringLiteral("could not save the settings in %1").arg(settingsFile_.File());
+    const QString line =
+        QStringLiteral("could not save the settings in %1").arg(settingsFile_.File());
     qWarning().noquote() << QStringLiteral("Dovrin: %1: %2").arg(SourceLabel(source), line);
     lastResults_[source] = line;
     emit ResultChanged(QString::fromUtf8(SourceKey(source)), line);

@@ -35,7 +35,8 @@ bool WriteAll(int fd, std::string_view bytes)
 FileDescriptor CreateHiddenFile(const std::string& folder, std::string& path)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = folder + std::string(kHiddenPrefix) + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        path = folder + std::string(kHiddenPrefix) + std::to_string(::getpid()) + "-" +
+               std::to_string(attempt);
         FileDescriptor fd(
             ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (fd.IsOpen() || errno != EEXIST) return fd;

@@ -334,8 +334,8 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
         }
         ServeStill(row.own);
         if (row.optionsDay) {
-            data_->AppendAllocation(
-                {Day(2026, 12, 17), Day(2026, 12, 17), AllocationKind::Day, "Mine", *row.optionsDay});
+            data_->AppendAllocation({Day(2026, 12, 17), Day(2026, 12, 17), AllocationKind::Day,
+                                     "Mine", *row.optionsDay});
         }
         const std::vector<DayFetchResult> first = Fetch(SourceName::Wikimedia, {Day(2026, 12, 17)});
         ASSERT_EQ(first.size(), 1u);
