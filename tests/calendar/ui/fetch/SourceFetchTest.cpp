@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -30,6 +31,16 @@ const QString kDecember17 = QStringLiteral("2026-12-17");
 class SourceFetchTest : public FetchFixture {
 public:
     using FetchFixture::Address;
+    // A fetch of 17 December from Commons, not started, that tells its days into `results` and
+    // its end into `finished`.
+    std::unique_ptr<SourceFetch> CommonsFetch(std::vector<DayFetchResult>& results, bool& finished)
+    {
+        return std::make_unique<SourceFetch>(
+            client_, *data_, SourceName::Wikimedia, settings_,
+            std::vector<CalendarDateTime>{Day(2026, 12, 17)},
+            [&results](const DayFetchResult& result) { results.push_back(result); },
+            [&finished] { finished = true; });
+    }
     void ServeCommonsAnswer(const QString& picturePath, const QString& objectName = "\"Mountain lake\"",
                          const QString& description = "\"A <b>lake</b> &amp; mountains\"")
     {
@@ -68,12 +79,28 @@ struct Case {
     Expected expected;
 };
 
+// APOD's answer with a large picture (hdurl) beside its smaller one (url), served with the bytes
+// given for each.
+std::function<void(SourceFetchTest&, StandInHttpServer&)> ServeApodLargeAndSmall(
+    const QByteArray& large, const QByteArray& small)
+{
+    return [large, small](SourceFetchTest& test, StandInHttpServer& server) {
+        test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
+                                  ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
+        server.Serve("/apod/hd.jpg", StandInResponse::Body(large, "image/jpeg"));
+        server.Serve("/apod/2026-12-17.jpg", StandInResponse::Body(small, "image/jpeg"));
+    };
+}
+
 const std::vector<Case>& Cases()
 {
     static const QByteArray jpeg = JpegPicture();
     static const std::string commonsInfo = "A lake & mountains - Photo: Diego Delso, CC BY-SA 4.0";
     static const std::string commonsLink = "https://commons.wikimedia.org/wiki/File:Mountain_lake.jpg";
     static const std::string apodLink = "https://apod.nasa.gov/apod/ap261217.html";
+    static const Expected apodDay{FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched",
+                                  "Spiral galaxy", "A galaxy far away. - Photo: Jane Roe",
+                                  apodLink};
     static const std::vector<Case> cases{
         {"a normal Commons day", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
@@ -97,30 +124,11 @@ const std::vector<Case>& Cases()
          {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
           "A galaxy far away. - Photo: Jane Roe", apodLink}},
         {"APOD's large picture over the size bound: its smaller one", SourceName::Apod,
-         [&](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
-                                       ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
-             server.Serve("/apod/hd.jpg",
-                          StandInResponse::Body(jpeg + QByteArray(kPictureBodyLimit, '\0'),
-                                                "image/jpeg"));
-             server.Serve("/apod/2026-12-17.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
-         },
-         {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
-          "A galaxy far away. - Photo: Jane Roe", apodLink}},
+         ServeApodLargeAndSmall(jpeg + QByteArray(kPictureBodyLimit, '\0'), jpeg), apodDay},
         {"APOD's large picture that is no picture: its smaller one", SourceName::Apod,
-         [&](SourceFetchTest& test, StandInHttpServer& server) {
-             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
-                                       ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
-             server.Serve("/apod/hd.jpg", StandInResponse::Body("<html>Moved</html>", "text/html"));
-             server.Serve("/apod/2026-12-17.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
-         },
-         {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
-          "A galaxy far away. - Photo: Jane Roe", apodLink}},
-        {"APOD's large and small pictures both failing", SourceName::Apod,
-         [&](SourceFetchTest& test, StandInHttpServer&) {
-             test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
-                                       ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
-         },
+         ServeApodLargeAndSmall("<html>Moved</html>", jpeg), apodDay},
+        {"APOD's large and small pictures both no picture", SourceName::Apod,
+         ServeApodLargeAndSmall("<html>Moved</html>", "<html>Gone</html>"),
          {FetchOutcome::Failed, ""}},
         {"an APOD video with a thumbnail", SourceName::Apod,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
@@ -280,11 +288,8 @@ TEST_F(SourceFetchTest, AServerThatNeverAnswersFailsWhenItsTimeRunsOutAndWritesN
     server_.Serve(kPotdPath, StandInResponse::Silence());
     std::vector<DayFetchResult> results;
     bool finished = false;
-    SourceFetch fetch(
-        client_, *data_, SourceName::Wikimedia, settings_, {Day(2026, 12, 17)},
-        [&](const DayFetchResult& result) { results.push_back(result); },
-        [&] { finished = true; });
-    fetch.Start();
+    const std::unique_ptr<SourceFetch> fetch = CommonsFetch(results, finished);
+    fetch->Start();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !server_.Requests().isEmpty(); }));
     EXPECT_FALSE(finished);
     deadlines_.Expire(HttpDeadlineKind::Connect);
@@ -364,17 +369,14 @@ TEST_F(SourceFetchTest, ThePicturesCheckAndWriteRunAsideWhileTheEventLoopGoesOn)
     std::vector<std::function<void()>> aside;
     std::vector<DayFetchResult> results;
     bool finished = false;
-    SourceFetch fetch(
-        client_, *data_, SourceName::Wikimedia, settings_, {Day(2026, 12, 17)},
-        [&](const DayFetchResult& result) { results.push_back(result); },
-        [&] { finished = true; });
-    fetch.SetAsideRunner([&](std::function<void()> work) { aside.push_back(std::move(work)); });
+    const std::unique_ptr<SourceFetch> fetch = CommonsFetch(results, finished);
+    fetch->SetAsideRunner([&](std::function<void()> work) { aside.push_back(std::move(work)); });
     const auto runOnAWorker = [&] {
         std::thread worker(std::move(aside.front()));
         worker.join();
         aside.erase(aside.begin());
     };
-    fetch.Start();
+    fetch->Start();
 
     ASSERT_TRUE(ProcessEventsUntil([&] { return finished || !aside.empty(); }));
     EXPECT_FALSE(finished);
