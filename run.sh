@@ -6,7 +6,8 @@
 #   ./run.sh dovrin -min     anything after the program's name is passed on to it
 #
 # The demo folder is build/demo/: its pictures, texts and help pages are written afresh on every
-# run, its data file Dovrin.db (your allocations, telephone book and notes) is kept.
+# run, its data file Dovrin.db (your allocations, telephone book and notes) is kept. Its settings
+# (dovrin.conf) are its own, in build/demo-config/, fresh every run: no picture source is on.
 # Without a display (neither DISPLAY nor WAYLAND_DISPLAY set) the program runs under Xvfb: the
 # script waits for its window, saves a screenshot of it in build/screenshots/, closes the program
 # and ends. DOVRIN_BUILD_DIR names another build folder (as for test.sh).
@@ -16,7 +17,7 @@ cd "$(dirname "$0")"
 program=dovrin
 case "${1:-}" in
   dovrin|fotavel) program=$1; shift ;;
-  -h|--help) sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  -h|--help) sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
 esac
 
 tools/install-deps.sh
@@ -29,6 +30,13 @@ binary="$PWD/$build/bin/$program"
 home="$PWD/$build/demo/"
 "$build/bin/dovrin_demo" "$home"
 export DOVRIN_HOME="$home"
+# Settings of the demo's own, fresh on every run: what the user turned on in their dovrin.conf
+# (a picture source, the daily desktop background) stays out of the demo, which runs offline and
+# leaves the user's desktop and settings as they are.
+config="$PWD/$build/demo-config"
+rm -rf "$config"
+mkdir -p "$config"
+export XDG_CONFIG_HOME="$config"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$binary" "$@"

@@ -107,6 +107,7 @@ int RunFetch(const Arguments& arguments, const std::optional<std::string>& home)
     switch (result.outcome) {
     case FetchOutcome::Fetched: return 0;
     case FetchOutcome::NoPicture:
+    case FetchOutcome::NotYetPublished:
     case FetchOutcome::AlreadyThere: return 1;
     case FetchOutcome::Failed: break;
     }

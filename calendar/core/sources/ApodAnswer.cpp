@@ -54,8 +54,14 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
     const std::string mediaType = RequiredText(root, "media_type");
     std::optional<std::string> pictureReference;
     if (mediaType == "image") {
+        const std::string url = RequiredText(root, "url");
         pictureReference = OptionalText(root, "hdurl");
-        if (!pictureReference) pictureReference = RequiredText(root, "url");
+        if (pictureReference) {
+            const auto smaller = WebAddress(url, kApodPages);
+            if (smaller && *smaller != *pictureReference) offer.fallbackPictureUrl = *smaller;
+        } else {
+            pictureReference = url;
+        }
     } else if (mediaType == "video") {
         pictureReference = OptionalText(root, "thumbnail_url");
         if (!pictureReference) NoneThatDay("a video");

@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "calendar/core/sources/AnswerReading.h"
 #include "calendar/core/sources/SourceAnswers.h"
 #include "calendar/core/sources/SourceRequest.h"
@@ -27,6 +31,24 @@ Caption SplitCopyright(const std::string& copyright)
                              close == std::string::npos ? std::string::npos : close - authorStart)};
 }
 
+// The page of a search for the picture with only its search words: the parameters Bing adds to
+// follow the click ("&form=hpcapt&filters=HpDate...") take the room a still's name has for it.
+std::string WithoutTracking(const std::string& link)
+{
+    const std::size_t queryStart = link.find('?');
+    if (queryStart == std::string::npos) return link;
+    const std::string_view query =
+        std::string_view(link).substr(queryStart + 1, link.find('#') - queryStart - 1);
+    std::string kept;
+    for (std::size_t start = 0; start <= query.size();) {
+        const std::size_t end = std::min(query.find('&', start), query.size());
+        const std::string_view parameter = query.substr(start, end - start);
+        if (parameter.starts_with("q=")) kept += (kept.empty() ? "" : "&") + std::string(parameter);
+        start = end + 1;
+    }
+    return kept.empty() ? link : link.substr(0, queryStart + 1) + kept;
+}
+
 PictureOffer ReadImage(const json& image, const std::string& base)
 {
     if (!image.is_object()) Fail("the answer's image is not an object");
@@ -46,7 +68,8 @@ PictureOffer ReadImage(const json& image, const std::string& base)
     offer.author = CleanSourceField(caption.author, kAuthorCharacters);
     offer.licence = kBingLicence;
     offer.shortLink = base + "/";
-    offer.link = LinkOrFallback(OptionalText(image, "copyrightlink"), offer.shortLink);
+    offer.link =
+        WithoutTracking(LinkOrFallback(OptionalText(image, "copyrightlink"), offer.shortLink));
     return offer;
 }
 

@@ -15,7 +15,7 @@ constexpr std::string_view kCreditSeparator = " - ";
 
 std::string ChooseLink(const PictureOffer& offer)
 {
-    for (const std::string* link : {&offer.link, &offer.shortLink}) {
+    for (const std::string* link : {&offer.link, &offer.compactLink, &offer.shortLink}) {
         if (!link->empty() && StoredNameBytes(*link) <= kStillLinkBytes) return *link;
     }
     return {};
@@ -102,6 +102,7 @@ bool IsOfferInCollection(const PictureOffer& offer, const StillCollection& still
     const bool ownLink = !offer.link.empty() && offer.link != offer.shortLink;
     return std::any_of(stills.begin(), stills.end(), [&](const StillRecord& still) {
         return (ownLink && still.link == offer.link) ||
+               (!offer.compactLink.empty() && still.link == offer.compactLink) ||
                (still.link == texts.link && still.info == texts.info);
     });
 }

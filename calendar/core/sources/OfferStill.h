@@ -18,7 +18,7 @@ inline constexpr std::size_t kStillLinkBytes = 100;
 
 // The information line and link as the still stores them: "description - Photo: author,
 // licence" with the credit kept whole and the description cut to the room the link leaves; the
-// link, else the short link, else nothing when neither fits.
+// link, else its compact form, else the short link, else nothing when none fits.
 struct OfferStillTexts {
     std::string info, link;
 };
@@ -31,7 +31,7 @@ OfferStillTexts StillTextsFor(const PictureOffer& offer);
 StillNameInput StillForOffer(const PictureOffer& offer, const StillCollection& stills,
                              const AllocationList& allocations);
 
-// True when a still has the offer's own link (not a short link put in its place), or the link and
-// information line the offer's still would have: the same picture came before, on another day or
-// from an earlier fetch.
+// True when a still has the offer's own link or its compact form (not a short link put in its
+// place), or the link and information line the offer's still would have: the same picture came
+// before, on another day or from an earlier fetch.
 bool IsOfferInCollection(const PictureOffer& offer, const StillCollection& stills);

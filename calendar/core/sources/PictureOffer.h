@@ -15,8 +15,14 @@ struct PictureOffer {
     SourceName source = SourceName::Wikimedia;
     CalendarDateTime day;  // 00:00 of the picture's day
     std::string pictureUrl;
+    // A smaller rendition of the same picture (APOD's url beside its hdurl), downloaded when the
+    // picture cannot be; may be empty.
+    std::string fallbackPictureUrl;
     std::string title, description, author, licence;
     std::string link;  // the picture's own page
+    // The same page at a shorter address (Commons' page number), for a name that cannot hold
+    // the link; may be empty.
+    std::string compactLink;
     // A shorter page for the picture (the day's page, the source's own), for a name that cannot
     // hold the link and in place of a link the source did not give; may be empty.
     std::string shortLink;

@@ -12,6 +12,15 @@ namespace {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
+// The longest reference body worth reading: "#x" and eight hexadecimal digits, or the longest
+// name in the table, with room to spare. Nothing beyond it can close a reference, so the search
+// for ';' never runs over the rest of the text.
+constexpr std::size_t kLongestReferenceBody = 11;
+
+// The most of a raw field worth cleaning: far more markup than any caption carries, and a bound
+// on the work a hostile answer can ask for.
+constexpr std::size_t kRawFieldBytes = 64 * 1024;
+
 // One code point of UTF-8 from pos on; an invalid, overlong, surrogate or cut-off sequence
 // counts as one byte of U+FFFD.
 char32_t NextCodePoint(std::string_view text, std::size_t& pos)
@@ -182,9 +191,11 @@ std::string DecodeHtmlEntities(std::string_view text)
             out += text[pos++];
             continue;
         }
-        const std::size_t semicolon = text.find(';', pos + 1);
+        const std::size_t bodyEnd = text.substr(pos + 1, kLongestReferenceBody + 1).find(';');
+        const std::size_t semicolon =
+            bodyEnd == std::string_view::npos ? std::string_view::npos : pos + 1 + bodyEnd;
         std::optional<char32_t> codePoint;
-        if (semicolon != std::string_view::npos && semicolon - pos <= 12) {
+        if (semicolon != std::string_view::npos) {
             const std::string_view body = text.substr(pos + 1, semicolon - pos - 1);
             if (body.starts_with("#x") || body.starts_with("#X")) {
                 codePoint = NumericReference(body.substr(2), 16);
@@ -269,5 +280,5 @@ std::string CutToStoredBytes(std::string_view utf8, std::size_t maxBytes)
 
 std::string CleanSourceField(std::string_view html, std::size_t maxCharacters)
 {
-    return CutToCharacters(CleanLine(HtmlToText(html)), maxCharacters);
+    return CutToCharacters(CleanLine(HtmlToText(html.substr(0, kRawFieldBytes))), maxCharacters);
 }

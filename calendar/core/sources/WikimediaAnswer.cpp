@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
 #include "calendar/core/sources/AnswerReading.h"
 #include "calendar/core/sources/SourceAnswers.h"
 #include "calendar/core/sources/SourceRequest.h"
@@ -78,6 +82,9 @@ std::vector<PictureOffer> ReadAnswer(int httpStatus, std::string_view body,
                                      kLicenceCharacters);
     offer.shortLink = base + "/wiki/Template:Potd/" + IsoDay(day);
     offer.link = LinkOrFallback(OptionalText(info, "descriptionurl"), offer.shortLink);
+    if (const json* id = Member(page, "pageid"); id && id->is_number_unsigned()) {
+        offer.compactLink = base + "/w/index.php?curid=" + std::to_string(id->get<std::uint64_t>());
+    }
     return {offer};
 }
 

@@ -35,7 +35,9 @@ void PictureSources::ChangeChoices(const SourceSettings& settings, const Calenda
     }
     settings_.order = settings.order;
     settings_.apodKey = settings.apodKey;
-    settingsFile_.WriteChoices(settings_);
+    if (!settingsFile_.WriteChoices(settings_)) {
+        for (const SourceName source : kAllSources) ReportUnsaved(source);
+    }
     if (turnedOn) FetchDue(today);
 }
 
@@ -46,6 +48,7 @@ void PictureSources::FetchDue(const CalendarDateTime& today)
         return;
     }
     queue_.clear();
+    today_ = today;
     // Oldest first, so that today comes last and its line stays in the window.
     for (const SourceName source : EnabledSources(settings_)) {
         queue_.emplace_back(source, DaysToFetch(today, settingsFile_.LastDay(source)));
@@ -80,7 +83,18 @@ void PictureSources::StartNextSource()
         *client_, data_, source, settings_, std::move(days),
         [this](const DayFetchResult& result) { OnDay(result); }, [this] { OnSourceFinished(); },
         this);
+    current_->SetToday(today_);
     current_->Start();
+}
+
+// The choices or the last day fetched live only as long as this run: the user hears of it.
+void PictureSources::ReportUnsaved(SourceName source)
+{
+    const QString line =
+        QStringLiteral("could not save the settings in %1").arg(settingsFile_.File());
+    qWarning().noquote() << QStringLiteral("Dovrin: %1: %2").arg(SourceLabel(source), line);
+    lastResults_[source] = line;
+    emit ResultChanged(QString::fromUtf8(SourceKey(source)), line);
 }
 
 void PictureSources::OnDay(const DayFetchResult& result)
@@ -104,12 +118,16 @@ void PictureSources::OnSourceFinished()
 {
     std::optional<CalendarDateTime> completed;
     for (const DayFetchResult& result : currentResults_) {
-        if (result.outcome == FetchOutcome::Failed) break;
+        // A day that failed, or today before its picture is out, is asked for again.
+        if (result.outcome == FetchOutcome::Failed ||
+            result.outcome == FetchOutcome::NotYetPublished) {
+            break;
+        }
         completed = result.day;
     }
     const std::optional<CalendarDateTime> last = settingsFile_.LastDay(currentSource_);
     if (completed && (!last || last->DateOnly().Value() < completed->DateOnly().Value())) {
-        settingsFile_.SetLastDay(currentSource_, *completed);
+        if (!settingsFile_.SetLastDay(currentSource_, *completed)) ReportUnsaved(currentSource_);
     }
     current_->deleteLater();
     current_ = nullptr;

@@ -55,6 +55,7 @@ private:
     void StartNextSource();
     void OnDay(const DayFetchResult& result);
     void OnSourceFinished();
+    void ReportUnsaved(SourceName source);
 
     CalendarData& data_;
     SourcesSettingsFile settingsFile_;
@@ -71,4 +72,5 @@ private:
     bool currentFailed_ = false;
     // Asked for while a run was under way.
     std::optional<CalendarDateTime> waiting_;
+    CalendarDateTime today_;  // of the run under way
 };

@@ -1,6 +1,10 @@
 #include "calendar/ui/fetch/SourceFetch.h"
 
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
 #include <QUrl>
+#include <memory>
 #include <utility>
 #include <variant>
 
@@ -36,9 +40,26 @@ std::string FailureOf(const HttpReply& reply)
     return "the server answered with HTTP status " + std::to_string(reply.status);
 }
 
+// APOD refuses a date it has not reached yet with this status, and only then.
+constexpr int kApodDateRefused = 400;
+
 bool IsSuccess(const HttpReply& reply)
 {
     return reply.Answered() && reply.status >= 200 && reply.status < 300;
+}
+
+// The work's result as a future that the runner's thread fulfils.
+template <typename Result>
+QFuture<Result> RunAside(const SourceFetch::AsideRunner& runAside, std::function<Result()> work)
+{
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    runAside([promise, work = std::move(work)] {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
 }
 
 }  // namespace
@@ -53,11 +74,18 @@ SourceFetch::SourceFetch(HttpClient& client, CalendarData& data, SourceName sour
       settings_(std::move(settings)),
       days_(std::move(days)),
       dayDone_(std::move(dayDone)),
-      finished_(std::move(finished))
+      finished_(std::move(finished)),
+      runAside_([](std::function<void()> work) {
+          QThreadPool::globalInstance()->start(std::move(work));
+      })
 {
 }
 
-void SourceFetch::Start() { NextDay(); }
+void SourceFetch::Start()
+{
+    RemoveStaleHiddenFiles(data_.Stills().StillsFolder());
+    NextDay();
+}
 
 const PictureOffer* SourceFetch::OfferFor(const CalendarDateTime& day) const
 {
@@ -89,6 +117,10 @@ void SourceFetch::OnAnswer(const HttpReply& reply)
     const SourceAnswer parsed = ParseSourceAnswer(
         source_, settings_, day, reply.status,
         std::string_view(reply.body.constData(), static_cast<std::size_t>(reply.body.size())));
+    const bool isToday = today_ && SameDay(day, *today_);
+    if (isToday && source_ == SourceName::Apod && reply.status == kApodDateRefused) {
+        return Done(FetchOutcome::NotYetPublished, DayLine(day, "not published yet"));
+    }
     if (const auto* none = std::get_if<NoPicture>(&parsed)) {
         // An error the service answers with (a rate limit, a date it refuses) passes; the day
         // is tried again on the next fetch.
@@ -101,6 +133,8 @@ void SourceFetch::OnAnswer(const HttpReply& reply)
     offers_.insert(offers_.end(), offers.begin(), offers.end());
     const auto offer = OfferForDay(parsed, day);
     if (const auto* none = std::get_if<NoPicture>(&offer)) {
+        // Bing's last days without today: its picture comes later in the day.
+        if (isToday) return Done(FetchOutcome::NotYetPublished, DayLine(day, "not published yet"));
         return Done(FetchOutcome::NoPicture, NoPictureLine(day, *none));
     }
     TakeOffer(std::get<PictureOffer>(offer));
@@ -121,10 +155,30 @@ void SourceFetch::TakeOffer(const PictureOffer& offer)
 void SourceFetch::OnPicture(const PictureOffer& offer, const HttpReply& reply)
 {
     if (!IsSuccess(reply)) {
+        if (TakeSmallerPicture(offer)) return;
         return Done(FetchOutcome::Failed, NotReachedLine("the picture: " + FailureOf(reply)));
     }
-    const FetchedPicture::Checked picture = FetchedPicture::Check(reply.body);
+    // A continuation bound to this fetch is dropped when the fetch goes first.
+    RunAside<FetchedPicture::Checked>(runAside_,
+                                      [body = reply.body] { return FetchedPicture::Check(body); })
+        .then(this, [this, offer](const FetchedPicture::Checked& picture) {
+            OnChecked(offer, picture);
+        });
+}
+
+bool SourceFetch::TakeSmallerPicture(const PictureOffer& offer)
+{
+    if (offer.fallbackPictureUrl.empty()) return false;
+    PictureOffer smaller = offer;
+    smaller.pictureUrl = std::exchange(smaller.fallbackPictureUrl, {});
+    TakeOffer(smaller);
+    return true;
+}
+
+void SourceFetch::OnChecked(const PictureOffer& offer, const FetchedPicture::Checked& picture)
+{
     if (!picture.Accepted()) {
+        if (TakeSmallerPicture(offer)) return;
         const std::string refusal = picture.refusal.toStdString();
         return Done(FetchOutcome::Failed, DayLine(offer.day, "the picture was refused: " + refusal));
     }
@@ -136,12 +190,24 @@ void SourceFetch::OnPicture(const PictureOffer& offer, const HttpReply& reply)
     }
     const StillNameInput input = StillForOffer(offer, data_.Stills(), data_.Allocations());
     const std::string name = EncodeStillName(input);
-    const std::string problem = WriteStillIntoPlace(
-        data_.Stills().StillsFolder(), name,
-        std::string_view(picture.jpeg.constData(), static_cast<std::size_t>(picture.jpeg.size())));
+    RunAside<std::string>(runAside_,
+                          [folder = data_.Stills().StillsFolder(), name, jpeg = picture.jpeg] {
+                              return WriteStillIntoPlace(
+                                  folder, name,
+                                  std::string_view(jpeg.constData(),
+                                                   static_cast<std::size_t>(jpeg.size())));
+                          })
+        .then(this, [this, offer, title = input.title, name](const std::string& problem) {
+            OnWritten(offer, title, name, problem);
+        });
+}
+
+void SourceFetch::OnWritten(const PictureOffer& offer, const std::string& title,
+                            const std::string& name, const std::string& problem)
+{
     if (!problem.empty()) return Done(FetchOutcome::Failed, DayLine(offer.day, problem));
     data_.RescanStills();
-    Done(FetchOutcome::Fetched, FetchedLine(offer.day, input.title), name);
+    Done(FetchOutcome::Fetched, FetchedLine(offer.day, title), name);
 }
 
 void SourceFetch::Done(FetchOutcome outcome, std::string line, std::string still)

@@ -32,6 +32,15 @@ bool IsOn(const QVariant& value)
            text == QStringLiteral("1");
 }
 
+// A file that holds the user's own API key is the user's alone; it is made so before the key
+// goes in, and a rewrite of the file keeps its permissions.
+void MakePrivate(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists()) file.open(QIODevice::WriteOnly);
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 }  // namespace
 
 SourcesSettingsFile::SourcesSettingsFile(QString file) : file_(std::move(file)) {}
@@ -71,8 +80,9 @@ SourceSettings SourcesSettingsFile::Read() const
 
 bool SourcesSettingsFile::WriteChoices(const SourceSettings& settings) const
 {
-    if (file_.isEmpty()) return false;
+    if (file_.isEmpty()) return true;
     QDir().mkpath(QFileInfo(file_).path());
+    if (settings.apodKey != kDefaultApodKey) MakePrivate(file_);
     QSettings file(file_, QSettings::IniFormat);
     QStringList order;
     for (const SourceName source : settings.order) {
@@ -97,11 +107,13 @@ std::optional<CalendarDateTime> SourcesSettingsFile::LastDay(SourceName source) 
     return CalendarDateTime::FromParts(day.year(), day.month(), day.day());
 }
 
-void SourcesSettingsFile::SetLastDay(SourceName source, const CalendarDateTime& day) const
+bool SourcesSettingsFile::SetLastDay(SourceName source, const CalendarDateTime& day) const
 {
-    if (file_.isEmpty()) return;
+    if (file_.isEmpty()) return true;
     QDir().mkpath(QFileInfo(file_).path());
     QSettings file(file_, QSettings::IniFormat);
     file.setValue(KeyOf(source, "lastDay"),
                   QDate(day.Year(), day.Month(), day.Day()).toString(kDayFormat));
+    file.sync();
+    return file.status() == QSettings::NoError;
 }

@@ -26,11 +26,12 @@ public:
 
     SourceSettings Read() const;
     // The user's choices of the Picture Sources window: order, check boxes, NASA's key. False
-    // when the file could not be written.
+    // when the file could not be written (without a file, nothing is to be written).
     bool WriteChoices(const SourceSettings& settings) const;
 
     std::optional<CalendarDateTime> LastDay(SourceName source) const;
-    void SetLastDay(SourceName source, const CalendarDateTime& day) const;
+    // False when the file could not be written.
+    bool SetLastDay(SourceName source, const CalendarDateTime& day) const;
 
     const QString& File() const { return file_; }
 

@@ -62,5 +62,6 @@ void CCalendarDlg::TakeSourceChoices()
     }
     const QString key = sourcesDialog_->ApodKey().trimmed();
     settings.apodKey = key.isEmpty() ? std::string(kDefaultApodKey) : key.toStdString();
+    if (key.isEmpty()) sourcesDialog_->ShowApodKey(QString::fromUtf8(kDefaultApodKey));
     sources_->ChangeChoices(settings, LocalNow().DateOnly());
 }

@@ -53,6 +53,8 @@ CSourcesDialog::CSourcesDialog(std::vector<Row> rows, const QString& apodKey, QW
     auto* keyRow = new QFormLayout;
     apodKey_ = new QLineEdit(apodKey, this);
     apodKey_->setAccessibleName(tr("NASA API key"));
+    // A key is a secret: shown only while the user types it, and never read out.
+    apodKey_->setEchoMode(QLineEdit::PasswordEchoOnEdit);
     keyRow->addRow(tr("NASA API &key:"), apodKey_);
     layout->addLayout(keyRow);
 
@@ -100,6 +102,12 @@ std::vector<CSourcesDialog::Row> CSourcesDialog::Rows() const
 }
 
 QString CSourcesDialog::ApodKey() const { return apodKey_->text(); }
+
+void CSourcesDialog::ShowApodKey(const QString& key)
+{
+    lastKey_ = key;
+    apodKey_->setText(key);
+}
 
 void CSourcesDialog::SetResult(const QString& name, const QString& text)
 {

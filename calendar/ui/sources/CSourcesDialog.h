@@ -32,6 +32,8 @@ public:
     // The sources as the user has them now, first to last.
     std::vector<Row> Rows() const;
     QString ApodKey() const;
+    // The key in use, in the field (the default one after the user cleared it).
+    void ShowApodKey(const QString& key);
 
     // The line under the source's name; empty says nothing yet.
     void SetResult(const QString& name, const QString& text);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <variant>
 
@@ -197,5 +198,71 @@ TEST(OfferStill, OfBingsEightDaysOnlyTheOneFetchedIsThere)
     stills.ScanStills();
     for (int day = 0; day < 8; ++day) {
         EXPECT_EQ(IsOfferInCollection(offers[day], stills), day == 2 || day == 3) << day;
+    }
+}
+
+// Links as the sources send them: Bing's search page loses the parameters that follow the click
+// and keeps its search words; a Commons file page too long for the name is kept by its page
+// number before the day's template page stands in.
+TEST(OfferStill, RealLengthLinksKeepThePicturesOwnPage)
+{
+    struct Row {
+        const char* what;
+        SourceName source;
+        std::function<void(json&)> change;
+        std::string storedLink;
+    };
+    const auto commonsLink = [](const std::string& link) {
+        return [link](json& a) { a["query"]["pages"][0]["imageinfo"][0]["descriptionurl"] = link; };
+    };
+    const Row rows[] = {
+        {"Bing's page with its tracking parameters", SourceName::Bing,
+         [](json& a) {
+             a["images"][0]["copyrightlink"] =
+                 "https://www.bing.com/search?q=Moraine+Lake+Banff&form=hpcapt&filters=HpDate%3a%"
+                 "2220261217_0800%22";
+         },
+         "https://www.bing.com/search?q=Moraine+Lake+Banff"},
+        {"Bing's page with the search words after another parameter", SourceName::Bing,
+         [](json& a) {
+             a["images"][0]["copyrightlink"] =
+                 "https://www.bing.com/search?form=hpcapt&q=Moraine+Lake+Banff+National+Park&"
+                 "filters=HpDate%3a%2220261217_0800%22";
+         },
+         "https://www.bing.com/search?q=Moraine+Lake+Banff+National+Park"},
+        {"a Commons file page that fits", SourceName::Wikimedia,
+         commonsLink("https://commons.wikimedia.org/wiki/File:Lago_di_Braies.jpg"),
+         "https://commons.wikimedia.org/wiki/File:Lago_di_Braies.jpg"},
+        {"a Commons file page of a long name", SourceName::Wikimedia,
+         commonsLink("https://commons.wikimedia.org/wiki/"
+                     "File:Lago_di_Braies_at_dawn_from_the_north_shore,_Dolomites,_Italy.jpg"),
+         "https://commons.wikimedia.org/w/index.php?curid=123456"},
+        {"a long Commons file page without a page number", SourceName::Wikimedia,
+         [&](json& a) {
+             commonsLink("https://commons.wikimedia.org/wiki/"
+                         "File:Lago_di_Braies_at_dawn_from_the_north_shore,_Dolomites,_Italy.jpg")(a);
+             a["query"]["pages"][0].erase("pageid");
+         },
+         "https://commons.wikimedia.org/wiki/Template:Potd/2026-12-17"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const bool bing = row.source == SourceName::Bing;
+        json answer = SeedAnswer(bing ? "bing" : "wikimedia");
+        row.change(answer);
+        const std::vector<PictureOffer> offers =
+            bing ? Offers(ParseBingAnswer(200, answer.dump(), "https://www.bing.com"))
+                 : Offers(ParseWikimediaAnswer(200, answer.dump(), "https://commons.wikimedia.org",
+                                               Day(2026, 12, 17)));
+        ASSERT_FALSE(offers.empty());
+        const StillNameInput input =
+            StillForOffer(offers.front(), StillCollection("/nonexistent/"), AllocationList{});
+        EXPECT_EQ(WrittenAndReadBack(input).link, row.storedLink);
+
+        TempFolder folder("sources-links");
+        StillCollection stills(folder.Slashed());
+        folder.AddFile(EncodeStillName(input));
+        stills.ScanStills();
+        EXPECT_TRUE(IsOfferInCollection(offers.front(), stills));
     }
 }

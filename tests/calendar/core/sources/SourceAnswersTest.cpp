@@ -280,7 +280,7 @@ TEST(BingAnswer, ReadsEachCase)
           .description = "Moraine Lake in Banff National Park, Alberta, Canada",
           .author = "Jane Doe/Getty Images",
           .licence = "for use as wallpaper only",
-          .link = "https://www.bing.com/search?q=Moraine+Lake&form=hpcapt"}},
+          .link = "https://www.bing.com/search?q=Moraine+Lake"}},
         {"no title: the caption",
          200,
          [](json& a) { a["images"][0].erase("title"); },

@@ -46,6 +46,24 @@ TEST(SourceText, EntitiesBecomeCharacters)
     for (const TextCase& row : cases) EXPECT_EQ(DecodeHtmlEntities(row.in), row.out) << row.name;
 }
 
+// An answer of nothing but '&', or with references that never close, is read in one pass: were
+// each '&' to search the rest of the text for its ';', these would run for the better part of an
+// hour and the test would time out.
+TEST(SourceText, ReferencesThatNeverCloseCostOnePass)
+{
+    const std::size_t hostileBytes = 16 * 1024 * 1024;
+    const std::string ampersands(hostileBytes, '&');
+    EXPECT_EQ(DecodeHtmlEntities(ampersands), ampersands);
+
+    std::string unclosed;
+    while (unclosed.size() < hostileBytes) unclosed += "&amp";
+    EXPECT_EQ(DecodeHtmlEntities(unclosed), unclosed);
+    EXPECT_EQ(DecodeHtmlEntities("&amp" + std::string(hostileBytes, 'x') + ";"),
+              "&amp" + std::string(hostileBytes, 'x') + ";");
+
+    EXPECT_EQ(CleanSourceField(ampersands, 400), std::string(399, '&') + "\xE2\x80\xA6");
+}
+
 TEST(SourceText, LinesHoldOnlyWhatANameCarries)
 {
     const TextCase cases[] = {

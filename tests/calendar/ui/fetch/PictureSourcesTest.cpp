@@ -40,9 +40,10 @@ protected:
             .toString();
     }
 
-    std::unique_ptr<PictureSources> Start()
+    std::unique_ptr<PictureSources> Start(const QString& settingsFile = {})
     {
-        auto sources = std::make_unique<PictureSources>(*data_, SourcesSettingsFile(SettingsFile()),
+        auto sources = std::make_unique<PictureSources>(
+            *data_, SourcesSettingsFile(settingsFile.isEmpty() ? SettingsFile() : settingsFile),
                                                         std::make_unique<NetworkHttpClient>());
         QObject::connect(sources.get(), &PictureSources::ResultChanged,
                          [this](const QString& source, const QString& line) {
@@ -149,6 +150,38 @@ TEST_F(PictureSourcesTest, BingsEightDaysComeFromOneRequestAndADayAlreadyFetched
     EXPECT_EQ(LastDay("bing"), "2026-12-17");
 }
 
+// Today's picture may come out after the calendar asked (at midnight, or Bing before its switch,
+// APOD behind a time zone ahead of the US): it is "not published yet", no failure, and the day
+// stays due, so the first fetch of the next day asks for it again.
+TEST_F(PictureSourcesTest, TodayNotYetPublishedIsAskedForAgainNextDay)
+{
+    TurnOn({"bing", "apod"});
+    SetLastDay("bing", "2026-12-15");
+    server_.Serve("/HPImageArchive.aspx",
+                  StandInResponse::Body(BingAnswer(20261216, 8), "application/json"));
+    server_.Serve({"/th", {{"id", "OHR.Day20261216_EN-US_1920x1080.jpg"}},
+                   StandInResponse::Body(JpegPicture(), "image/jpeg")});
+    server_.Serve({"/planetary/apod", {{"date", "2026-12-17"}},
+                   StandInResponse::Body(R"({"code":400,"msg":"Date must be between Jun 16, 1995 and Dec 16, 2026.","service_version":"v1"})",
+                                         "application/json", 400)});
+    server_.Serve({"/planetary/apod", {{"date", "2026-12-18"}},
+                   StandInResponse::Body(ApodAnswer(Address(), "2026-12-18", "video"),
+                                         "application/json")});
+    auto sources = Start();
+    FetchDue(*sources, Day(2026, 12, 17));
+    EXPECT_EQ(AllocatedDays(), (std::map<std::string, int>{{"Lake 20261216", 16}}));
+    EXPECT_EQ(LastDay("bing"), "2026-12-16");
+    EXPECT_EQ(sources->LastResult(SourceName::Bing), "December 17: not published yet");
+    EXPECT_EQ(sources->LastResult(SourceName::Apod), "December 17: not published yet");
+    EXPECT_TRUE(LastDay("apod").isEmpty());
+
+    lines_.clear();
+    FetchDue(*sources, Day(2026, 12, 18));
+    EXPECT_EQ(lines_, (QStringList{"bing: December 17: no picture that day, no picture",
+                                   "bing: December 18: not published yet",
+                                   "apod: December 18: a video, no picture"}));
+}
+
 // The first source on takes the day; the next one's picture joins the collection without a
 // day. A source that fails keeps its last day, so the next fetch asks again, and says why.
 TEST_F(PictureSourcesTest, TheFirstSourceTakesTheDayAndAFailedSourceIsAskedAgain)
@@ -180,4 +213,34 @@ TEST_F(PictureSourcesTest, TheFirstSourceTakesTheDayAndAFailedSourceIsAskedAgain
                                                            {"Spiral galaxy", 0}}));
     EXPECT_EQ(LastDay("apod"), "2026-12-17");
     EXPECT_EQ(QSettings(SettingsFile(), QSettings::IniFormat).value("Sources/apod/key"), "MINE");
+}
+
+// Settings that cannot be written (their folder gave way to a file) live for this run only: the
+// source's line says so, after the day's own result.
+TEST_F(PictureSourcesTest, SettingsThatCannotBeSavedAreSaid)
+{
+    TurnOn({"wikimedia"});
+    ServeCommons(17);
+    const QString folder = home_.filePath(QStringLiteral("settings"));
+    const QString file = folder + QStringLiteral("/dovrin.conf");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(SettingsFile(), file));
+    auto sources = Start(file);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const QString unsaved = "could not save the settings in " + file;
+    FetchDue(*sources, Day(2026, 12, 17));
+    EXPECT_EQ(lines_, (QStringList{"wikimedia: December 17: Lake 2026-12-17, fetched",
+                                   "wikimedia: " + unsaved}));
+    EXPECT_EQ(sources->LastResult(SourceName::Wikimedia), unsaved);
+
+    lines_.clear();
+    SourceSettings ownKey = sources->Settings();
+    ownKey.apodKey = "MINE";
+    sources->ChangeChoices(ownKey, Day(2026, 12, 17));
+    EXPECT_EQ(lines_, (QStringList{"wikimedia: " + unsaved, "apod: " + unsaved,
+                                   "bing: " + unsaved}));
 }

@@ -4,10 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "calendar/ui/fetch/StillFileWriter.h"
+#include "platform/base/FileSync.h"
 #include "tests/calendar/ui/fetch/FetchFixture.h"
 #include "tests/calendar/ui/fetch/SourceAnswers.h"
 
@@ -23,6 +31,16 @@ const QString kDecember17 = QStringLiteral("2026-12-17");
 class SourceFetchTest : public FetchFixture {
 public:
     using FetchFixture::Address;
+    // A fetch of 17 December from Commons, not started, that tells its days into `results` and
+    // its end into `finished`.
+    std::unique_ptr<SourceFetch> CommonsFetch(std::vector<DayFetchResult>& results, bool& finished)
+    {
+        return std::make_unique<SourceFetch>(
+            client_, *data_, SourceName::Wikimedia, settings_,
+            std::vector<CalendarDateTime>{Day(2026, 12, 17)},
+            [&results](const DayFetchResult& result) { results.push_back(result); },
+            [&finished] { finished = true; });
+    }
     void ServeCommonsAnswer(const QString& picturePath, const QString& objectName = "\"Mountain lake\"",
                          const QString& description = "\"A <b>lake</b> &amp; mountains\"")
     {
@@ -61,12 +79,28 @@ struct Case {
     Expected expected;
 };
 
+// APOD's answer with a large picture (hdurl) beside its smaller one (url), served with the bytes
+// given for each.
+std::function<void(SourceFetchTest&, StandInHttpServer&)> ServeApodLargeAndSmall(
+    const QByteArray& large, const QByteArray& small)
+{
+    return [large, small](SourceFetchTest& test, StandInHttpServer& server) {
+        test.ServeApod(ApodAnswer(test.Address(), kDecember17, "image",
+                                  ",\"hdurl\":\"" + test.Address() + "/apod/hd.jpg\""));
+        server.Serve("/apod/hd.jpg", StandInResponse::Body(large, "image/jpeg"));
+        server.Serve("/apod/2026-12-17.jpg", StandInResponse::Body(small, "image/jpeg"));
+    };
+}
+
 const std::vector<Case>& Cases()
 {
     static const QByteArray jpeg = JpegPicture();
     static const std::string commonsInfo = "A lake & mountains - Photo: Diego Delso, CC BY-SA 4.0";
     static const std::string commonsLink = "https://commons.wikimedia.org/wiki/File:Mountain_lake.jpg";
     static const std::string apodLink = "https://apod.nasa.gov/apod/ap261217.html";
+    static const Expected apodDay{FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched",
+                                  "Spiral galaxy", "A galaxy far away. - Photo: Jane Roe",
+                                  apodLink};
     static const std::vector<Case> cases{
         {"a normal Commons day", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
@@ -89,6 +123,13 @@ const std::vector<Case>& Cases()
          },
          {FetchOutcome::Fetched, "December 17: Spiral galaxy, fetched", "Spiral galaxy",
           "A galaxy far away. - Photo: Jane Roe", apodLink}},
+        {"APOD's large picture over the size bound: its smaller one", SourceName::Apod,
+         ServeApodLargeAndSmall(jpeg + QByteArray(kPictureBodyLimit, '\0'), jpeg), apodDay},
+        {"APOD's large picture that is no picture: its smaller one", SourceName::Apod,
+         ServeApodLargeAndSmall("<html>Moved</html>", jpeg), apodDay},
+        {"APOD's large and small pictures both no picture", SourceName::Apod,
+         ServeApodLargeAndSmall("<html>Moved</html>", "<html>Gone</html>"),
+         {FetchOutcome::Failed, ""}},
         {"an APOD video with a thumbnail", SourceName::Apod,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
              test.ServeApod(ApodAnswer(test.Address(), kDecember17, "video",
@@ -172,7 +213,10 @@ const std::vector<Case>& Cases()
                                   "\"Shore\"");
              server.Serve("/thumb/lake.jpg", StandInResponse::Body(jpeg, "image/jpeg"));
          },
-         {FetchOutcome::Fetched, "", "", "Shore - Photo: Diego Delso, CC BY-SA 4.0", commonsLink}},
+         // Cut where the name's 70 bytes for the title end ('/' takes two), with the cut marked.
+         {FetchOutcome::Fetched, "",
+          "Lake\u02C6shore/north " + std::string(48, 'x') + "\u2026",
+          "Shore - Photo: Diego Delso, CC BY-SA 4.0", commonsLink}},
         {"a description full of HTML and entities", SourceName::Wikimedia,
          [&](SourceFetchTest& test, StandInHttpServer& server) {
              test.ServeCommonsAnswer(
@@ -244,11 +288,8 @@ TEST_F(SourceFetchTest, AServerThatNeverAnswersFailsWhenItsTimeRunsOutAndWritesN
     server_.Serve(kPotdPath, StandInResponse::Silence());
     std::vector<DayFetchResult> results;
     bool finished = false;
-    SourceFetch fetch(
-        client_, *data_, SourceName::Wikimedia, settings_, {Day(2026, 12, 17)},
-        [&](const DayFetchResult& result) { results.push_back(result); },
-        [&] { finished = true; });
-    fetch.Start();
+    const std::unique_ptr<SourceFetch> fetch = CommonsFetch(results, finished);
+    fetch->Start();
     ASSERT_TRUE(ProcessEventsUntil([&] { return !server_.Requests().isEmpty(); }));
     EXPECT_FALSE(finished);
     deadlines_.Expire(HttpDeadlineKind::Connect);
@@ -261,8 +302,9 @@ TEST_F(SourceFetchTest, AServerThatNeverAnswersFailsWhenItsTimeRunsOutAndWritesN
 }
 
 // The collection as the user has it: a title another still has gets the day added; a day the
-// user allocated, locked or not, keeps its picture, and the new one comes without a day; the
-// same picture again is not stored twice.
+// user allocated, locked or not, by a still's name or in the Options window (an entry of the
+// data file), keeps its picture, and the new one comes without a day; the same picture again is
+// not stored twice.
 TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToStoreAtAll)
 {
     const auto allocatedTo17 = [](const char* title, bool locked) {
@@ -274,6 +316,8 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
         std::string own;  // the still already there
         std::string title;
         AllocationKind kind;
+        // An allocation of the day to the still there, made in the Options window.
+        std::optional<AllocationState> optionsDay = std::nullopt;
     };
     const Row rows[] = {
         {"a title already there", "^Mountain lake^^^3^0", "Mountain lake (2026-12-17)",
@@ -281,6 +325,10 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
         {"the day allocated", allocatedTo17("Mine", false), "Mountain lake", AllocationKind::None},
         {"the day allocated and locked", allocatedTo17("Mine", true), "Mountain lake",
          AllocationKind::None},
+        {"the day allocated in Options", "^Mine^^^3^0", "Mountain lake", AllocationKind::None,
+         AllocationState::Added},
+        {"the day allocated in Options and locked", "^Mine^^^3^0", "Mountain lake",
+         AllocationKind::None, AllocationState::Locked},
     };
     ServeCommonsAnswer("/thumb/lake.jpg");
     server_.Serve("/thumb/lake.jpg", StandInResponse::Body(JpegPicture(), "image/jpeg"));
@@ -290,6 +338,10 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
             QFile::remove(QString::fromStdString(folders_.stills + name));
         }
         ServeStill(row.own);
+        if (row.optionsDay) {
+            data_->AppendAllocation({Day(2026, 12, 17), Day(2026, 12, 17), AllocationKind::Day,
+                                     "Mine", *row.optionsDay});
+        }
         const std::vector<DayFetchResult> first = Fetch(SourceName::Wikimedia, {Day(2026, 12, 17)});
         ASSERT_EQ(first.size(), 1u);
         ASSERT_EQ(first.front().outcome, FetchOutcome::Fetched) << first.front().line;
@@ -308,6 +360,40 @@ TEST_F(SourceFetchTest, TheCollectionDecidesTheTitleTheAllocationAndWhetherToSto
     }
 }
 
+// The picture's check and the still's write wait for their runner, away from the event loop,
+// which goes on meanwhile; each continues on the event loop when done.
+TEST_F(SourceFetchTest, ThePicturesCheckAndWriteRunAsideWhileTheEventLoopGoesOn)
+{
+    ServeCommonsAnswer("/thumb/lake.jpg");
+    server_.Serve("/thumb/lake.jpg", StandInResponse::Body(JpegPicture(), "image/jpeg"));
+    std::vector<std::function<void()>> aside;
+    std::vector<DayFetchResult> results;
+    bool finished = false;
+    const std::unique_ptr<SourceFetch> fetch = CommonsFetch(results, finished);
+    fetch->SetAsideRunner([&](std::function<void()> work) { aside.push_back(std::move(work)); });
+    const auto runOnAWorker = [&] {
+        std::thread worker(std::move(aside.front()));
+        worker.join();
+        aside.erase(aside.begin());
+    };
+    fetch->Start();
+
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished || !aside.empty(); }));
+    EXPECT_FALSE(finished);
+    ASSERT_EQ(aside.size(), 1u);
+    runOnAWorker();  // the check
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished || !aside.empty(); }));
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(FilesInStills().empty());
+    ASSERT_EQ(aside.size(), 1u);
+    runOnAWorker();  // the write
+    ASSERT_TRUE(ProcessEventsUntil([&] { return finished; }));
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results.front().outcome, FetchOutcome::Fetched) << results.front().line;
+    EXPECT_EQ(FilesInStills(), std::vector<std::string>{results.front().still});
+    EXPECT_NE(data_->Stills().FindStillByName(results.front().still), nullptr);
+}
+
 // Nothing is ever written over a file: a name taken meanwhile leaves both as they were.
 TEST_F(SourceFetchTest, AStillIsNeverWrittenOverAFileOfItsName)
 {
@@ -320,4 +406,40 @@ TEST_F(SourceFetchTest, AStillIsNeverWrittenOverAFileOfItsName)
     EXPECT_EQ(FilesInStills(), std::vector<std::string>{name});
     EXPECT_EQ(WriteStillIntoPlace(folders_.stills, "^Fresh^^^3^0", "bytes"), "");
     EXPECT_EQ(StillBytes("^Fresh^^^3^0"), QByteArray("bytes"));
+}
+
+// The name a still was renamed to is synced after the rename (the folder, once the still is
+// there); a hidden file a crash left behind a day ago goes when a fetch starts, one of a write
+// under way stays, and so does any other hidden file.
+TEST_F(SourceFetchTest, TheNewNameIsSyncedAndHiddenFilesLeftByACrashGo)
+{
+    const std::string name = "^Fresh^^^3^0";
+    struct Sync {
+        bool folder, stillThere;
+        bool operator==(const Sync&) const = default;
+    };
+    std::vector<Sync> syncs;
+    {
+        const ScopedSeam<FileSyncSeam> seen([&](int fd) {
+            struct stat info {};
+            EXPECT_EQ(::fstat(fd, &info), 0);
+            syncs.push_back({S_ISDIR(info.st_mode),
+                             QFile::exists(QString::fromStdString(folders_.stills + name))});
+            return true;
+        });
+        EXPECT_EQ(WriteStillIntoPlace(folders_.stills, name, "bytes"), "");
+    }
+    EXPECT_EQ(syncs, (std::vector<Sync>{{false, false}, {true, true}}));
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(folders_.stills + name)));
+
+    const auto hiddenFile = [&](const std::string& hidden, std::chrono::hours age) {
+        const std::string path = folders_.stills + hidden;
+        std::ofstream(path) << "part of a picture";
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
+    };
+    hiddenFile(".fetching-17-0", std::chrono::hours(48));
+    hiddenFile(".fetching-18-0", std::chrono::hours(1));
+    hiddenFile(".directory", std::chrono::hours(48));
+    Fetch(SourceName::Wikimedia, {Day(2026, 12, 17)});  // no route: the server answers 404
+    EXPECT_EQ(FilesInStills(), (std::vector<std::string>{".directory", ".fetching-18-0"}));
 }

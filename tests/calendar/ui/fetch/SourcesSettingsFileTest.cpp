@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -51,6 +52,12 @@ TEST(SourcesSettingsFile, ReadsWhatTheUserSetAndKeepsTheDefaultsForTheRest)
     chosen.Of(SourceName::Apod).enabled = true;
     chosen.apodKey = "MINE";
     ASSERT_TRUE(settingsFile.WriteChoices(chosen));
+    // The user's own key is readable by the user alone, and stays so when the file is written.
+    const auto othersMay = [&] {
+        return QFile::permissions(file) & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                           QFileDevice::WriteGroup | QFileDevice::WriteOther);
+    };
+    EXPECT_FALSE(othersMay());
     const SourceSettings again = settingsFile.Read();
     EXPECT_EQ(again.order, chosen.order);
     EXPECT_TRUE(again.Of(SourceName::Apod).enabled);
@@ -62,6 +69,7 @@ TEST(SourcesSettingsFile, ReadsWhatTheUserSetAndKeepsTheDefaultsForTheRest)
     EXPECT_FALSE(settingsFile.LastDay(SourceName::Apod).has_value());
     settingsFile.SetLastDay(SourceName::Apod, CalendarDateTime::FromParts(2026, 12, 17));
     EXPECT_EQ(settingsFile.LastDay(SourceName::Apod), CalendarDateTime::FromParts(2026, 12, 17));
+    EXPECT_FALSE(othersMay());
     QSettings(file, QSettings::IniFormat).setValue("Sources/apod/lastDay", "2026-02-30");
     EXPECT_FALSE(settingsFile.LastDay(SourceName::Apod).has_value());
 }

@@ -3,6 +3,7 @@
 // no box at the start when a source cannot be reached.
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSettings>
@@ -126,6 +127,20 @@ TEST_F(CalendarSourcesTest, ASourceTurnedOnByKeysBringsTodaysPictureIntoTheWindo
     ASSERT_TRUE(ProcessEventsUntil([&] { return RequestsFor("2026-12-17") == 2 && FetchDone(); }));
     EXPECT_EQ(dialog->Result("wikimedia"), "December 17: Mountain lake, already there");
     EXPECT_TRUE(boxes_.Requests().empty());
+
+    // NASA's key shows only while it is typed, under its own name; cleared, the default key
+    // is in use and in the field.
+    auto* key = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->echoMode(), QLineEdit::PasswordEchoOnEdit);
+    EXPECT_EQ(key->accessibleName(), "NASA API key");
+    key->setText("MINE");
+    emit key->editingFinished();
+    EXPECT_EQ(Settings().value("Sources/apod/key").toString(), "MINE");
+    key->clear();
+    emit key->editingFinished();
+    EXPECT_EQ(Settings().value("Sources/apod/key").toString(), "DEMO_KEY");
+    EXPECT_EQ(key->text(), "DEMO_KEY");
 }
 
 TEST_F(CalendarSourcesTest, TheDayTimerAfterMidnightFetchesTheNewDayOnce)
