@@ -4,7 +4,7 @@
 # gains the focus, with its role, name and description. Keys only, no clicks:
 #   1. Tab to the month grid (today's cell has the focus), Right: tomorrow's cell has it.
 #   2. Tab to OPTIONS, Space: the Options window; Tab to its grid, Right to tomorrow; Tab and the
-#      arrows to the period " day ", Space; the picture box takes the focus: the first letter
+#      arrows to the period " day ", Space, which keeps the focus; Tab to the picture box: the first letter
 #      of a title chooses a picture; Tab to ALLOCATE, Space: tomorrow's cell tells of the picture. Escape
 #      closes the window, and the main window's picture title names the picture.
 #   3. Tab to NOTES, Space: the side panel; Tab to the telephone book, Shift+Tab round to Add,
@@ -129,7 +129,9 @@ step "Options: Right to $target_name ($(atspi describe "$target_name"))"
 move_focus_to Tab '^radio button$' ''
 move_focus_to Right '^radio button$' '^ *day *$'
 xdotool key space
-await_focus '^combo box$' '' "Space on the period \"day\""
+# Keys keep the focus where they are: Tab goes on to the picture box.
+wait_for 10 focused_is '^radio button$' '^ *day *$' || fail "Space on the period \"day\" moved the focus"
+move_focus_to Tab '^combo box$' ''
 # One letter, the only title that begins with it: a type-ahead of several letters starts
 # afresh after a pause, which a busy machine makes between any two of them.
 xdotool key d
