@@ -21,10 +21,17 @@ use_private_speech_home() {
 # kills every other Orca of the user, and without it refuses to start beside one: the sessions
 # of the machine take turns, each holding a lock until its script ends (Orca itself does not
 # hold it, so that nothing it leaves behind keeps the next session waiting).
+no_orca_of_this_user() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
 start_orca() {
     require_tools orca speech-dispatcher script flock
     exec {orca_lock}>"/tmp/.dovrin-orca.lock"
     flock -w 600 "$orca_lock" || fail "another Orca session kept the lock for ten minutes"
+    # With the lock held, an Orca still running is the user's own screen reader (or one a session
+    # before this one is still ending): ours would end it, so the test steps aside instead.
+    if ! wait_for 15 no_orca_of_this_user; then
+        echo "SKIP: an Orca of this user is running, and starting another would end it" >&2
+        exit 77
+    fi
     orca_log="$work/orca.log"
     script -qfec "orca --replace --debug-file /dev/tty" "$orca_log" >/dev/null 2>&1 {orca_lock}>&- &
     pids+=($!)

@@ -12,6 +12,7 @@
 #include "calendar/ui/mainwindow/DateTitle.h"
 #include "calendar/ui/controls/HandControls.h"
 #include "platform/base/Clock.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Beep.h"
 #include "platform/ui/Cursors.h"
 #include "platform/ui/ShellOpen.h"
@@ -57,16 +58,20 @@ void CCalendarDlg::ShowDate(bool goToToday)
 
 // Where the focus stays on a spin or on Today, the focused object cannot speak the date it shows
 // (a screen reader hears a spin's new value, and nothing of a button pressed): the text of the
-// day, which it speaks as the text shows, tells the date first.
+// day, which it speaks as the text shows, tells the date first; a day without a text tells it
+// alone.
 void CCalendarDlg::ShowChoiceTellingDate(const DayChoice& choice)
 {
     const bool focusStaysSilent =
         SpinHasFocus() || Control(CalendarIds::kTodayButton)->hasFocus();
     ShowChoice(choice);
     DescribeShownDate();
-    if (focusStaysSilent && choice.text.action == TextOfDayChange::Action::Show) {
+    if (!focusStaysSilent) return;
+    if (choice.text.action == TextOfDayChange::Action::Show) {
         textPopup_->setAccessibleName(ShownDateReading() + QStringLiteral(". ") +
                                       textPopup_->accessibleName());
+    } else {
+        Announce(this, ShownDateReading());
     }
 }
 

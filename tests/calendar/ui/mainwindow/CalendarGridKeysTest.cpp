@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "platform/ui/Accessibility.h"
 #include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
 #include "tests/support/ui/ScopedAccessibleRecorder.h"
 #include "tests/support/ui/ScopedBeepCounter.h"
@@ -219,6 +220,14 @@ TEST_F(CalendarGridKeysTest, TheTextOfTheDayTellsTheDateWhereTheFocusCannot)
     Window().findChild<CCalendarGrid*>()->setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Right);
     EXPECT_EQ(spoken(), "November the sixteenth");
+
+    // A day without a text: the date, as a notification of its own.
+    Control(CalendarIds::kMonthSpin)->setFocus(Qt::TabFocusReason);
+    Press(Qt::Key_Up);
+    ASSERT_NE(AnnouncementOf(&Window()), nullptr);
+    EXPECT_TRUE(AnnouncementOf(&Window())->accessibleName().startsWith(
+        "Wednesday, December 16, 2026"))
+        << AnnouncementOf(&Window())->accessibleName().toStdString();
 }
 
 TEST_F(CalendarGridKeysTest, EnterAndEscapeStillCloseTheWindowFromTheGrid)
