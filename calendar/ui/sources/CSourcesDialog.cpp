@@ -113,10 +113,10 @@ void CSourcesDialog::SetResult(const QString& name, const QString& text)
 {
     for (const ResultLine& result : results_) {
         if (result.name != name) continue;
-        result.line->setText(text);
+        const QString shown = text.isEmpty() ? tr("not fetched yet") : text;
+        result.line->setText(shown);
         // Read with its source, as a listener reaches it with Tab.
-        result.line->setAccessibleName(
-            tr("%1: %2").arg(result.label, text.isEmpty() ? tr("not fetched yet") : text));
+        result.line->setAccessibleName(tr("%1: %2").arg(result.label, shown));
     }
 }
 

@@ -90,6 +90,7 @@ TEST_F(CalendarSourcesTest, ASourceTurnedOnByKeysBringsTodaysPictureIntoTheWindo
     ASSERT_EQ(list->count(), 3);
     EXPECT_EQ(list->item(0)->text(), "Wikimedia Commons: picture of the day");
     EXPECT_EQ(list->accessibleName(), "Picture sources");
+    EXPECT_EQ(dialog->Result("wikimedia"), "not fetched yet");
 
     // Alt+Down moves Commons below NASA, Alt+Up back; Space turns it on.
     list->setFocus();
