@@ -43,7 +43,10 @@ std::string WithoutTracking(const std::string& link)
     for (std::size_t start = 0; start <= query.size();) {
         const std::size_t end = std::min(query.find('&', start), query.size());
         const std::string_view parameter = query.substr(start, end - start);
-        if (parameter.starts_with("q=")) kept += (kept.empty() ? "" : "&") + std::string(parameter);
+        if (parameter.starts_with("q=")) {
+            if (!kept.empty()) kept += '&';
+            kept += parameter;
+        }
         start = end + 1;
     }
     return kept.empty() ? link : link.substr(0, queryStart + 1) + kept;
