@@ -154,7 +154,12 @@ std::optional<std::string> WebAddress(std::string_view reference, std::string_vi
     if (!IsWebScheme(scheme) || !HasOnlyAddressCharacters(absolute)) return std::nullopt;
     const std::string_view origin = OriginOf(absolute);
     if (origin.size() <= scheme.size() + 3) return std::nullopt;  // no host
-    return EscapedAddress(absolute);
+    // A scheme may be written in any case ("HTTPS:"); the client and every check after this one
+    // compare it written small.
+    std::string address = EscapedAddress(absolute);
+    const std::string lowerScheme = LowerAscii(scheme);
+    address.replace(0, lowerScheme.size(), lowerScheme);
+    return address;
 }
 
 std::string LinkOrFallback(const std::optional<std::string>& link, const std::string& fallback)
