@@ -85,7 +85,7 @@ move_focus_to Down '^menu item$' '^Picture Sources\.\.\.$'
 before=$(focus_count)
 xdotool key Return
 # The list takes the focus with its current item, the first source.
-wait_for 10 focus_reached_since "$before" '^list item$' '^Wikimedia Commons: picture of the day$' \
+wait_for 10 focus_reached_since "$before" '^list item$' '^Wikimedia Commons: picture of the day, off$' \
     || fail "Picture Sources... did not bring the focus to the sources; last: $(focused)"
 xdotool key space
 step "Wikimedia Commons turned on"

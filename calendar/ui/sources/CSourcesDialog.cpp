@@ -8,8 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <utility>
+
+#include "platform/ui/Accessibility.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ CSourcesDialog::CSourcesDialog(std::vector<Row> rows, const QString& apodKey, QW
         item->setData(kNameRole, row.name);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(row.enabled ? Qt::Checked : Qt::Unchecked);
+        ReadItemState(item);
     }
     list_->setCurrentRow(0);
     list_->installEventFilter(this);
@@ -80,7 +84,13 @@ CSourcesDialog::CSourcesDialog(std::vector<Row> rows, const QString& apodKey, QW
     connect(up_, &QPushButton::clicked, this, [this] { MoveCurrent(-1); });
     connect(down_, &QPushButton::clicked, this, [this] { MoveCurrent(+1); });
     connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateMoveButtons(); });
-    connect(list_, &QListWidget::itemChanged, this, [this] { emit SourcesChanged(); });
+    connect(list_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        ReadItemState(item);
+        if (item == list_->currentItem()) {
+            Announce(this, item->data(Qt::AccessibleTextRole).toString());
+        }
+        emit SourcesChanged();
+    });
     const auto keyEdited = [this] {
         if (apodKey_->text() == lastKey_) return;
         lastKey_ = apodKey_->text();
@@ -103,6 +113,14 @@ std::vector<CSourcesDialog::Row> CSourcesDialog::Rows() const
 
 QString CSourcesDialog::ApodKey() const { return apodKey_->text(); }
 
+void CSourcesDialog::ReadItemState(QListWidgetItem* item)
+{
+    const QSignalBlocker noChangeToTell(list_);
+    item->setData(Qt::AccessibleTextRole,
+                  tr("%1, %2").arg(item->text(),
+                                   item->checkState() == Qt::Checked ? tr("on") : tr("off")));
+}
+
 void CSourcesDialog::ShowApodKey(const QString& key)
 {
     lastKey_ = key;
@@ -115,8 +133,8 @@ void CSourcesDialog::SetResult(const QString& name, const QString& text)
         if (result.name != name) continue;
         const QString shown = text.isEmpty() ? tr("not fetched yet") : text;
         result.line->setText(shown);
-        // Read with its source, as a listener reaches it with Tab.
-        result.line->setAccessibleName(tr("%1: %2").arg(result.label, shown));
+        // The row's label, the source, is read with it already.
+        result.line->setAccessibleName(shown);
     }
 }
 

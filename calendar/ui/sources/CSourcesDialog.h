@@ -56,6 +56,9 @@ protected:
 
 private:
     void UpdateMoveButtons();
+    // A source is read with its state ("..., on"): Qt's bridge does not tell a screen reader
+    // that a list item can be checked, so its check state alone is never spoken.
+    void ReadItemState(QListWidgetItem* item);
 
     QListWidget* list_ = nullptr;
     QPushButton* up_ = nullptr;

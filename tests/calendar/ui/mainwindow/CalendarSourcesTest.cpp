@@ -11,6 +11,7 @@
 
 #include "calendar/ui/fetch/PictureSources.h"
 #include "calendar/ui/sources/CSourcesDialog.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/PopupMenu.h"
 #include "tests/calendar/ui/fetch/SourceAnswers.h"
 #include "tests/calendar/ui/mainwindow/CalendarWindowFixture.h"
@@ -100,19 +101,28 @@ TEST_F(CalendarSourcesTest, ASourceTurnedOnByKeysBringsTodaysPictureIntoTheWindo
     QKeyEvent altUp(QEvent::KeyPress, Qt::Key_Up, Qt::AltModifier);
     QApplication::sendEvent(list, &altUp);
     ASSERT_EQ(list->currentRow(), 0);
+    EXPECT_EQ(list->item(0)->data(Qt::AccessibleTextRole).toString(),
+              "Wikimedia Commons: picture of the day, off");
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QApplication::sendEvent(list, &space);
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+    // Its state is read with it, and said as it changes.
+    EXPECT_EQ(list->item(0)->data(Qt::AccessibleTextRole).toString(),
+              "Wikimedia Commons: picture of the day, on");
+    ASSERT_NE(AnnouncementOf(dialog), nullptr);
+    EXPECT_EQ(AnnouncementOf(dialog)->accessibleName(), "Wikimedia Commons: picture of the day, on");
 
     ASSERT_TRUE(ProcessEventsUntil([&] { return RequestsFor("2026-12-17") == 1 && FetchDone(); }));
     EXPECT_EQ(ShownTitle(), "Mountain lake");
     const auto* link = static_cast<QLabel*>(Control(CalendarIds::kPictureLink));
     EXPECT_EQ(link->text(), "https://commons.wikimedia.org/wiki/File:Mountain_lake.jpg");
     EXPECT_EQ(dialog->Result("wikimedia"), "December 17: Mountain lake, fetched");
-    // A listener reaching the line with Tab hears its source with it.
+    // A listener reaching the line with Tab hears its source, its label, with it.
     QStringList spoken;
     for (const QLabel* label : dialog->findChildren<QLabel*>()) {
-        if (label->focusPolicy() & Qt::TabFocus) spoken << label->accessibleName();
+        if (label->buddy() && label->buddy()->focusPolicy() & Qt::TabFocus) {
+            spoken << label->text() + ' ' + label->buddy()->accessibleName();
+        }
     }
     EXPECT_TRUE(spoken.contains(
         "Wikimedia Commons: picture of the day: December 17: Mountain lake, fetched"))
