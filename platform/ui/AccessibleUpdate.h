@@ -12,3 +12,9 @@ struct AccessibleUpdateTag;
 using AccessibleUpdateSeam = Seam<AccessibleUpdateTag, void(QAccessibleEvent&)>;
 
 void UpdateAccessibility(QAccessibleEvent& event);
+
+class QAbstractItemView;
+// Tells the list's current item as the one with the focus, once the list's own focus handling
+// is done: Qt tells a screen reader of the list alone when it takes the focus, and an item told
+// before that would be talked over.
+void ReadCurrentItemLater(QAbstractItemView* list);

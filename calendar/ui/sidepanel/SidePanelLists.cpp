@@ -119,27 +119,6 @@ void SelectRow(QAbstractItemView* list, int row)
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-// A screen reader is told the list's current entry as the one with the focus. Qt tells it of the
-// list itself when the list takes the focus, after the list's own focus handling: told then, the
-// entry would come first and be talked over.
-void ReadCurrentEntryLater(QAbstractItemView* list)
-{
-    QMetaObject::invokeMethod(
-        list,
-        [list] {
-            const QModelIndex current = list->currentIndex();
-            if (!list->hasFocus() || !current.isValid()) return;
-            QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list);
-            QAccessibleTableInterface* table = view ? view->tableInterface() : nullptr;
-            QAccessibleInterface* cell = table ? table->cellAt(current.row(), 0) : nullptr;
-            if (!cell) return;
-            QAccessibleEvent focus(list, QAccessible::Focus);
-            focus.setChild(view->indexOfChild(cell));
-            UpdateAccessibility(focus);
-        },
-        Qt::QueuedConnection);
-}
-
 // The telephone list is shown anew after every change, with no row selected.
 void ClearSelection(QAbstractItemView* list) { list->selectionModel()->clear(); }
 
@@ -323,7 +302,7 @@ void SidePanelLists::OnPhoneListFocus()
         phoneList_->selectionModel()->setCurrentIndex(phoneModel_->index(0, 0),
                                                       QItemSelectionModel::NoUpdate);
     }
-    ReadCurrentEntryLater(phoneList_);
+    ReadCurrentItemLater(phoneList_);
 }
 
 void SidePanelLists::OnNotesListFocus(Qt::FocusReason reason)
@@ -337,7 +316,7 @@ void SidePanelLists::OnNotesListFocus(Qt::FocusReason reason)
     } else if (!SelectedRow(notesList_)) {
         SelectRow(notesList_, 0);
     }
-    ReadCurrentEntryLater(notesList_);
+    ReadCurrentItemLater(notesList_);
 }
 
 // ---------------------------------------------------------------------------------------------

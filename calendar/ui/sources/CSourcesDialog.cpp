@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/AccessibleUpdate.h"
 
 namespace {
 
@@ -176,6 +177,7 @@ bool CSourcesDialog::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    if (watched == list_ && event->type() == QEvent::FocusIn) ReadCurrentItemLater(list_);
     return QDialog::eventFilter(watched, event);
 }
 

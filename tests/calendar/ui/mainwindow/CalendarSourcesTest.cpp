@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "calendar/ui/fetch/PictureSources.h"
 #include "calendar/ui/sources/CSourcesDialog.h"
@@ -18,6 +19,7 @@
 #include "tests/support/net/FetchWait.h"
 #include "tests/support/net/ScopedHttpDeadlines.h"
 #include "tests/support/net/StandInHttpServer.h"
+#include "tests/support/ui/ScopedAccessibleRecorder.h"
 
 using namespace calendar_test;
 using namespace fetch_test;
@@ -93,8 +95,17 @@ TEST_F(CalendarSourcesTest, ASourceTurnedOnByKeysBringsTodaysPictureIntoTheWindo
     EXPECT_EQ(list->accessibleName(), "Picture sources");
     EXPECT_EQ(dialog->Result("wikimedia"), "not fetched yet");
 
+    // Entering the list tells its current source, with its state.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    ScopedAccessibleRecorder told;
+    list->setFocus(Qt::TabFocusReason);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(told.OfType(QAccessible::Focus).empty());
+    EXPECT_EQ(told.OfType(QAccessible::Focus).back().name,
+              "Wikimedia Commons: picture of the day, off");
+
     // Alt+Down moves Commons below NASA, Alt+Up back; Space turns it on.
-    list->setFocus();
     QKeyEvent altDown(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
     QApplication::sendEvent(list, &altDown);
     EXPECT_EQ(list->item(1)->text(), "Wikimedia Commons: picture of the day");
