@@ -145,7 +145,8 @@ void COptionsDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-// Ctrl prepares the range click whatever control has the focus.
+// Whether the keys or the mouse came last, for where a change leaves the focus; and Ctrl, which
+// prepares the range click whatever control has the focus.
 bool COptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     const bool key = event->type() == QEvent::KeyPress;
