@@ -114,7 +114,7 @@ TEST(ArtworkIconEngine, ReadsASizeOnlyWhenItIsFirstDrawn)
     EXPECT_TRUE(icon.pixmap(256).isNull());
     // A size once read stays with the icon.
     ASSERT_TRUE(files.Remove(16));
-    EXPECT_EQ(icon.pixmap(16).toImage(), small);
+    EXPECT_TRUE(ImagesMatch(icon.pixmap(16).toImage(), small));
 }
 
 }  // namespace
